@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_markers.h"
-#include "strip_tables.h"
+#include "qc/recording_markers.h"
+#include "qc/strip_tables.h"
 
 namespace densilab {
 namespace {

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace densilab {
+
+class PlotCanvas;
+class ReadingTable;
+
+// Draws the characteristic curve over whatever the canvas holds: a circle per
+// row joined by segments, then every label, the exact reading text at its
+// point. Row 1 is blue, the rest black. With row 21 reading 0 the density
+// scale does not exist and nothing is drawn.
+void DrawCurve(const ReadingTable& table, PlotCanvas& canvas);
+
+}  // namespace densilab
