@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace densilab {
+
+// What the program needs of the file system. Paths are UTF-8 and literal:
+// "*" and "?" are ordinary characters.
+class FileService {
+ public:
+  struct ReadResult {
+    bool ok = false;
+    std::string bytes;      // at most the requested number
+    bool wholeFile = false; // the file ends within `bytes`
+    std::string error;      // a Spanish reason when !ok
+  };
+
+  virtual ~FileService() = default;
+
+  // True only for an existing ordinary file (not a folder or a device).
+  virtual bool IsOrdinaryFile(const std::string& path) const = 0;
+  // Reads the start of a file, never more than `maxBytes`.
+  virtual ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const = 0;
+  // Replaces the file with `bytes` only once all of them are written, so a
+  // failed write leaves an earlier file as it was. Returns a Spanish reason
+  // on failure, empty on success.
+  virtual std::string WriteWhole(const std::string& path, const std::string& bytes) = 0;
+};
+
+}  // namespace densilab
