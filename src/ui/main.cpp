@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "ui/form1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(QStringLiteral("Densilab"));
-  window.setFixedSize(780, 520);
+  QApplication::setApplicationName(QStringLiteral("Densilab"));
+  densilab::Form1 window;
   window.show();
   return app.exec();
 }

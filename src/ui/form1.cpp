@@ -1,0 +1,366 @@
+#include "ui/form1.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+
+#include "plot/canvas_curve_plot.h"
+#include "plot/graph_export.h"
+#include "plot/image_canvas.h"
+#include "plot/plot_font.h"
+#include "plot/plot_markers.h"
+#include "qc/calculation_runs.h"
+#include "qc/quality_methods.h"
+#include "strip/strip_file.h"
+#include "ui/file_browser.h"
+#include "ui/fonts.h"
+#include "ui/plot_area.h"
+#include "ui/qt_services.h"
+#include "ui/wrapping_button.h"
+
+namespace densilab {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QRect TwipsRect(int left, int top, int width, int height) {
+  return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+          height / kTwipsPerPixel};
+}
+
+void SetColours(QWidget* widget, QPalette::ColorRole textRole, QColor text,
+                QPalette::ColorRole backgroundRole = QPalette::NoRole, QColor background = {}) {
+  QPalette palette = widget->palette();
+  palette.setColor(textRole, text);
+  if (backgroundRole != QPalette::NoRole) palette.setColor(backgroundRole, background);
+  widget->setPalette(palette);
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const QColor kBlue(0, 0, 255);
+
+// The grid rows from top to bottom: method fields and the button caption.
+struct GridRow {
+  int top;
+  const char* button;
+  const char* caption;
+  MethodResult fields;
+};
+constexpr GridRow kGridRows[] = {
+    {5880, "Command1", "<1<", kMethod1},        {6240, "Command2", "0.45-2.20", kMethod2},
+    {6600, "Command9", "IC=IV+4", kMethod4},    {6960, "Command11", "D2.0 - D1.0", kMethod6},
+    {7320, "Command10", "D2.2 - D1.2", kMethod5},
+};
+
+}  // namespace
+
+Form1::Form1(Form1Services services) : services_(services) {
+  setObjectName(QStringLiteral("Form1"));
+  if (services_.messages == nullptr) {
+    ownMessages_ = std::make_unique<QtMessageService>(this);
+    services_.messages = ownMessages_.get();
+  }
+  if (services_.files == nullptr) {
+    ownFiles_ = std::make_unique<QtFileService>();
+    services_.files = ownFiles_.get();
+  }
+  if (services_.graph == nullptr) {
+    ownGraph_ = std::make_unique<QtGraphOutput>();
+    services_.graph = ownGraph_.get();
+  }
+  if (services_.volumes == nullptr) {
+    ownVolumes_ = std::make_unique<MountedVolumes>();
+    services_.volumes = ownVolumes_.get();
+  }
+
+  setWindowTitle(QStringLiteral("Densilab"));
+  setWindowIcon(QIcon(QStringLiteral(":/densilab.png")));
+  // The layout is fixed: the client area is 11700 x 7800 twips, at the
+  // top-left of the screen.
+  setGeometry(75 / kTwipsPerPixel, 360 / kTwipsPerPixel, 11700 / kTwipsPerPixel,
+              7800 / kTwipsPerPixel);
+  setFixedSize(780, 520);
+
+  CreateReadingColumn();
+  CreatePlotArea();
+  CreateResultGrid();
+  CreateCommandColumn();
+  CreateFileArea();
+  CreateLogic();
+  BindModel();
+  ConnectCommands();
+  SetFocusOrder();
+  valor_[0]->setFocus();
+}
+
+Form1::~Form1() = default;
+
+QLabel* Form1::NewLabel(const char* name, const QString& caption, int left, int top, int width,
+                        int height, Qt::Alignment alignment) {
+  auto* label = new QLabel(caption, this);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(TwipsRect(left, top, width, height));
+  label->setAlignment(alignment | Qt::AlignTop);
+  label->setFont(FontA());
+  return label;
+}
+
+QPushButton* Form1::NewButton(const char* name, const QString& caption, int left, int top,
+                              int width, int height) {
+  auto* button = new WrappingButton(caption, this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(TwipsRect(left, top, width, height));
+  button->setFont(FontB());
+  return button;
+}
+
+void Form1::CreateReadingColumn() {
+  const QColor tooltipText = palette().color(QPalette::ToolTipText);
+  SetColours(NewLabel("Label1", QStringLiteral("paso"), 240, 0, 615, 255, Qt::AlignLeft),
+             QPalette::WindowText, tooltipText);
+  NewLabel("Label2", QStringLiteral("DO"), 840, 0, 375, 255, Qt::AlignHCenter);
+  NewLabel("Label3", QStringLiteral("log"), 1440, 0, 375, 255, Qt::AlignLeft);
+
+  auto* line = new QWidget(this);
+  line->setObjectName(QStringLiteral("Line1"));
+  line->setGeometry(120 / kTwipsPerPixel, 240 / kTwipsPerPixel - 1, 1680 / kTwipsPerPixel, 2);
+  line->setAutoFillBackground(true);
+  SetColours(line, QPalette::Window, palette().color(QPalette::WindowText));
+
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    const auto i = static_cast<std::size_t>(row - 1);
+    const QString index = QString::number(row);
+    const QString stepName = QStringLiteral("step(%1)").arg(index);
+    QLabel* step = row == 1
+                       ? NewLabel("", Q(ReadingTable::StepCaption(row)), 120, 240, 495, 375,
+                                  Qt::AlignRight)
+                       : NewLabel("", Q(ReadingTable::StepCaption(row)), 240, 360 * row, 375, 255,
+                                  Qt::AlignRight);
+    step->setObjectName(stepName);
+    if (row == 1) {
+      step->setFont(FontB());
+      step->setWordWrap(true);
+    }
+    SetColours(step, QPalette::WindowText, row == 1 ? kBlue : tooltipText);
+
+    QLabel* logE = NewLabel("", Q(ReadingTable::LogExposureCaption(row)), 1320, 360 * row, 495,
+                            255, Qt::AlignRight);
+    logE->setObjectName(QStringLiteral("logE(%1)").arg(index));
+    if (row == 1) SetColours(logE, QPalette::WindowText, kBlue);
+
+    auto* box = new QLineEdit(Q(table_.Reading(row)), this);
+    box->setObjectName(QStringLiteral("valor(%1)").arg(index));
+    box->setGeometry(TwipsRect(720, 240 + 360 * (row - 1), 615, 345));
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFont(FontA());
+    box->setMaxLength(32767);  // QLineEdit's own ceiling
+    if (row == 1) SetColours(box, QPalette::Text, kBlue, QPalette::Base, QColor(192, 255, 255));
+    valor_[i] = box;
+  }
+}
+
+void Form1::CreatePlotArea() {
+  grafica_ = new PlotArea(this);
+  grafica_->setObjectName(QStringLiteral("grafica"));
+  grafica_->setGeometry(TwipsRect(1920, 0, 8775, 5655));
+}
+
+void Form1::CreateResultGrid() {
+  NewLabel("Label10", QStringLiteral("I V"), 3360, 5640, 735, 255, Qt::AlignHCenter);
+  NewLabel("Label5", QStringLiteral("Paso"), 4080, 5640, 495, 255, Qt::AlignHCenter);
+  NewLabel("Label11", QStringLiteral("I C"), 4680, 5640, 735, 255, Qt::AlignHCenter);
+
+  auto newBox = [this](ResultField field, int left, int top, int width, Qt::Alignment align) {
+    auto* box = new QLineEdit(Q(results_.Text(field)), this);
+    box->setObjectName(Q(std::string(FieldName(field))));
+    box->setGeometry(TwipsRect(left, top, width, 375));
+    box->setReadOnly(true);
+    box->setMaxLength(static_cast<int>(FieldCapacity(field)));
+    box->setAlignment(align | Qt::AlignVCenter);
+    box->setFont(FontA());
+    resultBoxes_[static_cast<std::size_t>(field)] = box;
+    return box;
+  };
+  std::size_t buttonIndex = 0;
+  for (const GridRow& row : kGridRows) {
+    QPushButton* button = NewButton(row.button, QString::fromUtf8(row.caption), 2040, row.top, 1335, 375);
+    button->setFont(FontA());
+    methodButtonWidgets_[buttonIndex++] = button;
+    QLineEdit* iv = newBox(row.fields.iv, 3360, row.top, 615, Qt::AlignRight);
+    QLineEdit* paso = newBox(row.fields.paso, 4080, row.top, 495, Qt::AlignHCenter);
+    QLineEdit* ic = newBox(row.fields.ic, 4680, row.top, 615, Qt::AlignRight);
+    if (row.fields.ic == ResultField::Ic5) {
+      for (QLineEdit* box : {iv, paso, ic}) {
+        SetColours(box, QPalette::Text, QColor(0, 64, 0), QPalette::Base, QColor(192, 255, 192));
+      }
+    }
+  }
+  QPushButton* command3 = NewButton("Command3", QStringLiteral("Grad.med."), 5400, 7320, 1215, 375);
+  command3->setFont(FontA());
+  methodButtonWidgets_[buttonIndex] = command3;
+  QLineEdit* ic3 = newBox(ResultField::Ic3, 6600, 7320, 735, Qt::AlignHCenter);
+  SetColours(ic3, QPalette::Text, QColor(128, 0, 0), QPalette::Base, QColor(255, 192, 192));
+  for (QPushButton* button : methodButtonWidgets_) button->setEnabled(false);
+}
+
+void Form1::CreateCommandColumn() {
+  struct Command {
+    int top;
+    const char* name;
+    const char* caption;
+  } const commands[] = {
+      {240, "Command13", "Copiar gráfica"}, {840, "Command12", "Grabar gráfica"},
+      {1800, "Command8", "Dibujar gráfica"}, {2400, "Command4", "Borrar gráfica"},
+      {4320, "Command7", "Limpiar Datos"},  {4920, "Command15", "Calcula"},
+      {6120, "fin", "FIN"},
+  };
+  for (const Command& c : commands) NewButton(c.name, QString::fromUtf8(c.caption), 10800, c.top, 855, 495);
+}
+
+void Form1::CreateFileArea() {
+  drive1_ = new DriveList(*services_.volumes, this);
+  drive1_->setObjectName(QStringLiteral("Drive1"));
+  drive1_->setGeometry(TwipsRect(5520, 5640, 2175, 315));
+
+  dir1_ = new DirectoryList(this);
+  dir1_->setObjectName(QStringLiteral("Dir1"));
+  dir1_->setGeometry(TwipsRect(5520, 6000, 2175, 990));
+
+  file1_ = new FileList(this);
+  file1_->setObjectName(QStringLiteral("File1"));
+  file1_->setGeometry(TwipsRect(7680, 5640, 3015, 1065));
+
+  text1_ = new QLineEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setGeometry(TwipsRect(7680, 6720, 3015, 285));
+  text1_->setFont(FontB());
+  text1_->setMaxLength(32767);
+  SetColours(text1_, QPalette::Text, QColor(128, 0, 0), QPalette::Base, QColor(255, 224, 192));
+
+  NewButton("Command14", QStringLiteral("CARGAR + cálculos"), 7680, 7080, 1215, 495);
+  NewButton("Command6", QStringLiteral("CARGAR"), 9000, 7080, 975, 495);
+  NewButton("Command5", QStringLiteral("GRABAR"), 10080, 7080, 975, 495);
+
+  // The lists start on the program's current folder.
+  connect(dir1_, &DirectoryList::pathChanged, file1_, &FileList::SetPath);
+  const QString start = services_.startFolder.isEmpty() ? QDir::currentPath() : services_.startFolder;
+  dir1_->SetPath(start);
+  drive1_->ChooseDriveOf(dir1_->Path());
+}
+
+void Form1::CreateLogic() {
+  const QSize inner = grafica_->size() - QSize(2 * PlotArea::kBorder, 2 * PlotArea::kBorder);
+  canvas_ = std::make_unique<ImageCanvas>(inner, qApp->devicePixelRatio(),
+                                          palette().color(QPalette::Base), PlotFont());
+  grafica_->SetCanvas(canvas_.get());
+  markers_ = std::make_unique<PlotMarkers>(*canvas_, table_, results_);
+  methods_ = std::make_unique<QualityMethods>(table_, results_, *markers_);
+  methods_->SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+  curvePlot_ = std::make_unique<CanvasCurvePlot>(table_, *canvas_);
+  strip_ = std::make_unique<StripFile>(table_, results_, methodButtons_, *this, *curvePlot_,
+                                       *services_.files, *services_.messages);
+  graphExport_ = std::make_unique<GraphExport>(*canvas_, *this, *services_.files,
+                                               *services_.messages, *services_.graph);
+}
+
+void Form1::BindModel() {
+  for (std::size_t i = 0; i < valor_.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    connect(valor_[i], &QLineEdit::textEdited, this,
+            [this, row](const QString& text) { table_.SetReading(row, text.toStdString()); });
+  }
+  table_.SetChangeListener([this](int row) {
+    QLineEdit* box = valor_[static_cast<std::size_t>(row - 1)];
+    const QString text = Q(table_.Reading(row));
+    if (box->text() != text) box->setText(text);
+  });
+  results_.SetChangeListener([this](ResultField field) {
+    resultBoxes_[static_cast<std::size_t>(field)]->setText(Q(results_.Text(field)));
+  });
+  methodButtons_.SetChangeListener([this](bool enabled) {
+    for (QPushButton* button : methodButtonWidgets_) button->setEnabled(enabled);
+  });
+}
+
+void Form1::ConnectCommands() {
+  auto on = [this](const char* name, auto action) {
+    auto* button = findChild<QPushButton*>(QString::fromLatin1(name));
+    connect(button, &QPushButton::clicked, this, action);
+  };
+  QualityMethods& m = *methods_;
+  on("Command1", [&m] { m.NeighbourStepsMethod(); });
+  on("Command2", [&m] { m.FixedDensitiesMethod(); });
+  on("Command3", [&m] { m.AverageGradientMethod(); });
+  on("Command9", [&m] { m.FourStepsMethod(); });
+  on("Command10", [&m] { m.NetDensitiesMethod(); });
+  on("Command11", [&m] { m.GrossDensitiesMethod(); });
+  on("Command15", [this] { CalculateAll(table_, *methods_, *services_.messages); });
+  on("Command14", [this] { LoadAndCalculate(*strip_, *methods_); });
+  on("Command5", [this] { strip_->SaveCommand(); });
+  on("Command6", [this] { strip_->LoadStrip(); });
+  on("Command7", [this] { strip_->ClearData(); });
+  on("Command8", [this] { curvePlot_->DrawCurve(); });
+  on("Command4", [this] { curvePlot_->Clear(); });
+  on("Command12", [this] { graphExport_->SaveGraph(); });
+  on("Command13", [this] { graphExport_->CopyGraph(); });
+  on("fin", [this] { close(); });
+
+  connect(drive1_, &DriveList::driveChanged, this, &Form1::DriveChanged);
+  connect(file1_, &FileList::fileClicked, text1_, &QLineEdit::setText);
+  connect(file1_, &FileList::fileDoubleClicked, this, [this](const QString& name) {
+    text1_->setText(name);
+    LoadAndCalculate(*strip_, *methods_);
+  });
+}
+
+void Form1::DriveChanged(const QString& root) {
+  if (dir1_->SetPath(root)) return;
+  services_.messages->Show(
+      {"La unidad no esta preparada", "Drive no preparado", MessageIcon::Exclamation});
+  drive1_->Refresh();
+}
+
+void Form1::SetFocusOrder() {
+  QStringList order = {"Command1", "valor(1)", "iv1", "ic1", "grafica"};
+  for (int row = 2; row <= 21; ++row) order << QStringLiteral("valor(%1)").arg(row);
+  order << QStringList{"ic2",   "iv2",      "Command2", "ic3",       "Command3",  "Command4",
+                       "Command5", "Command6", "Command7", "Command8", "Command9", "iv4",
+                       "ic4",   "ic5",      "iv5",      "Command10", "Dir1",      "File1",
+                       "Text1", "Command11", "iv6",     "ic6",       "paso1",     "paso2",
+                       "paso4", "paso5",    "paso6",    "Command12", "Command13", "Drive1",
+                       "Command14", "Command15", "fin"};
+  QWidget* previous = nullptr;
+  for (const QString& name : order) {
+    auto* widget = findChild<QWidget*>(name);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+void Form1::paintEvent(QPaintEvent*) {
+  // The design's background picture: one white pixel at the top-left corner.
+  QPainter painter(this);
+  painter.setPen(Qt::white);
+  painter.drawPoint(0, 0);
+}
+
+std::string Form1::FileName() const { return text1_->text().toStdString(); }
+
+void Form1::SetFileName(const std::string& name) { text1_->setText(Q(name)); }
+
+std::string Form1::Directory() const { return dir1_->Path().toStdString(); }
+
+void Form1::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }
+
+void Form1::RefreshLists() {
+  dir1_->Refresh();
+  file1_->Refresh();
+}
+
+}  // namespace densilab
