@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "plot/image_canvas.h"
+#include "plot/save_target.h"
 #include "strip/file_service.h"
 #include "strip/message_service.h"
 #include "strip/strip_format.h"
@@ -14,6 +15,7 @@
 namespace densilab {
 
 QString QtGraphOutput::WriteBmp(const QImage& image, const QString& path) {
+  if (const QString refusal = CheckSaveTarget(path); !refusal.isEmpty()) return refusal;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     return QStringLiteral("no se puede crear el archivo (%1)").arg(file.errorString());

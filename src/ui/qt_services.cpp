@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QSaveFile>
 
+#include "plot/save_target.h"
+
 namespace densilab {
 namespace {
 
@@ -61,6 +63,9 @@ FileService::ReadResult QtFileService::ReadStart(const std::string& path,
 }
 
 std::string QtFileService::WriteWhole(const std::string& path, const std::string& bytes) {
+  if (const QString refusal = CheckSaveTarget(Path(path)); !refusal.isEmpty()) {
+    return refusal.toStdString();
+  }
   QSaveFile file(Path(path));
   if (!file.open(QIODevice::WriteOnly)) return Reason(file);
   if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
