@@ -246,10 +246,14 @@ void Form1::CreateFileArea() {
   NewButton("Command6", QStringLiteral("CARGAR"), 9000, 7080, 975, 495);
   NewButton("Command5", QStringLiteral("GRABAR"), 10080, 7080, 975, 495);
 
-  // The lists start on the program's current folder.
   connect(dir1_, &DirectoryList::pathChanged, file1_, &FileList::SetPath);
+  // The lists start on the program's current folder; should it not be
+  // listable, on the home folder or the root, so that every strip path
+  // always has a folder.
   const QString start = services_.startFolder.isEmpty() ? QDir::currentPath() : services_.startFolder;
-  dir1_->SetPath(start);
+  for (const QString& folder : {start, QDir::homePath(), QStringLiteral("/")}) {
+    if (dir1_->SetPath(folder)) break;
+  }
   drive1_->ChooseDriveOf(dir1_->Path());
 }
 

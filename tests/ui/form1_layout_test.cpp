@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,6 +170,22 @@ TEST_F(Form1Layout, TypingAReadingChangesTheTableAndNothingElse) {
   }
   EXPECT_EQ(window.Canvas().Image(), before);
   EXPECT_FALSE(window.findChild<QPushButton*>("Command1")->isEnabled());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace densilab
+
+namespace densilab {
+namespace {
+
+TEST(Form1Start, AnUnlistableStartFolderFallsBackToHome) {
+  testing::FakeMessages messages;
+  Form1Services services;
+  services.messages = &messages;
+  services.startFolder = QStringLiteral("/no/such/folder");
+  Form1 window(services);
+  EXPECT_EQ(window.Directory(), QDir(QDir::homePath()).canonicalPath().toStdString());
   EXPECT_TRUE(messages.shown.empty());
 }
 
