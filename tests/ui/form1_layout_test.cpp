@@ -101,6 +101,9 @@ TEST_F(Form1Layout, EveryControlStandsAsDesigned) {
   EXPECT_EQ(window.size(), QSize(780, 520));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());  // not resizable
   EXPECT_EQ(window.geometry().topLeft(), QPoint(5, 24));
+  // The plot's inner extent: the plot area less its 2-pixel sunken border.
+  EXPECT_EQ(window.Canvas().ScaleWidth(), 581 * 15);
+  EXPECT_EQ(window.Canvas().ScaleHeight(), 373 * 15);
   for (const Control& c : DesignTable()) {
     SCOPED_TRACE(c.name.toStdString());
     auto* widget = window.findChild<QWidget*>(c.name);
