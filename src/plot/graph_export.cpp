@@ -10,6 +10,7 @@
 #include "strip/file_service.h"
 #include "strip/message_service.h"
 #include "strip/strip_format.h"
+#include "strip/utf8.h"
 #include "strip/strip_window.h"
 
 namespace densilab {

@@ -49,6 +49,19 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
   return true;
 }
 
+QPen PenFor(const PlotCanvas& canvas) {
+  const Rgb c = canvas.ForeColor();
+  QPen pen(QColor(c.red, c.green, c.blue));
+  pen.setWidth(std::max(1, canvas.DrawWidth()));
+  pen.setStyle(canvas.Style() == DrawStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+QRectF DrawableBox(QSize size) {
+  return QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+}
+
 }  // namespace
 
 ImageCanvas::ImageCanvas(QSize size, qreal devicePixelRatio, QColor background, QFont font)
@@ -72,23 +85,6 @@ float ImageCanvas::TextLineHeight() const { return lineHeight_; }
 void ImageCanvas::Changed() {
   if (listener_) listener_();
 }
-
-namespace {
-
-QPen PenFor(const PlotCanvas& canvas) {
-  const Rgb c = canvas.ForeColor();
-  QPen pen(QColor(c.red, c.green, c.blue));
-  pen.setWidth(std::max(1, canvas.DrawWidth()));
-  pen.setStyle(canvas.Style() == DrawStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-  pen.setCapStyle(Qt::FlatCap);
-  return pen;
-}
-
-QRectF DrawableBox(QSize size) {
-  return QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-kMargin, -kMargin, kMargin, kMargin);
-}
-
-}  // namespace
 
 void ImageCanvas::RenderCircle(float x, float y, float radius) {
   if (!Finite({x, y, radius})) return;

@@ -1,5 +1,6 @@
 #include "strip/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,6 +21,31 @@ std::string Squeeze(std::string_view text) {
     if (!IsIgnored(c)) out.push_back(c);
   }
   return out;
+}
+
+// For a token that from_chars found out of range: whether it is too large
+// (rather than too small), from the power of ten of its leading digit.
+bool Overflows(std::string_view token) {
+  const std::size_t e = token.find('e');
+  const std::string_view mantissa = token.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = token.substr(e + 1);
+    const bool negative = digits.front() == '-';
+    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+    // An exponent too long for a long long is out of range either way.
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec ==
+        std::errc::result_out_of_range) {
+      exponent = std::numeric_limits<int>::max();
+    }
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t lead = mantissa.find_first_not_of("0.");
+  if (lead == std::string_view::npos) return false;
+  const long long leadPower = lead < point ? static_cast<long long>(point - lead) - 1
+                                           : -static_cast<long long>(lead - point);
+  return exponent + leadPower > 0;
 }
 
 }  // namespace
@@ -58,40 +84,12 @@ double TextToNumber(std::string_view text) {
   }
 
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
-                                         std::chars_format::general);
-  (void)end;
+  const auto ec = std::from_chars(token.data(), token.data() + token.size(), value,
+                                  std::chars_format::general)
+                      .ec;
+  // from_chars leaves the value untouched when it is out of range.
   if (ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value untouched; decide overflow from underflow by
-    // the decimal exponent of the leading significant digit.
-    bool overflow = false;
-    {
-      const std::size_t e = token.find('e');
-      const std::string_view mantissa = std::string_view(token).substr(0, e);
-      long long exp10 = 0;
-      if (e != std::string::npos) {
-        long long parsed = 0;
-        const char* first = token.data() + e + 1;
-        const char* last = token.data() + token.size();
-        const bool expNegative = *first == '-';
-        if (*first == '+' || *first == '-') ++first;
-        // Saturate: any exponent of this size is out of range either way.
-        const auto r = std::from_chars(first, last, parsed);
-        if (r.ec == std::errc::result_out_of_range) parsed = std::numeric_limits<int>::max();
-        exp10 = expNegative ? -parsed : parsed;
-      }
-      const std::size_t point = mantissa.find('.');
-      const std::size_t intDigits = point == std::string_view::npos ? mantissa.size() : point;
-      const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
-      // Position of the leading digit relative to the point, as a power of ten.
-      long long lead = 0;
-      if (firstNonZero != std::string_view::npos) {
-        lead = firstNonZero < intDigits ? static_cast<long long>(intDigits - firstNonZero) - 1
-                                        : -static_cast<long long>(firstNonZero - intDigits);
-      }
-      overflow = exp10 + lead > 0;
-    }
-    value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    value = Overflows(token) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }

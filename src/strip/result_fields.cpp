@@ -1,5 +1,7 @@
 #include "strip/result_fields.h"
 
+#include "strip/utf8.h"
+
 namespace densilab {
 namespace {
 
@@ -15,16 +17,6 @@ std::size_t Index(ResultField field) { return static_cast<std::size_t>(field); }
 std::string_view FieldName(ResultField field) { return kNames.at(Index(field)); }
 
 std::size_t FieldCapacity(ResultField field) { return field == ResultField::Ic3 ? 5 : 4; }
-
-std::string FirstCharacters(std::string_view text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t chars = 0; end < text.size() && chars < count; ++chars) {
-    ++end;
-    // Continuation bytes 10xxxxxx belong to the character before them.
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return std::string(text.substr(0, end));
-}
 
 ResultFields::ResultFields() { texts_.fill("0"); }
 

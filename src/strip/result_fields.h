@@ -36,8 +36,6 @@ inline constexpr MethodResult kMethod6{ResultField::Paso6, ResultField::Iv6, Res
 std::string_view FieldName(ResultField field);
 // How many characters the field keeps: 4, or 5 for ic3.
 std::size_t FieldCapacity(ResultField field);
-// The first `count` characters of a UTF-8 text (a character is a code point).
-std::string FirstCharacters(std::string_view text, std::size_t count);
 
 // The texts of all result fields, each "0" at start. Writing a text longer
 // than a field's capacity keeps only its first characters, without rounding.

@@ -6,6 +6,7 @@
 #include "strip/reading_table.h"
 #include "strip/result_fields.h"
 #include "strip/strip_format.h"
+#include "strip/utf8.h"
 #include "strip/strip_window.h"
 
 namespace densilab {

@@ -45,9 +45,4 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 // "Densilab", three blanks, and the name less its last four characters.
 std::string TitleFor(std::string_view name);
 
-// The number of characters of a UTF-8 text.
-std::size_t CharacterCount(std::string_view text);
-// The text less its last `count` characters (empty if it has fewer).
-std::string DropLastCharacters(std::string_view text, std::size_t count);
-
 }  // namespace densilab
