@@ -5,6 +5,7 @@
 #include <QImage>
 #include <functional>
 
+#include "plot/paint_guard.h"
 #include "plot/plot_canvas.h"
 
 namespace densilab {
@@ -12,8 +13,7 @@ namespace densilab {
 // The plot canvas kept in a QImage: the retained image that the plot area
 // shows, saves and copies. `size` is in logical pixels; the image holds
 // size x devicePixelRatio pixels so the plot stays sharp on high-DPI screens.
-// Coordinates that are not finite are dropped and far ones clipped, so no
-// reading can hand the painter an infinity or an overflowing number.
+// Every operation passes the PaintGuard before it reaches the painter.
 class ImageCanvas : public PlotCanvas {
  public:
   static constexpr float kTwipsPerPixel = 15;
@@ -43,6 +43,7 @@ class ImageCanvas : public PlotCanvas {
   QColor background_;
   QFont font_;
   QSize size_;
+  PaintGuard guard_;
   float lineHeight_ = 0;
   std::function<void()> listener_;
 };
