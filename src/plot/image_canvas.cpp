@@ -27,7 +27,6 @@ ImageCanvas::ImageCanvas(QSize size, qreal devicePixelRatio, QColor background, 
       guard_(size.width(), size.height(), kTwipsPerPixel) {
   image_.setDevicePixelRatio(devicePixelRatio);
   image_.fill(background_);
-  lineHeight_ = static_cast<float>(QFontMetricsF(font_, &image_).height() * kTwipsPerPixel);
 }
 
 float ImageCanvas::ScaleWidth() const { return static_cast<float>(size_.width()) * kTwipsPerPixel; }
@@ -36,7 +35,14 @@ float ImageCanvas::ScaleHeight() const {
   return static_cast<float>(size_.height()) * kTwipsPerPixel;
 }
 
-float ImageCanvas::TextLineHeight() const { return lineHeight_; }
+// Measured at the first text, so a plot that is never written on never loads
+// its font.
+float ImageCanvas::TextLineHeight() const {
+  if (lineHeight_ == 0) {
+    lineHeight_ = static_cast<float>(QFontMetricsF(font_, &image_).height() * kTwipsPerPixel);
+  }
+  return lineHeight_;
+}
 
 void ImageCanvas::Changed() {
   if (listener_) listener_();

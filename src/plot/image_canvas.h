@@ -44,7 +44,7 @@ class ImageCanvas : public PlotCanvas {
   QFont font_;
   QSize size_;
   PaintGuard guard_;
-  float lineHeight_ = 0;
+  mutable float lineHeight_ = 0;
   std::function<void()> listener_;
 };
 

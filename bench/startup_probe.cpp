@@ -1,0 +1,60 @@
+// Start-up probe: opens a window, and once it has been painted prints the
+// wall time since launch and the peak memory, then quits. Built twice: with
+// Densilab's window, and with one empty window of the same size for
+// comparison. The launcher passes its clock in BENCH_LAUNCH_NS (CLOCK_REALTIME).
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+
+#ifdef DENSILAB_WINDOW
+#include "ui/form1.h"
+#endif
+
+namespace {
+
+// Quits after the first paint of the window has been handled and flushed.
+class FirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QMetaObject::invokeMethod(qApp, &Report, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static void Report() {
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    bool given = false;
+    const long long launch = qgetenv("BENCH_LAUNCH_NS").toLongLong(&given);
+    if (!given) std::fprintf(stderr, "BENCH_LAUNCH_NS is not set\n");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f %ld\n", (given ? now - launch : 0) / 1e6, usage.ru_maxrss);  // ms, KiB
+    QApplication::quit();
+  }
+  bool seen_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+#ifdef DENSILAB_WINDOW
+  densilab::Form1 window;
+#else
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Densilab"));
+  window.setFixedSize(780, 520);
+#endif
+  FirstPaint probe;
+  window.installEventFilter(&probe);
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,123 @@
+// The work behind the buttons, in Google Benchmark: one strip loaded, drawn
+// and calculated; and one repaint of the plot after many curves.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "plot/canvas_curve_plot.h"
+#include "plot/image_canvas.h"
+#include "plot/plot_font.h"
+#include "plot/plot_markers.h"
+#include "qc/quality_methods.h"
+#include "strip/file_service.h"
+#include "strip/message_service.h"
+#include "strip/method_buttons.h"
+#include "strip/strip_file.h"
+#include "ui/plot_area.h"
+
+namespace densilab {
+namespace {
+
+const char* const kStrip =
+    "0.20\r\n0.21\r\n0.23\r\n0.27\r\n0.34\r\n0.45\r\n0.60\r\n0.78\r\n0.98\r\n1.19\r\n1.40\r\n"
+    "1.61\r\n1.82\r\n2.02\r\n2.21\r\n2.38\r\n2.53\r\n2.65\r\n2.74\r\n2.80\r\n2.84\r\n";
+
+// Files read from disk with the standard library.
+class DiskFiles : public FileService {
+ public:
+  bool IsOrdinaryFile(const std::string& path) const override { return std::ifstream(path).good(); }
+  ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const override {
+    std::ifstream in(path, std::ios::binary);
+    ReadResult r;
+    r.bytes.resize(maxBytes);
+    in.read(r.bytes.data(), static_cast<std::streamsize>(maxBytes));
+    r.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    r.wholeFile = in.eof();
+    r.ok = true;
+    return r;
+  }
+  std::string WriteWhole(const std::string&, const std::string&) override { return "no"; }
+};
+
+class NoMessages : public MessageService {
+ public:
+  MessageAnswer Show(const Message&) override { return MessageAnswer::Ok; }
+};
+
+class BenchWindow : public StripWindow {
+ public:
+  explicit BenchWindow(std::string folder) : folder_(std::move(folder)) {}
+  std::string FileName() const override { return "tira01.qcw"; }
+  void SetFileName(const std::string&) override {}
+  std::string Directory() const override { return folder_; }
+  void SetTitle(const std::string&) override {}
+  void RefreshLists() override {}
+
+ private:
+  std::string folder_;
+};
+
+struct Plot {
+  ReadingTable table;
+  ResultFields results;
+  ImageCanvas canvas{QSize(581, 373), 1, Qt::white, PlotFont()};
+  PlotMarkers markers{canvas, table, results};
+  QualityMethods methods{table, results, markers};
+  CanvasCurvePlot curve{table, canvas};
+};
+
+void BM_LoadDrawAndCalculateOneStrip(benchmark::State& state) {
+  QTemporaryDir folder;
+  std::ofstream(QDir(folder.path()).filePath("tira01.qcw").toStdString(), std::ios::binary) << kStrip;
+  Plot plot;
+  MethodButtons buttons;
+  BenchWindow window(folder.path().toStdString());
+  DiskFiles files;
+  NoMessages messages;
+  StripFile strip(plot.table, plot.results, buttons, window, plot.curve, files, messages);
+  for (auto _ : state) {
+    strip.LoadStrip();  // reads, checks, fills the table and draws the curve
+    plot.methods.RunAll();
+    benchmark::DoNotOptimize(plot.canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_LoadDrawAndCalculateOneStrip)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintAfterCurves(benchmark::State& state) {
+  Plot plot;
+  std::istringstream lines(kStrip);
+  for (int row = 1; row <= 21; ++row) {
+    std::string line;
+    std::getline(lines, line);
+    plot.table.SetReading(row, line.substr(0, line.size() - 1));
+  }
+  for (int i = 0; i < state.range(0); ++i) plot.curve.DrawCurve();
+  PlotArea area(nullptr);
+  area.resize(585, 377);
+  area.SetCanvas(&plot.canvas);
+  QImage target(area.size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    area.render(&target);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  state.SetLabel(std::to_string(state.range(0)) + " curves");
+}
+BENCHMARK(BM_RepaintAfterCurves)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace densilab
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
