@@ -13,7 +13,15 @@ QFont BoldSans(qreal points) {
 
 }  // namespace
 
-QFont FontA() { return BoldSans(9.75); }
-QFont FontB() { return BoldSans(8.25); }
+// Made once: every control then shares one font and its cached engine.
+QFont FontA() {
+  static const QFont font = BoldSans(9.75);
+  return font;
+}
+
+QFont FontB() {
+  static const QFont font = BoldSans(8.25);
+  return font;
+}
 
 }  // namespace densilab

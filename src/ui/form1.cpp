@@ -102,20 +102,26 @@ Form1::~Form1() = default;
 
 QLabel* Form1::NewLabel(const char* name, const QString& caption, int left, int top, int width,
                         int height, Qt::Alignment alignment) {
-  auto* label = new QLabel(caption, this);
+  return NewLabel(name, caption, left, top, width, height, alignment, FontA());
+}
+
+// Each control gets its font before its text, so the text is laid out once.
+QLabel* Form1::NewLabel(const char* name, const QString& caption, int left, int top, int width,
+                        int height, Qt::Alignment alignment, const QFont& font) {
+  auto* label = new QLabel(this);
+  label->setFont(font);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(TwipsRect(left, top, width, height));
   label->setAlignment(alignment | Qt::AlignTop);
-  label->setFont(FontA());
+  label->setText(caption);
   return label;
 }
 
 QPushButton* Form1::NewButton(const char* name, const QString& caption, int left, int top,
-                              int width, int height) {
-  auto* button = new WrappingButton(caption, this);
+                              int width, int height, const QFont& font) {
+  auto* button = new WrappingButton(font, caption, this);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(TwipsRect(left, top, width, height));
-  button->setFont(FontB());
   return button;
 }
 
@@ -138,14 +144,11 @@ void Form1::CreateReadingColumn() {
     const QString stepName = QStringLiteral("step(%1)").arg(index);
     QLabel* step = row == 1
                        ? NewLabel("", Q(ReadingTable::StepCaption(row)), 120, 240, 495, 375,
-                                  Qt::AlignRight)
+                                  Qt::AlignRight, FontB())
                        : NewLabel("", Q(ReadingTable::StepCaption(row)), 240, 360 * row, 375, 255,
                                   Qt::AlignRight);
     step->setObjectName(stepName);
-    if (row == 1) {
-      step->setFont(FontB());
-      step->setWordWrap(true);
-    }
+    if (row == 1) step->setWordWrap(true);
     SetColours(step, QPalette::WindowText, row == 1 ? kBlue : tooltipText);
 
     QLabel* logE = NewLabel("", Q(ReadingTable::LogExposureCaption(row)), 1320, 360 * row, 495,
@@ -153,12 +156,13 @@ void Form1::CreateReadingColumn() {
     logE->setObjectName(QStringLiteral("logE(%1)").arg(index));
     if (row == 1) SetColours(logE, QPalette::WindowText, kBlue);
 
-    auto* box = new QLineEdit(Q(table_.Reading(row)), this);
+    auto* box = new QLineEdit(this);
+    box->setFont(FontA());
     box->setObjectName(QStringLiteral("valor(%1)").arg(index));
     box->setGeometry(TwipsRect(720, 240 + 360 * (row - 1), 615, 345));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFont(FontA());
     box->setMaxLength(32767);  // QLineEdit's own ceiling
+    box->setText(Q(table_.Reading(row)));
     if (row == 1) SetColours(box, QPalette::Text, kBlue, QPalette::Base, QColor(192, 255, 255));
     valor_[i] = box;
   }
@@ -176,21 +180,21 @@ void Form1::CreateResultGrid() {
   NewLabel("Label11", QStringLiteral("I C"), 4680, 5640, 735, 255, Qt::AlignHCenter);
 
   auto newBox = [this](ResultField field, int left, int top, int width, Qt::Alignment align) {
-    auto* box = new QLineEdit(Q(results_.Text(field)), this);
+    auto* box = new QLineEdit(this);
+    box->setFont(FontA());
     box->setObjectName(Q(std::string(FieldName(field))));
     box->setGeometry(TwipsRect(left, top, width, 375));
     box->setReadOnly(true);
     box->setMaxLength(static_cast<int>(FieldCapacity(field)));
     box->setAlignment(align | Qt::AlignVCenter);
-    box->setFont(FontA());
+    box->setText(Q(results_.Text(field)));
     resultBoxes_[static_cast<std::size_t>(field)] = box;
     return box;
   };
   std::size_t buttonIndex = 0;
   for (const GridRow& row : kGridRows) {
-    QPushButton* button = NewButton(row.button, QString::fromUtf8(row.caption), 2040, row.top, 1335, 375);
-    button->setFont(FontA());
-    methodButtonWidgets_[buttonIndex++] = button;
+    methodButtonWidgets_[buttonIndex++] =
+        NewButton(row.button, QString::fromUtf8(row.caption), 2040, row.top, 1335, 375, FontA());
     QLineEdit* iv = newBox(row.fields.iv, 3360, row.top, 615, Qt::AlignRight);
     QLineEdit* paso = newBox(row.fields.paso, 4080, row.top, 495, Qt::AlignHCenter);
     QLineEdit* ic = newBox(row.fields.ic, 4680, row.top, 615, Qt::AlignRight);
@@ -200,9 +204,8 @@ void Form1::CreateResultGrid() {
       }
     }
   }
-  QPushButton* command3 = NewButton("Command3", QStringLiteral("Grad.med."), 5400, 7320, 1215, 375);
-  command3->setFont(FontA());
-  methodButtonWidgets_[buttonIndex] = command3;
+  methodButtonWidgets_[buttonIndex] =
+      NewButton("Command3", QStringLiteral("Grad.med."), 5400, 7320, 1215, 375, FontA());
   QLineEdit* ic3 = newBox(ResultField::Ic3, 6600, 7320, 735, Qt::AlignHCenter);
   SetColours(ic3, QPalette::Text, QColor(128, 0, 0), QPalette::Base, QColor(255, 192, 192));
   for (QPushButton* button : methodButtonWidgets_) button->setEnabled(false);
@@ -219,7 +222,9 @@ void Form1::CreateCommandColumn() {
       {4320, "Command7", "Limpiar Datos"},  {4920, "Command15", "Calcula"},
       {6120, "fin", "FIN"},
   };
-  for (const Command& c : commands) NewButton(c.name, QString::fromUtf8(c.caption), 10800, c.top, 855, 495);
+  for (const Command& c : commands) {
+    NewButton(c.name, QString::fromUtf8(c.caption), 10800, c.top, 855, 495, FontB());
+  }
 }
 
 void Form1::CreateFileArea() {
@@ -236,15 +241,15 @@ void Form1::CreateFileArea() {
   file1_->setGeometry(TwipsRect(7680, 5640, 3015, 1065));
 
   text1_ = new QLineEdit(this);
+  text1_->setFont(FontB());
   text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setGeometry(TwipsRect(7680, 6720, 3015, 285));
-  text1_->setFont(FontB());
   text1_->setMaxLength(32767);
   SetColours(text1_, QPalette::Text, QColor(128, 0, 0), QPalette::Base, QColor(255, 224, 192));
 
-  NewButton("Command14", QStringLiteral("CARGAR + cálculos"), 7680, 7080, 1215, 495);
-  NewButton("Command6", QStringLiteral("CARGAR"), 9000, 7080, 975, 495);
-  NewButton("Command5", QStringLiteral("GRABAR"), 10080, 7080, 975, 495);
+  NewButton("Command14", QStringLiteral("CARGAR + cálculos"), 7680, 7080, 1215, 495, FontB());
+  NewButton("Command6", QStringLiteral("CARGAR"), 9000, 7080, 975, 495, FontB());
+  NewButton("Command5", QStringLiteral("GRABAR"), 10080, 7080, 975, 495, FontB());
 
   connect(dir1_, &DirectoryList::pathChanged, file1_, &FileList::SetPath);
   // The lists start on the program's current folder; should it not be

@@ -72,9 +72,11 @@ class Form1 : public QWidget, public StripWindow {
   void DriveChanged(const QString& root);
 
   QLabel* NewLabel(const char* name, const QString& caption, int left, int top, int width,
+                   int height, Qt::Alignment alignment, const QFont& font);
+  QLabel* NewLabel(const char* name, const QString& caption, int left, int top, int width,
                    int height, Qt::Alignment alignment);
   QPushButton* NewButton(const char* name, const QString& caption, int left, int top, int width,
-                         int height);
+                         int height, const QFont& font);
 
   // Owned services, used where the caller gave none.
   std::unique_ptr<MessageService> ownMessages_;

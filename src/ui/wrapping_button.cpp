@@ -5,8 +5,10 @@
 
 namespace densilab {
 
-WrappingButton::WrappingButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent) {
+WrappingButton::WrappingButton(const QFont& font, const QString& caption, QWidget* parent)
+    : QPushButton(parent) {
+  setFont(font);
+  setText(caption);
   setAutoDefault(false);
   setDefault(false);
   setFocusPolicy(Qt::StrongFocus);

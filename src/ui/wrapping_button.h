@@ -8,7 +8,7 @@ namespace densilab {
 // the button, as the narrow command buttons of the design need.
 class WrappingButton : public QPushButton {
  public:
-  WrappingButton(const QString& caption, QWidget* parent);
+  WrappingButton(const QFont& font, const QString& caption, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
