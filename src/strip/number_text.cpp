@@ -33,11 +33,14 @@ bool Overflows(std::string_view token) {
     std::string_view digits = token.substr(e + 1);
     const bool negative = digits.front() == '-';
     if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
-    // An exponent too long for a long long is out of range either way.
+    // Any exponent this large is out of range whatever the mantissa; bounding
+    // it keeps the sum below from overflowing.
+    constexpr long long kBound = 1LL << 52;
     if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec ==
         std::errc::result_out_of_range) {
-      exponent = std::numeric_limits<int>::max();
+      exponent = kBound;
     }
+    exponent = std::min(exponent, kBound);
     if (negative) exponent = -exponent;
   }
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());

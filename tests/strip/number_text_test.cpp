@@ -35,6 +35,8 @@ TEST(TextToNumber, BeyondTheRangeOfADoubleSaturatesToInfinityOrZero) {
   EXPECT_EQ(TextToNumber("-1e400"), -inf);
   EXPECT_EQ(TextToNumber("123456789e99999999999999999999"), inf);
   EXPECT_EQ(TextToNumber(std::string(400, '9')), inf);
+  EXPECT_EQ(TextToNumber("10e9223372036854775807"), inf);  // the largest exponent, and more digits
+  EXPECT_EQ(TextToNumber("0.01e-9223372036854775807"), 0.0);
   EXPECT_EQ(TextToNumber("1e-400"), 0.0);
   EXPECT_EQ(TextToNumber("0.000001e-99999999999999999999"), 0.0);
   EXPECT_TRUE(std::signbit(TextToNumber("-1e-400")));
