@@ -10,7 +10,13 @@
 #include <cstdio>
 
 #ifdef DENSILAB_WINDOW
+#ifdef DENSILAB_WINDOW
+#include "platform/mounted_volumes.h"
+#include "platform/qt_file_service.h"
+#include "platform/qt_graph_output.h"
+#include "platform/qt_message_service.h"
 #include "ui/form1.h"
+#endif
 #endif
 
 namespace {
@@ -47,7 +53,11 @@ class FirstPaint : public QObject {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
 #ifdef DENSILAB_WINDOW
-  densilab::Form1 window;
+  densilab::QtMessageService messages;
+  densilab::QtFileService files;
+  densilab::QtGraphOutput graph;
+  densilab::MountedVolumes volumes;
+  densilab::Form1 window({&messages, &files, &graph, &volumes, {}});
 #else
   QWidget window;
   window.setWindowTitle(QStringLiteral("Densilab"));

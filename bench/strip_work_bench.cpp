@@ -19,6 +19,7 @@
 #include "strip/message_service.h"
 #include "strip/method_buttons.h"
 #include "strip/strip_file.h"
+#include "platform/qt_file_service.h"
 #include "ui/plot_area.h"
 
 namespace densilab {
@@ -27,23 +28,6 @@ namespace {
 const char* const kStrip =
     "0.20\r\n0.21\r\n0.23\r\n0.27\r\n0.34\r\n0.45\r\n0.60\r\n0.78\r\n0.98\r\n1.19\r\n1.40\r\n"
     "1.61\r\n1.82\r\n2.02\r\n2.21\r\n2.38\r\n2.53\r\n2.65\r\n2.74\r\n2.80\r\n2.84\r\n";
-
-// Files read from disk with the standard library.
-class DiskFiles : public FileService {
- public:
-  bool IsOrdinaryFile(const std::string& path) const override { return std::ifstream(path).good(); }
-  ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const override {
-    std::ifstream in(path, std::ios::binary);
-    ReadResult r;
-    r.bytes.resize(maxBytes);
-    in.read(r.bytes.data(), static_cast<std::streamsize>(maxBytes));
-    r.bytes.resize(static_cast<std::size_t>(in.gcount()));
-    r.wholeFile = in.eof();
-    r.ok = true;
-    return r;
-  }
-  std::string WriteWhole(const std::string&, const std::string&) override { return "no"; }
-};
 
 class NoMessages : public MessageService {
  public:
@@ -78,7 +62,7 @@ void BM_LoadDrawAndCalculateOneStrip(benchmark::State& state) {
   Plot plot;
   MethodButtons buttons;
   BenchWindow window(folder.path().toStdString());
-  DiskFiles files;
+  QtFileService files;
   NoMessages messages;
   StripFile strip(plot.table, plot.results, buttons, window, plot.curve, files, messages);
   for (auto _ : state) {

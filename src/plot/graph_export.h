@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 class QImage;
 
@@ -11,21 +11,13 @@ class ImageCanvas;
 class MessageService;
 class StripWindow;
 
-// Where the plot's image goes: a BMP file and the clipboard. Each returns a
-// Spanish reason on failure, an empty text on success.
+// Where the plot's image goes: a BMP file (replaced whole or not at all) and
+// the clipboard. Each returns a Spanish reason on failure, empty on success.
 class GraphOutput {
  public:
   virtual ~GraphOutput() = default;
-  virtual QString WriteBmp(const QImage& image, const QString& path) = 0;
-  virtual QString CopyToClipboard(const QImage& image) = 0;
-};
-
-// The image written through QImageWriter into a QSaveFile, so a failed write
-// keeps the earlier graph, and the clipboard of the running application.
-class QtGraphOutput : public GraphOutput {
- public:
-  QString WriteBmp(const QImage& image, const QString& path) override;
-  QString CopyToClipboard(const QImage& image) override;
+  virtual std::string WriteBmp(const QImage& image, const std::string& path) = 0;
+  virtual std::string CopyToClipboard(const QImage& image) = 0;
 };
 
 // "Grabar gráfica" and "Copiar gráfica".

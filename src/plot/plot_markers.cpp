@@ -47,7 +47,9 @@ void PlotMarkers::DrawSpeedContrastMarkers(int contrastRow, double top) {
   canvas_.SetDrawWidth(2);
   // The speed point as method 5 left it in its (cut) fields.
   const float xP = StepToX(canvas_, TextToNumber(results_.Text(ResultField::Paso5)));
-  const float yP = DensityToY(canvas_, TextToNumber(results_.Text(ResultField::Iv5)), top);
+  const double yPExact =
+      DensityToY(TextToNumber(results_.Text(ResultField::Iv5)), top, canvas_.ScaleHeight());
+  const auto yP = static_cast<float>(yPExact);
   canvas_.Circle(xP, yP, kMarkerRadius);
   canvas_.SetCurrentX(canvas_.CurrentX() - 320);
   canvas_.SetCurrentY(canvas_.CurrentY() - 100);
@@ -57,13 +59,16 @@ void PlotMarkers::DrawSpeedContrastMarkers(int contrastRow, double top) {
   canvas_.SetDrawStyle(DrawStyle::Dotted);
   canvas_.Line(xP + kGuideGap, yP, w - kGuideGap, yP);
   const float xQ = StepToX(canvas_, ReadingTable::Step(contrastRow));
-  const float yQ = DensityToY(canvas_, table_.Density(contrastRow), top);
+  const double yQExact = DensityToY(table_.Density(contrastRow), top, canvas_.ScaleHeight());
+  const auto yQ = static_cast<float>(yQExact);
   canvas_.Line(xQ + kGuideGap, yQ, w - kGuideGap, yQ);
 
   canvas_.SetDrawStyle(DrawStyle::Solid);
   canvas_.Line(w - kGuideGap, yP, w - kGuideGap, yQ);
   canvas_.SetCurrentX(w - 3 * kGuideGap / 2);
-  canvas_.SetCurrentY(yP + (yQ - yP) / 2);
+  // Halfway between the guides, taken before either is cut to single
+  // precision: two far guides would otherwise meet at infinity minus infinity.
+  canvas_.SetCurrentY(static_cast<float>(yPExact + (yQExact - yPExact) / 2));
   canvas_.Print("IC");
   canvas_.SetForeColor(colors::kBlack);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ class ReadingTable {
   static constexpr int kFirstRow = 1;
   static constexpr int kLastRow = 21;
   static constexpr int kRows = kLastRow - kFirstRow + 1;
+  // What a reading box holds, in characters; a strip file whose field is
+  // longer is refused rather than shown cut.
+  static constexpr std::size_t kMaxReadingCharacters = 32767;
 
   static constexpr bool IsRow(int row) { return row >= kFirstRow && row <= kLastRow; }
 

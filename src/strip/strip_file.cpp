@@ -21,14 +21,20 @@ constexpr ResultField kClearOrder[] = {
     ResultField::Ic6,   ResultField::Iv6,   ResultField::Ic3,   ResultField::Paso1,
     ResultField::Paso2, ResultField::Paso4, ResultField::Paso5, ResultField::Paso6};
 
-std::string ParseErrorText(StripParseError error, const std::string& path) {
-  switch (error) {
+std::string ParseErrorText(const StripParse& parse, const std::string& path) {
+  const std::string row = std::to_string(parse.row);
+  switch (parse.error) {
     case StripParseError::NotText:
       return "El archivo " + path + " no es un archivo de texto.";
     case StripParseError::TooFewFields:
       return "El archivo " + path + " tiene menos de 21 lecturas.";
     case StripParseError::TooLarge:
       return "El archivo " + path + " no es una tira: sus 21 lecturas no caben en 64 KB.";
+    case StripParseError::UnclosedQuote:
+      return "El archivo " + path + " tiene unas comillas sin cerrar en la lectura " + row + ".";
+    case StripParseError::FieldTooLong:
+      return "El archivo " + path + " no es una tira: la lectura " + row +
+             " tiene más de 32767 caracteres.";
     case StripParseError::None:
       break;
   }
@@ -63,6 +69,22 @@ void StripFile::SaveStrip() {
   if (CharacterCount(name) < 4) {
     Refuse("El fichero ha de tener más de 4 caracteres", "Nombre no valido !");
     return;
+  }
+  // The file system would take only the part before a NUL.
+  if (name.find('\0') != std::string::npos) {
+    Refuse("El nombre del archivo no puede contener un carácter nulo", "Nombre no valido !");
+    return;
+  }
+  // A line break or a NUL would split the strip's line or end it: the file
+  // would not load back as saved.
+  for (int row = ReadingTable::kFirstRow; row <= ReadingTable::kLastRow; ++row) {
+    if (BreaksStripLine(table_.Reading(row))) {
+      Refuse("La lectura de la fila " + std::to_string(row) +
+                 " contiene un salto de línea o un carácter nulo, que el archivo no puede "
+                 "guardar. Corrija esa lectura y vuelva a grabar.",
+             "Lectura no válida");
+      return;
+    }
   }
   // The extension is compared character for character, case included.
   if (!name.ends_with(kExtension)) name += kExtension;
@@ -102,7 +124,7 @@ void StripFile::LoadStrip() {
   }
   const StripParse parse = ParseStrip(read.bytes, read.wholeFile);
   if (parse.error != StripParseError::None) {
-    Refuse(ParseErrorText(parse.error, path), "Archivo no válido");
+    Refuse(ParseErrorText(parse, path), "Archivo no válido");
     return;
   }
   window_.SetTitle(TitleFor(name));

@@ -50,6 +50,22 @@ std::string EncodeStrip(const StripReadings& readings) {
   return out;
 }
 
+bool BreaksStripLine(std::string_view reading) {
+  return reading.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string SingleLineText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') continue;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out.push_back(IsLineEnd(c) ? ' ' : c);
+  }
+  return out;
+}
+
 std::string DecodeWindows1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -69,9 +85,19 @@ StripParse ParseStrip(std::string_view bytes, bool wholeFile) {
   const StripParseError outOfData = wholeFile ? StripParseError::TooFewFields : StripParseError::TooLarge;
 
   std::size_t pos = 0;
-  for (std::string& field : result.readings) {
+  int openQuoteRow = 0;  // a quoted field that ran to the end of the file
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    std::string& field = result.readings[static_cast<std::size_t>(row - 1)];
+    const std::size_t start = pos;
     while (pos < bytes.size() && (bytes[pos] == ' ' || bytes[pos] == '\t')) ++pos;
-    if (pos >= bytes.size()) return fail(outOfData);
+    if (pos >= bytes.size()) {
+      if (wholeFile && pos > start) continue;  // a last line of blanks: an empty field
+      if (openQuoteRow != 0 && wholeFile) {
+        result.row = openQuoteRow;
+        return fail(StripParseError::UnclosedQuote);
+      }
+      return fail(outOfData);
+    }
     std::string_view raw;
     if (bytes[pos] == '"') {
       const std::size_t close = bytes.find('"', pos + 1);
@@ -79,6 +105,7 @@ StripParse ParseStrip(std::string_view bytes, bool wholeFile) {
         if (!wholeFile) return fail(outOfData);
         raw = bytes.substr(pos + 1);
         pos = bytes.size();
+        openQuoteRow = row;
       } else {
         raw = bytes.substr(pos + 1, close - pos - 1);
         pos = close + 1;
@@ -97,6 +124,10 @@ StripParse ParseStrip(std::string_view bytes, bool wholeFile) {
     }
     SkipTerminator(bytes, pos);
     field = DecodeWindows1252(raw);
+    if (CharacterCount(field) > ReadingTable::kMaxReadingCharacters) {
+      result.row = row;
+      return fail(StripParseError::FieldTooLong);
+    }
   }
   if (std::memchr(bytes.data(), 0, pos)) result.error = StripParseError::NotText;
   return result;

@@ -19,10 +19,11 @@ std::string NormalizeReading(std::string_view text);
 // (a character that code page cannot hold is written "?").
 std::string EncodeStrip(const StripReadings& readings);
 
-enum class StripParseError { None, NotText, TooFewFields, TooLarge };
+enum class StripParseError { None, NotText, TooFewFields, TooLarge, UnclosedQuote, FieldTooLong };
 
 struct StripParse {
   StripParseError error = StripParseError::None;
+  int row = 0;  // the reading at fault, for UnclosedQuote and FieldTooLong
   StripReadings readings;
 };
 
@@ -30,10 +31,20 @@ struct StripParse {
 // field are skipped; a field in double quotes runs to the closing quote and
 // whatever follows it up to the next comma or line end is dropped; any other
 // field runs up to the next comma or line end (LF, CR LF or a lone CR), blanks
-// after it kept; an empty line is an empty field. `wholeFile` says whether
-// `bytes` is the whole file; if not, the fields must end within it.
-// A NUL byte means the file is not text.
+// after it kept; an empty line is an empty field, and so is a last line of
+// blanks with no line end after it. `wholeFile` says whether `bytes` is the
+// whole file; if not, the fields must end within it. A NUL byte means the file
+// is not text; a field longer than a reading box holds is refused, and so is
+// a quote left open when the file runs out of fields.
 StripParse ParseStrip(std::string_view bytes, bool wholeFile);
+
+// True when a line of the strip file cannot carry the reading: it holds a
+// line break or a NUL, which would split or end it.
+bool BreaksStripLine(std::string_view reading);
+
+// What a single-line box holds of a pasted text: each line break (CR LF, CR
+// or LF) becomes one space, as the box shows it, and a NUL is dropped.
+std::string SingleLineText(std::string_view text);
 
 // The text of Windows-1252 bytes, as UTF-8.
 std::string DecodeWindows1252(std::string_view bytes);

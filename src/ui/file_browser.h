@@ -4,19 +4,9 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include "ui/volume_source.h"
+
 namespace densilab {
-
-// The machine's drives: on Linux the root folders of the mounted volumes.
-class VolumeSource {
- public:
-  virtual ~VolumeSource() = default;
-  virtual QStringList Roots() const = 0;
-};
-
-class MountedVolumes : public VolumeSource {
- public:
-  QStringList Roots() const override;
-};
 
 // Whether a folder exists and can be listed; a drive whose root cannot be
 // listed is not ready.

@@ -15,11 +15,12 @@
 #include "plot/plot_markers.h"
 #include "qc/calculation_runs.h"
 #include "qc/quality_methods.h"
+#include "strip/message_service.h"
 #include "strip/strip_file.h"
+#include "strip/strip_format.h"
 #include "ui/file_browser.h"
 #include "ui/fonts.h"
 #include "ui/plot_area.h"
-#include "ui/qt_services.h"
 #include "ui/wrapping_button.h"
 
 namespace densilab {
@@ -61,22 +62,7 @@ constexpr GridRow kGridRows[] = {
 
 Form1::Form1(Form1Services services) : services_(services) {
   setObjectName(QStringLiteral("Form1"));
-  if (services_.messages == nullptr) {
-    ownMessages_ = std::make_unique<QtMessageService>(this);
-    services_.messages = ownMessages_.get();
-  }
-  if (services_.files == nullptr) {
-    ownFiles_ = std::make_unique<QtFileService>();
-    services_.files = ownFiles_.get();
-  }
-  if (services_.graph == nullptr) {
-    ownGraph_ = std::make_unique<QtGraphOutput>();
-    services_.graph = ownGraph_.get();
-  }
-  if (services_.volumes == nullptr) {
-    ownVolumes_ = std::make_unique<MountedVolumes>();
-    services_.volumes = ownVolumes_.get();
-  }
+  Q_ASSERT(services_.messages && services_.files && services_.graph && services_.volumes);
 
   setWindowTitle(QStringLiteral("Densilab"));
   setWindowIcon(QIcon(QStringLiteral(":/densilab.png")));
@@ -280,13 +266,19 @@ void Form1::CreateLogic() {
 void Form1::BindModel() {
   for (std::size_t i = 0; i < valor_.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
-    connect(valor_[i], &QLineEdit::textEdited, this,
-            [this, row](const QString& text) { table_.SetReading(row, text.toStdString()); });
+    // A pasted line break shows as a space in the one-line box, so the
+    // table holds that space too; a pasted NUL is dropped.
+    connect(valor_[i], &QLineEdit::textEdited, this, [this, row](const QString& text) {
+      table_.SetReading(row, SingleLineText(text.toStdString()));
+    });
   }
   table_.SetChangeListener([this](int row) {
     QLineEdit* box = valor_[static_cast<std::size_t>(row - 1)];
     const QString text = Q(table_.Reading(row));
-    if (box->text() != text) box->setText(text);
+    if (box->text() == text) return;
+    const int cursor = box->cursorPosition();
+    box->setText(text);
+    if (box->hasFocus()) box->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
   });
   results_.SetChangeListener([this](ResultField field) {
     resultBoxes_[static_cast<std::size_t>(field)]->setText(Q(results_.Text(field)));

@@ -30,7 +30,8 @@ class QualityMethods;
 class StripFile;
 class VolumeSource;
 
-// The services the window calls; any left null gets its Qt implementation.
+// The services the window calls, all required; the program's entry point
+// hands in the platform's, a test its fakes.
 struct Form1Services {
   MessageService* messages = nullptr;
   FileService* files = nullptr;
@@ -78,11 +79,6 @@ class Form1 : public QWidget, public StripWindow {
   QPushButton* NewButton(const char* name, const QString& caption, int left, int top, int width,
                          int height, const QFont& font);
 
-  // Owned services, used where the caller gave none.
-  std::unique_ptr<MessageService> ownMessages_;
-  std::unique_ptr<FileService> ownFiles_;
-  std::unique_ptr<GraphOutput> ownGraph_;
-  std::unique_ptr<VolumeSource> ownVolumes_;
   Form1Services services_;
 
   ReadingTable table_;

@@ -4,8 +4,8 @@
 
 #include "plot/colors.h"
 #include "plot/coordinates.h"
-#include "plot/recording_canvas.h"
-#include "qc/strip_tables.h"
+#include "support/recording_canvas.h"
+#include "support/strip_tables.h"
 #include "strip/reading_table.h"
 
 namespace densilab {

@@ -10,7 +10,7 @@
 #include "plot/plot_font.h"
 #include "plot/plot_markers.h"
 #include "qc/quality_methods.h"
-#include "qc/strip_tables.h"
+#include "support/strip_tables.h"
 
 namespace densilab {
 namespace {

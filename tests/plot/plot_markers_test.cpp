@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "plot/colors.h"
 #include "plot/coordinates.h"
-#include "plot/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "qc/quality_methods.h"
-#include "qc/strip_tables.h"
+#include "support/strip_tables.h"
 
 namespace densilab {
 namespace {
@@ -67,11 +69,37 @@ TEST_F(PlotMarkersTest, SpeedAndContrastMarkersOfTheWorkedExample) {
   }
   EXPECT_EQ(ops[5].text, "IC");
   EXPECT_EQ(ops[5].x1, w - 600);
-  EXPECT_EQ(ops[5].y1, yP + (yQ - yP) / 2);
+  const double yPExact = -1.19 * h / 2.84 + h;
+  const double yQExact = -2.21 * h / 2.84 + h;
+  EXPECT_EQ(ops[5].y1, static_cast<float>(yPExact + (yQExact - yPExact) / 2));
 
   EXPECT_EQ(canvas.ForeColor(), colors::kBlack);
   EXPECT_EQ(canvas.DrawWidth(), 1);
   EXPECT_EQ(canvas.Style(), DrawStyle::Solid);
+}
+
+TEST_F(PlotMarkersTest, TheContrastLabelLiesHalfwayEvenBeyondSinglePrecision) {
+  // A tiny top density puts both guides far beyond single-precision range.
+  for (int r = 1; r <= 21; ++r) table.SetReading(r, r == 1 ? "0" : "0.5");
+  table.SetReading(10, "1.0");
+  table.SetReading(15, "2.0");
+  table.SetReading(21, "1e-36");
+  methods.NetDensitiesMethod();
+  const auto texts = canvas.OfKind(Kind::Text);
+  ASSERT_EQ(texts.size(), 2u);
+  const double yPExact = -1.0 * h / 1e-36 + h;
+  const double yQExact = -2.0 * h / 1e-36 + h;
+  EXPECT_EQ(texts[1].text, "IC");
+  EXPECT_FALSE(std::isnan(texts[1].y1));
+  EXPECT_EQ(texts[1].y1, static_cast<float>(yPExact + (yQExact - yPExact) / 2));
+}
+
+TEST_F(PlotMarkersTest, TheRunDrawsMethodThreesMarkersBeforeMethodFives) {
+  testing::Fill(table, testing::kSpeedExample);
+  methods.RunAll();
+  ASSERT_EQ(canvas.ops.size(), 10u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(canvas.ops[i].color, colors::kRed) << i;
+  for (std::size_t i = 4; i < 10; ++i) EXPECT_EQ(canvas.ops[i].color, colors::kGreen) << i;
 }
 
 TEST_F(PlotMarkersTest, SpeedMarkerFollowsTheOldFieldsWhenNoSpeedRowIsFound) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qc/recording_markers.h"
-#include "qc/strip_tables.h"
+#include "support/recording_markers.h"
+#include "support/strip_tables.h"
 
 namespace densilab {
 namespace {
@@ -137,6 +137,16 @@ TEST_F(QualityMethodsTest, NoSpeedRowKeepsTheOldTextsAndUsesThem) {
   EXPECT_EQ(Text(ResultField::Ic4), "2.2");  // row 4 minus the old 0.3
 }
 
+TEST_F(QualityMethodsTest, FixedDensitiesWritesItsStepInEveryRun) {
+  Fill(table, kSpeedExample);
+  methods.FixedDensitiesMethod();
+  ASSERT_EQ(Text(ResultField::Paso2), "10");
+  for (int r = 1; r <= 21; ++r) table.SetReading(r, "0");
+  methods.FixedDensitiesMethod();
+  EXPECT_EQ(Text(ResultField::Paso2), "0");   // no speed row now
+  EXPECT_EQ(Text(ResultField::Iv2), "1.19");  // the density keeps its old text
+}
+
 TEST_F(QualityMethodsTest, FixedDensitiesWithoutLowerOrUpperDensity) {
   Fill(table, kSpeedExample);
   for (int r = 4; r <= 8; ++r) table.SetReading(r, r < 6 ? "0.3" : "0.95");
@@ -164,6 +174,11 @@ TEST_F(QualityMethodsTest, AverageGradientWorkedExamples) {
   methods.AverageGradientMethod();
   EXPECT_EQ(Text(ResultField::Ic3), "1.26");
   EXPECT_DOUBLE_EQ(markers.gradient[1].upperStep, 15);
+
+  // G = 1.3188...: the second decimal rounds up, it is not cut.
+  table.SetReading(15, "2.25");
+  methods.AverageGradientMethod();
+  EXPECT_EQ(Text(ResultField::Ic3), "1.32");
 }
 
 TEST_F(QualityMethodsTest, AverageGradientLimitsShowNoValueAndDrawNothing) {

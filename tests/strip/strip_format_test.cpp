@@ -58,6 +58,16 @@ TEST(ParseStrip, SplitsTheFileIntoItsFirst21Fields) {
       {"empty lines", "\r\n\n" + Repeat("0.00\r\n", 19), Lines({"", ""})},
       {"lone LF and lone CR", "1\n2\r3\r\n" + Repeat("0.00\n", 18), Lines({"1", "2", "3"})},
       {"no line end at the end", "2.84\r\n" + Repeat("0.00\r\n", 19) + "0.00", Lines({"2.84"})},
+      {"last line of blanks alone", Repeat("0.00\r\n", 20) + "  \t", [] {
+         StripReadings r = Lines({});
+         r[20] = "";
+         return r;
+       }()},
+      {"open quote in the last field", Repeat("0.00\r\n", 20) + "\"1.5\r\n", [] {
+         StripReadings r = Lines({});
+         r[20] = "1.5\r\n";
+         return r;
+       }()},
       {"code page", "\xE9\r\n" + Repeat("0.00\r\n", 20), Lines({"é"})},
   };
   for (const auto& c : cases) {
@@ -77,6 +87,26 @@ TEST(ParseStrip, RefusesWhatIsNotAStrip) {
   EXPECT_EQ(ParseStrip(std::string(1000, '7'), false).error, StripParseError::TooLarge);
   EXPECT_EQ(ParseStrip(Repeat("1\r\n", 20) + "\"2", false).error, StripParseError::TooLarge);
   EXPECT_EQ(ParseStrip(Repeat("1\r\n", 21), false).error, StripParseError::None);
+  // Nothing at all after the 20th line end is no 21st field.
+  EXPECT_EQ(ParseStrip(Repeat("1\r\n", 20), true).error, StripParseError::TooFewFields);
+
+  const StripParse open = ParseStrip(Repeat("1\r\n", 3) + "\"2\r\n" + Repeat("1\r\n", 17), true);
+  EXPECT_EQ(open.error, StripParseError::UnclosedQuote);
+  EXPECT_EQ(open.row, 4);
+  const StripParse longField =
+      ParseStrip("1\r\n" + std::string(32768, '5') + "\r\n" + Repeat("1\r\n", 19), true);
+  EXPECT_EQ(longField.error, StripParseError::FieldTooLong);
+  EXPECT_EQ(longField.row, 2);
+}
+
+TEST(SingleLineText, LineBreaksBecomeOneSpaceAndNulIsDropped) {
+  EXPECT_EQ(SingleLineText("1.5\n2.5"), "1.5 2.5");
+  EXPECT_EQ(SingleLineText("1.5\r\n2.5\r3"), "1.5 2.5 3");
+  EXPECT_EQ(SingleLineText(std::string("1.\0" "5", 4)), "1.5");
+  EXPECT_EQ(SingleLineText("1.25"), "1.25");
+  EXPECT_TRUE(BreaksStripLine("1\r"));
+  EXPECT_TRUE(BreaksStripLine(std::string("1\0", 2)));
+  EXPECT_FALSE(BreaksStripLine("1,5 \"x\""));
 }
 
 TEST(StripNames, JoinAndTitle) {

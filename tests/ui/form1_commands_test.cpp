@@ -13,8 +13,11 @@
 #include <QTest>
 
 #include "plot/image_canvas.h"
-#include "qc/strip_tables.h"
-#include "ui/fake_messages.h"
+#include "support/strip_tables.h"
+#include "support/fake_messages.h"
+#include "support/modal_box_probe.h"
+#include "support/window_services.h"
+#include "platform/qt_message_service.h"
 #include "ui/file_browser.h"
 #include "ui/form1.h"
 
@@ -66,19 +69,19 @@ class Form1Commands : public ::testing::Test {
   Message LastMessage() const { return messages.shown.empty() ? Message{} : messages.shown.back(); }
 
   QTemporaryDir folder;
-  FakeMessages messages;
   TestVolumes volumes;
-  Form1 window{Services()};
-  Form1Services Services() {
-    Form1Services s;
-    s.messages = &messages;
-    s.volumes = &volumes;
-    s.startFolder = folder.path();
-    return s;
-  }
+  testing::WindowServices services;
+  FakeMessages& messages = services.fakeMessages;
+  Form1 window{[this] {
+    services.volumes = &volumes;
+    return services.For(folder.path());
+  }()};
 };
 
 const char* const kSaved21Zeros = "0.00\r\n";
+const char* const kMethodButtons[] = {"Command1", "Command2",  "Command3",
+                                      "Command9", "Command10", "Command11"};
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 TEST_F(Form1Commands, CalculaFillsEveryResultOfTheWorkedExample) {
   TypeReadings(testing::kSpeedExample);
@@ -296,7 +299,7 @@ TEST_F(Form1Commands, DoubleClickOnAStripLoadsDrawsAndCalculates) {
   EXPECT_EQ(Box("valor(21)"), "2.84");
   EXPECT_EQ(Box("ic5"), "1.02");
   EXPECT_EQ(Box("ic2"), "1.57");
-  EXPECT_TRUE(MethodButtonsEnabled());
+  for (const char* button : kMethodButtons) EXPECT_TRUE(Find<QPushButton>(button)->isEnabled());
   EXPECT_TRUE(messages.shown.empty());
 
   // The graph beside it, pixel for pixel.
@@ -337,15 +340,26 @@ TEST_F(Form1Commands, GraphNamesAndRefusals) {
   EXPECT_EQ(QDir(folder.path()).entryList({"*.bmp"}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
+TEST_F(Form1Commands, ASavedGraphIsABmpFile) {
+  WriteFile("tira.qcw", QByteArray(kSaved21Zeros).repeated(21));
+  Type("Text1", "tira.qcw");
+  Click("Command12");
+  EXPECT_EQ(Bytes("tira.bmp").left(2), "BM");
+}
+
 TEST_F(Form1Commands, ClearDataReturnsToTheStartState) {
   TypeReadings(testing::kSpeedExample);
   Type("Text1", "tira");
   Click("Command5");
   Click("Command8");
   Click("Command15");
+  for (const char* button : kMethodButtons) EXPECT_TRUE(Find<QPushButton>(button)->isEnabled());
   Click("Command7");
   for (int row = 1; row <= 21; ++row) EXPECT_EQ(Box(QStringLiteral("valor(%1)").arg(row)), "0");
-  for (const char* box : {"ic1", "iv1", "ic3", "paso2", "ic5", "iv6"}) EXPECT_EQ(Box(box), "0");
+  for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+    EXPECT_EQ(Box(Q(FieldName(static_cast<ResultField>(i)))), "0");
+  }
+  for (const char* button : kMethodButtons) EXPECT_FALSE(Find<QPushButton>(button)->isEnabled());
   EXPECT_EQ(Box("Text1"), "");
   EXPECT_EQ(window.windowTitle(), "Densilab");
   EXPECT_FALSE(MethodButtonsEnabled());
@@ -389,6 +403,60 @@ TEST_F(Form1Commands, FinClosesTheWindowAskingNothing) {
   Click("fin");
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// The six messages as the real message boxes show them.
+TEST(Form1MessageBoxes, EachMessageShowsItsTitleTextIconAndSpanishButtons) {
+  QTemporaryDir folder;
+  TestVolumes volumes;
+  testing::WindowServices services;
+  QtMessageService boxes;
+  services.messages = &boxes;
+  services.volumes = &volumes;
+  Form1 window(services.For(folder.path()));
+  boxes.SetParent(&window);
+  window.show();
+  testing::ModalBoxProbe probe;
+  auto click = [&](const char* name) {
+    QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+  };
+
+  window.findChild<QLineEdit*>("Text1")->setText("abc");
+  probe.AnswerNext("Sí");
+  probe.AnswerNext("Aceptar");
+  click("Command5");
+  probe.AnswerNext("Aceptar");
+  click("Command6");
+  probe.AnswerNext("Aceptar");
+  click("Command15");
+  probe.AnswerNext("Aceptar");
+  click("Command12");
+  probe.AnswerNext("Aceptar");
+  auto* drives = window.findChild<QComboBox*>("Drive1");
+  drives->setCurrentIndex(drives->findText("/no-such-drive"));
+
+  const QString path = folder.path() + "/abc";
+  const QStringList ok{"Aceptar"};
+  const testing::SeenBox expected[] = {
+      {"AVISO !", "Seguro que quiere grabar 'abc' ?", QMessageBox::Question, {"No", "Sí"}, "Sí"},
+      {"Nombre no valido !", "El fichero ha de tener más de 4 caracteres", QMessageBox::Warning, ok, {}},
+      {"Archivo no encontrado", "El archivo " + path + " no exite!", QMessageBox::Warning, ok, {}},
+      {"No hay datos suficientes", "Introducir/cargar/completar datos", QMessageBox::Warning, ok, {}},
+      {"Introducir un nombre", "Es necesario introducir un nombre de archivo", QMessageBox::Warning, ok, {}},
+      {"Drive no preparado", "La unidad no esta preparada", QMessageBox::Warning, ok, {}},
+  };
+  ASSERT_EQ(probe.seen.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].title.toStdString());
+    EXPECT_EQ(probe.seen[i].title, expected[i].title);
+    EXPECT_EQ(probe.seen[i].text, expected[i].text);
+    EXPECT_EQ(probe.seen[i].icon, expected[i].icon);
+    EXPECT_EQ(probe.seen[i].buttons, expected[i].buttons);
+    if (!expected[i].defaultButton.isEmpty()) {
+      EXPECT_EQ(probe.seen[i].defaultButton, expected[i].defaultButton);
+    }
+  }
+  EXPECT_FALSE(QFile::exists(folder.filePath("abc.qcw")));
 }
 
 }  // namespace

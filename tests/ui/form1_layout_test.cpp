@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,8 @@
 #include <QTest>
 
 #include "plot/image_canvas.h"
-#include "ui/fake_messages.h"
+#include "support/fake_messages.h"
+#include "support/window_services.h"
 #include "ui/form1.h"
 
 namespace densilab {
@@ -87,13 +89,9 @@ std::vector<Control> DesignTable() {
 
 class Form1Layout : public ::testing::Test {
  protected:
-  FakeMessages messages;
-  Form1 window{Services()};
-  Form1Services Services() {
-    Form1Services s;
-    s.messages = &messages;
-    return s;
-  }
+  testing::WindowServices services;
+  FakeMessages& messages = services.fakeMessages;
+  Form1 window{services.For({})};
 };
 
 TEST_F(Form1Layout, EveryControlStandsAsDesigned) {
@@ -162,6 +160,20 @@ TEST_F(Form1Layout, ResultBoxesAreSelectableButNotEditable) {
   EXPECT_EQ(ic1->selectedText(), "0");
 }
 
+TEST_F(Form1Layout, APastedLineBreakIsASpaceInTheBoxAndInTheTable) {
+  auto* valor6 = window.findChild<QLineEdit*>("valor(6)");
+  valor6->setFocus();
+  QString pasted = QStringLiteral("1.5\r\n2.5\n3");
+  pasted += QChar(u'\0');
+  pasted += QStringLiteral("4");
+  QApplication::clipboard()->setText(pasted);
+  valor6->selectAll();
+  valor6->paste();
+  EXPECT_EQ(window.Table().Reading(6), "1.5 2.5 34");
+  EXPECT_EQ(valor6->text(), "1.5 2.5 34");
+  EXPECT_EQ(valor6->cursorPosition(), 10);
+}
+
 TEST_F(Form1Layout, TypingAReadingChangesTheTableAndNothingElse) {
   auto* valor10 = window.findChild<QLineEdit*>("valor(10)");
   const QImage before = window.Canvas().Image();
@@ -183,13 +195,10 @@ namespace densilab {
 namespace {
 
 TEST(Form1Start, AnUnlistableStartFolderFallsBackToHome) {
-  testing::FakeMessages messages;
-  Form1Services services;
-  services.messages = &messages;
-  services.startFolder = QStringLiteral("/no/such/folder");
-  Form1 window(services);
+  testing::WindowServices services;
+  Form1 window(services.For(QStringLiteral("/no/such/folder")));
   EXPECT_EQ(window.Directory(), QDir(QDir::homePath()).canonicalPath().toStdString());
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(services.fakeMessages.shown.empty());
 }
 
 }  // namespace

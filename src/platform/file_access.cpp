@@ -1,0 +1,121 @@
+#include "platform/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+#include "platform/system_error_text.h"
+
+namespace densilab {
+namespace {
+
+constexpr const char* kNulInName = "el nombre contiene un carácter nulo";
+
+bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+// The reason for the error just reported by errno, or a general one when the
+// failing call left none.
+std::string ErrnoReason(int error, const char* general) {
+  return error != 0 ? SystemErrorText(error) : std::string(general);
+}
+
+// Closes the descriptor whatever way the read ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool IsOrdinaryFilePath(const std::string& path) {
+  if (HoldsNul(path)) return false;
+  return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBytes) {
+  FileService::ReadResult result;
+  if (HoldsNul(path)) {
+    result.error = kNulInName;
+    return result;
+  }
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    result.error = ErrnoReason(errno, "no se puede abrir");
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    result.error = ErrnoReason(errno, "no se puede abrir");
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.error = "no es un archivo normal";
+    return result;
+  }
+  // One byte more than asked says whether the file goes on past the limit.
+  std::string bytes(maxBytes + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result.error = ErrnoReason(errno, "error de lectura");
+      return result;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  result.ok = true;
+  result.wholeFile = filled <= maxBytes;
+  bytes.resize(filled <= maxBytes ? filled : maxBytes);
+  result.bytes = std::move(bytes);
+  return result;
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  if (HoldsNul(path)) return kNulInName;
+  const QString name = QString::fromStdString(path);
+  const QFileInfo info(name);
+  const bool danglingLink = info.isSymLink() && !info.exists();
+  if (!danglingLink && info.exists() && !info.isFile()) return "el destino no es un archivo normal";
+
+  // Unbuffered, so every write reaches the temporary file at once and its
+  // failure is seen here: a buffered QSaveFile may flush only inside
+  // commit(), and Qt 6.4's commit() renames even when that flush failed.
+  QSaveFile file(name);
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    return ErrnoReason(errno, "no se puede crear el archivo");
+  }
+  errno = 0;
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size) {
+    const int error = errno;
+    file.cancelWriting();
+    return ErrnoReason(error, "error de escritura");
+  }
+  // A file system may report a full device only when the data is synced.
+  if (::fsync(file.handle()) != 0) {
+    const int error = errno;
+    file.cancelWriting();
+    return ErrnoReason(error, "error de escritura");
+  }
+  errno = 0;
+  if (!file.commit()) return ErrnoReason(errno, "no se pudo reemplazar el archivo");
+  return {};
+}
+
+}  // namespace densilab

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "strip/file_service.h"
+
+namespace densilab {
+
+// The file system as the services use it. Paths are UTF-8 and literal; a path
+// holding a NUL names no file (the system would read only the part before it).
+
+// True only for an existing ordinary file, links followed.
+bool IsOrdinaryFilePath(const std::string& path);
+
+// Opens without blocking and checks the opened file itself, so a FIFO or a
+// device put in the file's place between a check and the open is refused
+// rather than waited on. Reads at most `maxBytes`.
+FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBytes);
+
+// Replaces the file at `path` with `bytes` through a temporary file beside it,
+// renamed over the old one only after every byte was written and synced: a
+// failed save leaves the old file byte for byte. Refuses a target that exists
+// and is not an ordinary file (renaming over a link to a device would replace
+// the device node). Returns a Spanish reason, empty on success.
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace densilab

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "strip/file_service.h"
+
+namespace densilab {
+
+// The file system of the machine, through file_access.
+class QtFileService : public FileService {
+ public:
+  bool IsOrdinaryFile(const std::string& path) const override;
+  ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const override;
+  std::string WriteWhole(const std::string& path, const std::string& bytes) override;
+};
+
+}  // namespace densilab

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "strip/file_service.h"
+
+namespace densilab::testing {
+
+// Files in memory. A write can be made to fail after `failAfterBytes` bytes,
+// the way a full device fails part-way: the old contents then stay, as the
+// real service promises, and the bytes that got through are recorded.
+class FakeFiles : public FileService {
+ public:
+  bool IsOrdinaryFile(const std::string& path) const override { return files.count(path) != 0; }
+  ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const override {
+    reads.push_back(path);
+    ReadResult result;
+    if (!readError.empty()) {
+      result.error = readError;
+      return result;
+    }
+    const auto found = files.find(path);
+    if (found == files.end()) {
+      result.error = "la carpeta o el archivo no existe";
+      return result;
+    }
+    result.ok = true;
+    result.bytes = found->second.substr(0, maxBytes);
+    result.wholeFile = found->second.size() <= maxBytes;
+    return result;
+  }
+  std::string WriteWhole(const std::string& path, const std::string& bytes) override {
+    writes.push_back(path);
+    if (bytes.size() > failAfterBytes) {
+      partial = bytes.substr(0, failAfterBytes);
+      return "no queda espacio en el dispositivo";
+    }
+    files[path] = bytes;
+    return {};
+  }
+
+  std::map<std::string, std::string> files;
+  std::size_t failAfterBytes = std::string::npos;
+  std::string partial;
+  std::string readError;
+  mutable std::vector<std::string> reads;
+  std::vector<std::string> writes;
+};
+
+}  // namespace densilab::testing
