@@ -10,17 +10,14 @@
 #include <iterator>
 #include <sstream>
 
-#include "plot/canvas_curve_plot.h"
+#include "platform/qt_file_service.h"
+#include "platform/qt_graph_output.h"
 #include "plot/image_canvas.h"
 #include "plot/plot_font.h"
-#include "plot/plot_markers.h"
-#include "qc/quality_methods.h"
-#include "strip/file_service.h"
 #include "strip/message_service.h"
-#include "strip/method_buttons.h"
-#include "strip/strip_file.h"
-#include "platform/qt_file_service.h"
+#include "strip/strip_window.h"
 #include "ui/plot_area.h"
+#include "workspace/strip_workspace.h"
 
 namespace densilab {
 namespace {
@@ -47,44 +44,41 @@ class BenchWindow : public StripWindow {
   std::string folder_;
 };
 
-struct Plot {
-  ReadingTable table;
-  ResultFields results;
-  ImageCanvas canvas{QSize(581, 373), 1, Qt::white, PlotFont()};
-  PlotMarkers markers{canvas, table, results};
-  QualityMethods methods{table, results, markers};
-  CanvasCurvePlot curve{table, canvas};
+// The window's workspace with the real files, on a plot of the window's size.
+struct Bench {
+  explicit Bench(const QString& folder) : window(folder.toStdString()) {}
+  BenchWindow window;
+  QtFileService files;
+  QtGraphOutput graph;
+  NoMessages messages;
+  StripWorkspace workspace{window, {messages, files, graph},
+                           {QSize(581, 373), 1, Qt::white, PlotFont()}};
 };
 
 void BM_LoadDrawAndCalculateOneStrip(benchmark::State& state) {
   QTemporaryDir folder;
   std::ofstream(QDir(folder.path()).filePath("tira01.qcw").toStdString(), std::ios::binary) << kStrip;
-  Plot plot;
-  MethodButtons buttons;
-  BenchWindow window(folder.path().toStdString());
-  QtFileService files;
-  NoMessages messages;
-  StripFile strip(plot.table, plot.results, buttons, window, plot.curve, files, messages);
+  Bench bench(folder.path());
   for (auto _ : state) {
-    strip.LoadStrip();  // reads, checks, fills the table and draws the curve
-    plot.methods.RunAll();
-    benchmark::DoNotOptimize(plot.canvas.Image().constBits());
+    // Reads, checks, fills the table, draws the curve, runs the six methods.
+    bench.workspace.Run(StripWorkspace::Command::LoadAndCalculate);
+    benchmark::DoNotOptimize(bench.workspace.Canvas().Image().constBits());
   }
 }
 BENCHMARK(BM_LoadDrawAndCalculateOneStrip)->Unit(benchmark::kMicrosecond);
 
 void BM_RepaintAfterCurves(benchmark::State& state) {
-  Plot plot;
+  Bench bench(QDir::tempPath());
   std::istringstream lines(kStrip);
   for (int row = 1; row <= 21; ++row) {
     std::string line;
     std::getline(lines, line);
-    plot.table.SetReading(row, line.substr(0, line.size() - 1));
+    bench.workspace.Table().SetReading(row, line.substr(0, line.size() - 1));
   }
-  for (int i = 0; i < state.range(0); ++i) plot.curve.DrawCurve();
+  for (int i = 0; i < state.range(0); ++i) bench.workspace.Run(StripWorkspace::Command::DrawCurve);
   PlotArea area(nullptr);
   area.resize(585, 377);
-  area.SetCanvas(&plot.canvas);
+  area.SetCanvas(&bench.workspace.Canvas());
   QImage target(area.size(), QImage::Format_RGB32);
   for (auto _ : state) {
     area.render(&target);

@@ -2,7 +2,7 @@
 
 #include "plot/curve.h"
 #include "plot/plot_canvas.h"
-#include "strip/strip_window.h"
+#include "strip/curve_plot.h"
 
 namespace densilab {
 

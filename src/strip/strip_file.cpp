@@ -7,6 +7,7 @@
 #include "strip/result_fields.h"
 #include "strip/strip_format.h"
 #include "strip/utf8.h"
+#include "strip/curve_plot.h"
 #include "strip/strip_window.h"
 
 namespace densilab {

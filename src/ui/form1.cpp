@@ -7,16 +7,11 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <optional>
 
-#include "plot/canvas_curve_plot.h"
-#include "plot/graph_export.h"
 #include "plot/image_canvas.h"
 #include "plot/plot_font.h"
-#include "plot/plot_markers.h"
-#include "qc/calculation_runs.h"
-#include "qc/quality_methods.h"
 #include "strip/message_service.h"
-#include "strip/strip_file.h"
 #include "strip/strip_format.h"
 #include "ui/file_browser.h"
 #include "ui/fonts.h"
@@ -45,18 +40,46 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const QColor kBlue(0, 0, 255);
 
-// The grid rows from top to bottom: method fields and the button caption.
+// The result grid's rows from top to bottom, each beside its method's button.
 struct GridRow {
   int top;
-  const char* button;
-  const char* caption;
   MethodResult fields;
 };
 constexpr GridRow kGridRows[] = {
-    {5880, "Command1", "<1<", kMethod1},        {6240, "Command2", "0.45-2.20", kMethod2},
-    {6600, "Command9", "IC=IV+4", kMethod4},    {6960, "Command11", "D2.0 - D1.0", kMethod6},
-    {7320, "Command10", "D2.2 - D1.2", kMethod5},
+    {5880, kMethod1}, {6240, kMethod2}, {6600, kMethod4}, {6960, kMethod6}, {7320, kMethod5},
 };
+
+using Command = StripWorkspace::Command;
+
+// Every push button of the window: its name, caption, place (twips), face,
+// and what a click does. FIN alone has no workspace command: it closes.
+struct ButtonSpec {
+  const char* name;
+  const char* caption;
+  int left, top, width, height;
+  bool faceB;  // the bold 8.25 face of the command column, else 9.75
+  std::optional<Command> command;
+};
+constexpr ButtonSpec kButtons[] = {
+    {"Command1", "<1<", 2040, 5880, 1335, 375, false, Command::NeighbourSteps},
+    {"Command2", "0.45-2.20", 2040, 6240, 1335, 375, false, Command::FixedDensities},
+    {"Command9", "IC=IV+4", 2040, 6600, 1335, 375, false, Command::FourSteps},
+    {"Command11", "D2.0 - D1.0", 2040, 6960, 1335, 375, false, Command::GrossDensities},
+    {"Command10", "D2.2 - D1.2", 2040, 7320, 1335, 375, false, Command::NetDensities},
+    {"Command3", "Grad.med.", 5400, 7320, 1215, 375, false, Command::AverageGradient},
+    {"Command13", "Copiar gráfica", 10800, 240, 855, 495, true, Command::CopyGraph},
+    {"Command12", "Grabar gráfica", 10800, 840, 855, 495, true, Command::SaveGraph},
+    {"Command8", "Dibujar gráfica", 10800, 1800, 855, 495, true, Command::DrawCurve},
+    {"Command4", "Borrar gráfica", 10800, 2400, 855, 495, true, Command::EraseGraph},
+    {"Command7", "Limpiar Datos", 10800, 4320, 855, 495, true, Command::Clear},
+    {"Command15", "Calcula", 10800, 4920, 855, 495, true, Command::Calculate},
+    {"fin", "FIN", 10800, 6120, 855, 495, true, std::nullopt},
+    {"Command14", "CARGAR + cálculos", 7680, 7080, 1215, 495, true, Command::LoadAndCalculate},
+    {"Command6", "CARGAR", 9000, 7080, 975, 495, true, Command::Load},
+    {"Command5", "GRABAR", 10080, 7080, 975, 495, true, Command::Save},
+};
+// The six method buttons share one enabled state.
+constexpr std::size_t kMethodButtonCount = 6;
 
 }  // namespace
 
@@ -72,14 +95,14 @@ Form1::Form1(Form1Services services) : services_(services) {
               7800 / kTwipsPerPixel);
   setFixedSize(780, 520);
 
-  CreateReadingColumn();
   CreatePlotArea();
+  CreateWorkspace();
+  CreateReadingColumn();
   CreateResultGrid();
-  CreateCommandColumn();
+  CreateButtons();
   CreateFileArea();
-  CreateLogic();
   BindModel();
-  ConnectCommands();
+  ConnectLists();
   SetFocusOrder();
   valor_[0]->setFocus();
 }
@@ -101,14 +124,6 @@ QLabel* Form1::NewLabel(const char* name, const QString& caption, int left, int 
   label->setAlignment(alignment | Qt::AlignTop);
   label->setText(caption);
   return label;
-}
-
-QPushButton* Form1::NewButton(const char* name, const QString& caption, int left, int top,
-                              int width, int height, const QFont& font) {
-  auto* button = new WrappingButton(font, caption, this);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(TwipsRect(left, top, width, height));
-  return button;
 }
 
 void Form1::CreateReadingColumn() {
@@ -148,7 +163,7 @@ void Form1::CreateReadingColumn() {
     box->setGeometry(TwipsRect(720, 240 + 360 * (row - 1), 615, 345));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMaxLength(32767);  // QLineEdit's own ceiling
-    box->setText(Q(table_.Reading(row)));
+    box->setText(Q(workspace_->Table().Reading(row)));
     if (row == 1) SetColours(box, QPalette::Text, kBlue, QPalette::Base, QColor(192, 255, 255));
     valor_[i] = box;
   }
@@ -173,14 +188,11 @@ void Form1::CreateResultGrid() {
     box->setReadOnly(true);
     box->setMaxLength(static_cast<int>(FieldCapacity(field)));
     box->setAlignment(align | Qt::AlignVCenter);
-    box->setText(Q(results_.Text(field)));
+    box->setText(Q(workspace_->Results().Text(field)));
     resultBoxes_[static_cast<std::size_t>(field)] = box;
     return box;
   };
-  std::size_t buttonIndex = 0;
   for (const GridRow& row : kGridRows) {
-    methodButtonWidgets_[buttonIndex++] =
-        NewButton(row.button, QString::fromUtf8(row.caption), 2040, row.top, 1335, 375, FontA());
     QLineEdit* iv = newBox(row.fields.iv, 3360, row.top, 615, Qt::AlignRight);
     QLineEdit* paso = newBox(row.fields.paso, 4080, row.top, 495, Qt::AlignHCenter);
     QLineEdit* ic = newBox(row.fields.ic, 4680, row.top, 615, Qt::AlignRight);
@@ -190,26 +202,27 @@ void Form1::CreateResultGrid() {
       }
     }
   }
-  methodButtonWidgets_[buttonIndex] =
-      NewButton("Command3", QStringLiteral("Grad.med."), 5400, 7320, 1215, 375, FontA());
   QLineEdit* ic3 = newBox(ResultField::Ic3, 6600, 7320, 735, Qt::AlignHCenter);
   SetColours(ic3, QPalette::Text, QColor(128, 0, 0), QPalette::Base, QColor(255, 192, 192));
-  for (QPushButton* button : methodButtonWidgets_) button->setEnabled(false);
 }
 
-void Form1::CreateCommandColumn() {
-  struct Command {
-    int top;
-    const char* name;
-    const char* caption;
-  } const commands[] = {
-      {240, "Command13", "Copiar gráfica"}, {840, "Command12", "Grabar gráfica"},
-      {1800, "Command8", "Dibujar gráfica"}, {2400, "Command4", "Borrar gráfica"},
-      {4320, "Command7", "Limpiar Datos"},  {4920, "Command15", "Calcula"},
-      {6120, "fin", "FIN"},
-  };
-  for (const Command& c : commands) {
-    NewButton(c.name, QString::fromUtf8(c.caption), 10800, c.top, 855, 495, FontB());
+void Form1::CreateButtons() {
+  std::size_t methods = 0;
+  for (const ButtonSpec& spec : kButtons) {
+    auto* button = new WrappingButton(spec.faceB ? FontB() : FontA(),
+                                      QString::fromUtf8(spec.caption), this);
+    button->setObjectName(QString::fromLatin1(spec.name));
+    button->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
+    if (spec.command) {
+      const Command command = *spec.command;
+      connect(button, &QPushButton::clicked, this, [this, command] { workspace_->Run(command); });
+    } else {
+      connect(button, &QPushButton::clicked, this, &QWidget::close);
+    }
+    if (methods < kMethodButtonCount) {
+      button->setEnabled(workspace_->Buttons().Enabled());
+      methodButtonWidgets_[methods++] = button;
+    }
   }
 }
 
@@ -233,10 +246,6 @@ void Form1::CreateFileArea() {
   text1_->setMaxLength(32767);
   SetColours(text1_, QPalette::Text, QColor(128, 0, 0), QPalette::Base, QColor(255, 224, 192));
 
-  NewButton("Command14", QStringLiteral("CARGAR + cálculos"), 7680, 7080, 1215, 495, FontB());
-  NewButton("Command6", QStringLiteral("CARGAR"), 9000, 7080, 975, 495, FontB());
-  NewButton("Command5", QStringLiteral("GRABAR"), 10080, 7080, 975, 495, FontB());
-
   connect(dir1_, &DirectoryList::pathChanged, file1_, &FileList::SetPath);
   // The lists start on the program's current folder; should it not be
   // listable, on the home folder or the root, so that every strip path
@@ -248,74 +257,48 @@ void Form1::CreateFileArea() {
   drive1_->ChooseDriveOf(dir1_->Path());
 }
 
-void Form1::CreateLogic() {
+void Form1::CreateWorkspace() {
   const QSize inner = grafica_->size() - QSize(2 * PlotArea::kBorder, 2 * PlotArea::kBorder);
-  canvas_ = std::make_unique<ImageCanvas>(inner, qApp->devicePixelRatio(),
-                                          palette().color(QPalette::Base), PlotFont());
-  grafica_->SetCanvas(canvas_.get());
-  markers_ = std::make_unique<PlotMarkers>(*canvas_, table_, results_);
-  methods_ = std::make_unique<QualityMethods>(table_, results_, *markers_);
-  methods_->SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
-  curvePlot_ = std::make_unique<CanvasCurvePlot>(table_, *canvas_);
-  strip_ = std::make_unique<StripFile>(table_, results_, methodButtons_, *this, *curvePlot_,
-                                       *services_.files, *services_.messages);
-  graphExport_ = std::make_unique<GraphExport>(*canvas_, *this, *services_.files,
-                                               *services_.messages, *services_.graph);
+  workspace_ = std::make_unique<StripWorkspace>(
+      *this, WorkspaceServices{*services_.messages, *services_.files, *services_.graph},
+      PlotSurface{inner, qApp->devicePixelRatio(), palette().color(QPalette::Base), PlotFont()});
+  workspace_->SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+  grafica_->SetCanvas(&workspace_->Canvas());
 }
 
 void Form1::BindModel() {
+  ReadingTable& table = workspace_->Table();
   for (std::size_t i = 0; i < valor_.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     // A pasted line break shows as a space in the one-line box, so the
     // table holds that space too; a pasted NUL is dropped.
     connect(valor_[i], &QLineEdit::textEdited, this, [this, row](const QString& text) {
-      table_.SetReading(row, SingleLineText(text.toStdString()));
+      workspace_->Table().SetReading(row, SingleLineText(text.toStdString()));
     });
   }
-  table_.SetChangeListener([this](int row) {
+  table.SetChangeListener([this, &table](int row) {
     QLineEdit* box = valor_[static_cast<std::size_t>(row - 1)];
-    const QString text = Q(table_.Reading(row));
+    const QString text = Q(table.Reading(row));
     if (box->text() == text) return;
     const int cursor = box->cursorPosition();
     box->setText(text);
     if (box->hasFocus()) box->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
   });
-  results_.SetChangeListener([this](ResultField field) {
-    resultBoxes_[static_cast<std::size_t>(field)]->setText(Q(results_.Text(field)));
+  workspace_->Results().SetChangeListener([this](ResultField field) {
+    resultBoxes_[static_cast<std::size_t>(field)]->setText(
+        Q(workspace_->Results().Text(field)));
   });
-  methodButtons_.SetChangeListener([this](bool enabled) {
+  workspace_->Buttons().SetChangeListener([this](bool enabled) {
     for (QPushButton* button : methodButtonWidgets_) button->setEnabled(enabled);
   });
 }
 
-void Form1::ConnectCommands() {
-  auto on = [this](const char* name, auto action) {
-    auto* button = findChild<QPushButton*>(QString::fromLatin1(name));
-    connect(button, &QPushButton::clicked, this, action);
-  };
-  QualityMethods& m = *methods_;
-  on("Command1", [&m] { m.NeighbourStepsMethod(); });
-  on("Command2", [&m] { m.FixedDensitiesMethod(); });
-  on("Command3", [&m] { m.AverageGradientMethod(); });
-  on("Command9", [&m] { m.FourStepsMethod(); });
-  on("Command10", [&m] { m.NetDensitiesMethod(); });
-  on("Command11", [&m] { m.GrossDensitiesMethod(); });
-  on("Command15", [this] { CalculateAll(table_, *methods_, *services_.messages); });
-  on("Command14", [this] { LoadAndCalculate(*strip_, *methods_); });
-  on("Command5", [this] { strip_->SaveCommand(); });
-  on("Command6", [this] { strip_->LoadStrip(); });
-  on("Command7", [this] { strip_->ClearData(); });
-  on("Command8", [this] { curvePlot_->DrawCurve(); });
-  on("Command4", [this] { curvePlot_->Clear(); });
-  on("Command12", [this] { graphExport_->SaveGraph(); });
-  on("Command13", [this] { graphExport_->CopyGraph(); });
-  on("fin", [this] { close(); });
-
+void Form1::ConnectLists() {
   connect(drive1_, &DriveList::driveChanged, this, &Form1::DriveChanged);
   connect(file1_, &FileList::fileClicked, text1_, &QLineEdit::setText);
   connect(file1_, &FileList::fileDoubleClicked, this, [this](const QString& name) {
     text1_->setText(name);
-    LoadAndCalculate(*strip_, *methods_);
+    workspace_->Run(Command::LoadAndCalculate);
   });
 }
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <memory>
 
-#include "strip/method_buttons.h"
 #include "strip/reading_table.h"
 #include "strip/result_fields.h"
 #include "strip/strip_window.h"
+#include "workspace/strip_workspace.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,19 +15,14 @@ class QPushButton;
 
 namespace densilab {
 
-class CanvasCurvePlot;
 class DirectoryList;
 class DriveList;
 class FileList;
 class FileService;
-class GraphExport;
 class GraphOutput;
 class ImageCanvas;
 class MessageService;
 class PlotArea;
-class PlotMarkers;
-class QualityMethods;
-class StripFile;
 class VolumeSource;
 
 // The services the window calls, all required; the program's entry point
@@ -40,8 +35,9 @@ struct Form1Services {
   QString startFolder;  // the current folder when empty
 };
 
-// The one window. Its boxes are views of the reading table and the result
-// fields; every command calls a routine of the lower layers.
+// The one window. It builds the widgets and hands the workspace its
+// services; its boxes are views of the workspace's readings and results,
+// and every button runs one of the workspace's commands.
 class Form1 : public QWidget, public StripWindow {
  public:
   explicit Form1(Form1Services services = {});
@@ -53,9 +49,9 @@ class Form1 : public QWidget, public StripWindow {
   void SetTitle(const std::string& title) override;
   void RefreshLists() override;
 
-  const ReadingTable& Table() const { return table_; }
-  const ResultFields& Results() const { return results_; }
-  const ImageCanvas& Canvas() const { return *canvas_; }
+  const ReadingTable& Table() const { return workspace_->Table(); }
+  const ResultFields& Results() const { return workspace_->Results(); }
+  const ImageCanvas& Canvas() const { return workspace_->Canvas(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -64,11 +60,11 @@ class Form1 : public QWidget, public StripWindow {
   void CreateReadingColumn();
   void CreatePlotArea();
   void CreateResultGrid();
-  void CreateCommandColumn();
+  void CreateButtons();
   void CreateFileArea();
-  void CreateLogic();
+  void CreateWorkspace();
   void BindModel();
-  void ConnectCommands();
+  void ConnectLists();
   void SetFocusOrder();
   void DriveChanged(const QString& root);
 
@@ -76,20 +72,9 @@ class Form1 : public QWidget, public StripWindow {
                    int height, Qt::Alignment alignment, const QFont& font);
   QLabel* NewLabel(const char* name, const QString& caption, int left, int top, int width,
                    int height, Qt::Alignment alignment);
-  QPushButton* NewButton(const char* name, const QString& caption, int left, int top, int width,
-                         int height, const QFont& font);
 
   Form1Services services_;
-
-  ReadingTable table_;
-  ResultFields results_;
-  MethodButtons methodButtons_;
-  std::unique_ptr<ImageCanvas> canvas_;
-  std::unique_ptr<PlotMarkers> markers_;
-  std::unique_ptr<QualityMethods> methods_;
-  std::unique_ptr<CanvasCurvePlot> curvePlot_;
-  std::unique_ptr<StripFile> strip_;
-  std::unique_ptr<GraphExport> graphExport_;
+  std::unique_ptr<StripWorkspace> workspace_;
 
   std::array<QLineEdit*, ReadingTable::kRows> valor_{};
   std::array<QLineEdit*, kResultFieldCount> resultBoxes_{};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "strip/curve_plot.h"
 #include "strip/strip_window.h"
 
 namespace densilab::testing {
