@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Densilab and runs the whole test suite.
+# Usage: ./test.sh [PRESET]   (dev by default; asan for the sanitizer build)
 set -euo pipefail
 cd "$(dirname "$0")"
+preset=${1:-dev}
 scripts/setup.sh
-scripts/build.sh build -DDENSILAB_WERROR="${DENSILAB_WERROR:-OFF}"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"
+scripts/build.sh "$preset"
+ctest --preset "$preset" --parallel "$(nproc 2>/dev/null || echo 2)"

@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 scripts/setup.sh
-BUILD_TYPE=Release scripts/build.sh build-bench -DDENSILAB_BUILD_TESTS=OFF >/dev/null
+scripts/build.sh release >/dev/null
 
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bench/startup.sh build-bench "$runs"
+xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bench/startup.sh build/release "$runs"
 echo
-build-bench/bench/strip_work_bench --benchmark_min_time=0.5 2>/dev/null
+build/release/bench/strip_work_bench --benchmark_min_time=0.5 2>/dev/null

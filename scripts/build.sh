@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh DIR [cmake options...]
+# Configures and builds one preset of CMakePresets.json: scripts/build.sh PRESET
 set -euo pipefail
-dir=$1; shift
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$(dirname "$0")/.." -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$dir" --parallel "$jobs"
+cd "$(dirname "$0")/.."
+preset=${1:?usage: scripts/build.sh PRESET}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc 2>/dev/null || echo 2)"

@@ -5,16 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDENSILAB_FUZZ=ON -DDENSILAB_BUILD_TESTS=OFF -DDENSILAB_WERROR=ON >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_number_text fuzz_strip_reader fuzz_methods
+scripts/build.sh fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for target in number_text strip_reader methods; do
   mkdir -p "$scratch/$target"
   echo "fuzz_$target: ${seconds}s"
   status=0
-  build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
+  build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$scratch/" "$scratch/$target" "fuzz/corpus/$target" 2>&1 | tail -n 4 ||
     status=$?
   if [ "$status" -ne 0 ]; then

@@ -3,45 +3,51 @@
 # starts, shows one window titled "Densilab" with a 780 x 520 client area,
 # and a click on "FIN" ends it with exit status 0.
 # Usage: real_display_smoke.sh PROGRAM
+# Exits 77 (reported as skipped, with the reason) when Xvfb or the X tools
+# are missing.
 set -euo pipefail
 program=$(realpath "$1")
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
+done
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-display=
-for n in $(seq 91 160); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-export DISPLAY=$display
-
 workdir=$(mktemp -d)
 app=
-Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$workdir"
 }
 trap cleanup EXIT
 
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# Xvfb picks a free display itself and writes its number once it is ready.
+exec {displayfd}>"$workdir/display"
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
+exec {displayfd}>&-
+[ -s "$workdir/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$workdir/display")"
 
 (cd "$workdir" && exec "$program") &
 app=$!
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Densilab$' | head -n 1)
 [ -n "$window" ] || { echo "no window titled Densilab"; exit 1; }
-size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-echo "window $window, client area $size"
-[ "$size" = "780x520" ] || { echo "expected a 780x520 client area"; exit 1; }
+eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4} /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
+echo "window $window at $X,$Y, client area ${WIDTH}x${HEIGHT}"
+[ "${WIDTH}x${HEIGHT}" = "780x520" ] || { echo "expected a 780x520 client area"; exit 1; }
 
-# FIN sits at (10800, 6120) twips, 855 x 495: its centre is (748, 424) pixels.
-eval "$(xdotool getwindowgeometry --shell "$window")"
+# FIN's centre from the design: left 10800, top 6120, 855 x 495 twips, in a
+# client area of 11700 x 7800 twips, scaled to the size the window has.
+fin_x=$(( X + (10800 * 2 + 855) * WIDTH / (2 * 11700) ))
+fin_y=$(( Y + (6120 * 2 + 495) * HEIGHT / (2 * 7800) ))
 for _ in $(seq 20); do
   kill -0 "$app" 2>/dev/null || break
-  xdotool mousemove "$((X + 748))" "$((Y + 424))" sleep 0.2 click 1 2>/dev/null || true
+  xdotool mousemove "$fin_x" "$fin_y" sleep 0.2 click 1 2>/dev/null || true
   sleep 0.5
 done
 status=0

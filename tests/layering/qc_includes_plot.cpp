@@ -1,0 +1,2 @@
+// Must not build: the methods may not draw.
+#include "plot/curve.h"
