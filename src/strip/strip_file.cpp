@@ -22,26 +22,6 @@ constexpr ResultField kClearOrder[] = {
     ResultField::Ic6,   ResultField::Iv6,   ResultField::Ic3,   ResultField::Paso1,
     ResultField::Paso2, ResultField::Paso4, ResultField::Paso5, ResultField::Paso6};
 
-std::string ParseErrorText(const StripParse& parse, const std::string& path) {
-  const std::string row = std::to_string(parse.row);
-  switch (parse.error) {
-    case StripParseError::NotText:
-      return "El archivo " + path + " no es un archivo de texto.";
-    case StripParseError::TooFewFields:
-      return "El archivo " + path + " tiene menos de 21 lecturas.";
-    case StripParseError::TooLarge:
-      return "El archivo " + path + " no es una tira: sus 21 lecturas no caben en 64 KB.";
-    case StripParseError::UnclosedQuote:
-      return "El archivo " + path + " tiene unas comillas sin cerrar en la lectura " + row + ".";
-    case StripParseError::FieldTooLong:
-      return "El archivo " + path + " no es una tira: la lectura " + row +
-             " tiene más de 32767 caracteres.";
-    case StripParseError::None:
-      break;
-  }
-  return {};
-}
-
 }  // namespace
 
 StripFile::StripFile(ReadingTable& table, ResultFields& results, MethodButtons& buttons,
@@ -125,7 +105,7 @@ void StripFile::LoadStrip() {
   }
   const StripParse parse = ParseStrip(read.bytes, read.wholeFile);
   if (parse.error != StripParseError::None) {
-    Refuse(ParseErrorText(parse, path), "Archivo no válido");
+    Refuse("El archivo " + path + " " + DescribeParseError(parse) + ".", "Archivo no válido");
     return;
   }
   window_.SetTitle(TitleFor(name));

@@ -50,6 +50,20 @@ std::string EncodeStrip(const StripReadings& readings) {
   return out;
 }
 
+std::string DescribeParseError(const StripParse& parse) {
+  const std::string row = std::to_string(parse.row);
+  switch (parse.error) {
+    case StripParseError::NotText: return "no es un archivo de texto";
+    case StripParseError::TooFewFields: return "tiene menos de 21 lecturas";
+    case StripParseError::TooLarge: return "no es una tira: sus 21 lecturas no caben en 64 KB";
+    case StripParseError::UnclosedQuote: return "tiene unas comillas sin cerrar en la lectura " + row;
+    case StripParseError::FieldTooLong:
+      return "no es una tira: la lectura " + row + " tiene más de 32767 caracteres";
+    case StripParseError::None: break;
+  }
+  return {};
+}
+
 bool BreaksStripLine(std::string_view reading) {
   return reading.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }

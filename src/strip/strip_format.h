@@ -38,6 +38,10 @@ struct StripParse {
 // a quote left open when the file runs out of fields.
 StripParse ParseStrip(std::string_view bytes, bool wholeFile);
 
+// Why a file is not a strip, as the messages say it after the file's name:
+// "tiene menos de 21 lecturas", ...; empty for StripParseError::None.
+std::string DescribeParseError(const StripParse& parse);
+
 // True when a line of the strip file cannot carry the reading: it holds a
 // line break or a NUL, which would split or end it.
 bool BreaksStripLine(std::string_view reading);

@@ -5,6 +5,12 @@
 
 namespace densilab {
 
+QStringList StripFileNames(const QString& folder) {
+  // Names that start with a dot are strip files like any other.
+  return QDir(folder).entryList({QStringLiteral("*.qcw")}, QDir::Files | QDir::Hidden | QDir::System,
+                                QDir::Name | QDir::IgnoreCase);
+}
+
 bool IsListableFolder(const QString& path) {
   const QFileInfo info(path);
   return info.isDir() && info.isReadable() && info.isExecutable();
@@ -94,10 +100,7 @@ void FileList::SetPath(const QString& path) {
 void FileList::Refresh() {
   clear();
   if (path_.isEmpty()) return;
-  // Names that start with a dot are strip files like any other.
-  addItems(QDir(path_).entryList({QStringLiteral("*.qcw")},
-                                 QDir::Files | QDir::Hidden | QDir::System,
-                                 QDir::Name | QDir::IgnoreCase));
+  addItems(StripFileNames(path_));
 }
 
 }  // namespace densilab

@@ -8,6 +8,10 @@
 
 namespace densilab {
 
+// The names in a folder that the file list shows: every file whose name
+// ends in ".qcw" in any case, dot files included, in name order.
+QStringList StripFileNames(const QString& folder);
+
 // Whether a folder exists and can be listed; a drive whose root cannot be
 // listed is not ready.
 bool IsListableFolder(const QString& path);

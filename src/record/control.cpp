@@ -1,0 +1,217 @@
+#include "record/control.h"
+
+#include <algorithm>
+#include <set>
+
+namespace densilab {
+namespace {
+
+constexpr std::size_t kRows = 21;
+constexpr std::size_t kMinStrips = 5;
+
+Thousandths At(const StripDensities& d, int row) { return d[static_cast<std::size_t>(row - 1)]; }
+
+ReferenceValues ValuesAt(const StripDensities& d, const BaselineSteps& steps) {
+  return {At(d, 1), At(d, steps.speed), At(d, steps.high) - At(d, steps.low)};
+}
+
+Level LevelOf(Thousandths difference, Thousandths warning, Thousandths action) {
+  const Thousandths magnitude = difference < 0 ? -difference : difference;
+  if (magnitude > action) return Level::OutOfControl;
+  if (magnitude > warning) return Level::Warning;
+  return Level::InControl;
+}
+
+IndexControl Compare(Thousandths value, Thousandths reference) {
+  IndexControl c;
+  c.value = value;
+  c.reference = reference;
+  c.difference = RoundToHundredths(value - reference);
+  return c;
+}
+
+// Marks the runs of four or more strictly rising or strictly falling
+// differences within one period.
+void MarkTrends(std::vector<IndexControl*>& series) {
+  constexpr std::size_t kRun = 4;
+  for (int direction : {1, -1}) {
+    std::size_t runLength = 1;
+    for (std::size_t i = 1; i < series.size(); ++i) {
+      const Thousandths step = series[i]->difference - series[i - 1]->difference;
+      runLength = (direction > 0 ? step > 0 : step < 0) ? runLength + 1 : 1;
+      if (runLength >= kRun) {
+        series[i]->endsTrend = true;
+        for (std::size_t back = 0; back < kRun; ++back) series[i - back]->inTrend = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+StripDensities DensitiesOf(const std::array<std::string, 21>& readings) {
+  StripDensities d{};
+  for (std::size_t i = 0; i < kRows; ++i) d[i] = ReadingThousandths(readings[i]);
+  return d;
+}
+
+int FindNearestThousandths(const StripDensities& densities, Thousandths target, Thousandths bound,
+                           SideCondition side) {
+  Thousandths best = bound;
+  int chosen = 0;
+  for (int row = 1; row <= static_cast<int>(kRows); ++row) {
+    const Thousandths density = At(densities, row);
+    const Thousandths distance = density > target ? density - target : target - density;
+    const bool sideHolds = side == SideCondition::AnySide ||
+                           (side == SideCondition::AtOrBelow && density <= target) ||
+                           (side == SideCondition::AtOrAbove && density >= target);
+    if (best > distance && sideHolds) {
+      best = distance;
+      chosen = row;
+    }
+  }
+  return chosen;
+}
+
+BaselineOutcome ComputeBaseline(const std::vector<DatedDensities>& strips,
+                                const ControlSettings& settings) {
+  BaselineOutcome out;
+  std::set<std::string> days;
+  for (const DatedDensities& s : strips) days.insert(s.day);
+  if (strips.size() < kMinStrips || days.size() < kMinStrips) {
+    out.refusal = "una referencia necesita al menos 5 tiras de 5 días distintos (hay " +
+                  std::to_string(strips.size()) + " tiras de " + std::to_string(days.size()) +
+                  " días)";
+    return out;
+  }
+  Baseline b;
+  b.firstDay = *days.begin();
+  const auto count = static_cast<std::int64_t>(strips.size());
+  for (std::size_t i = 0; i < kRows; ++i) {
+    Thousandths sum = 0;
+    for (const DatedDensities& s : strips) sum += s.densities[i];
+    b.averages[i] = RoundedQuotient(sum, count);
+  }
+  // Each target is also its own bound: only rows strictly nearer than it.
+  b.steps.speed = FindNearestThousandths(b.averages, settings.speedTarget, settings.speedTarget,
+                                         SideCondition::AnySide);
+  b.steps.high = FindNearestThousandths(b.averages, settings.highTarget, settings.highTarget,
+                                        SideCondition::AtOrBelow);
+  b.steps.low = FindNearestThousandths(b.averages, settings.lowTarget, settings.lowTarget,
+                                       SideCondition::AtOrAbove);
+  const auto target = [](Thousandths t) { return ThousandthsToText(t, 2); };
+  if (b.steps.speed == 0) {
+    out.refusal = "ningún paso tiene una densidad media cerca de " + target(settings.speedTarget);
+  } else if (b.steps.high == 0) {
+    out.refusal = "ningún paso tiene una densidad media cerca de " + target(settings.highTarget) +
+                  " sin pasarla";
+  } else if (b.steps.low == 0) {
+    out.refusal = "ningún paso tiene una densidad media cerca de " + target(settings.lowTarget) +
+                  " sin quedar por debajo";
+  } else if (b.steps.speed == 1) {
+    out.refusal = "el paso de velocidad sería la base más velo (fila 1)";
+  } else if (b.steps.high <= b.steps.low) {
+    out.refusal = "el paso de densidad alta (" + std::to_string(b.steps.high) +
+                  ") no está por encima del de densidad baja (" + std::to_string(b.steps.low) + ")";
+  }
+  if (!out.refusal.empty()) return out;
+  b.reference = ValuesAt(b.averages, b.steps);
+  out.baseline = b;
+  return out;
+}
+
+CrossoverOutcome ComputeCrossoverShift(const std::vector<CrossoverPair>& pairs,
+                                       const BaselineSteps& steps) {
+  CrossoverOutcome out;
+  std::set<std::string> days;
+  for (const CrossoverPair& p : pairs) {
+    if (p.oldBatch.day != p.newBatch.day) {
+      out.refusal = "cada pareja del cruce ha de ser de un mismo día (" + p.oldBatch.day + " y " +
+                    p.newBatch.day + ")";
+      return out;
+    }
+    days.insert(p.oldBatch.day);
+  }
+  if (pairs.size() < kMinStrips || days.size() < kMinStrips) {
+    out.refusal = "un cruce necesita al menos 5 parejas de tiras de 5 días distintos";
+    return out;
+  }
+  Thousandths fog = 0, speed = 0, contrast = 0;
+  for (const CrossoverPair& p : pairs) {
+    const ReferenceValues o = ValuesAt(p.oldBatch.densities, steps);
+    const ReferenceValues n = ValuesAt(p.newBatch.densities, steps);
+    fog += n.fog - o.fog;
+    speed += n.speed - o.speed;
+    contrast += n.contrast - o.contrast;
+  }
+  const auto count = static_cast<std::int64_t>(pairs.size());
+  out.shift = ReferenceValues{RoundedQuotient(fog, count), RoundedQuotient(speed, count),
+                              RoundedQuotient(contrast, count)};
+  return out;
+}
+
+Level StripControl::Worst() const { return std::max({fog.level, speed.level, contrast.level}); }
+
+std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedDensities>& strips,
+                                                        std::vector<ControlPeriod> periods,
+                                                        const ControlSettings& settings) {
+  std::sort(periods.begin(), periods.end(),
+            [](const ControlPeriod& a, const ControlPeriod& b) { return a.firstDay < b.firstDay; });
+  std::vector<std::optional<StripControl>> out(strips.size());
+  std::vector<std::vector<std::size_t>> members(periods.size());
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    const std::string& day = strips[i].day;
+    // The last period that has begun by this day.
+    auto after = std::upper_bound(periods.begin(), periods.end(), day,
+                                  [](const std::string& d, const ControlPeriod& p) {
+                                    return d < p.firstDay;
+                                  });
+    if (after == periods.begin()) continue;
+    const auto index = static_cast<std::size_t>(after - periods.begin() - 1);
+    const ControlPeriod& period = periods[index];
+    ReferenceValues reference = period.reference;
+    for (const ControlPeriod::Shift& shift : period.shifts) {
+      if (shift.day <= day) {
+        reference.fog += shift.by.fog;
+        reference.speed += shift.by.speed;
+        reference.contrast += shift.by.contrast;
+      }
+    }
+    const ReferenceValues today = ValuesAt(strips[i].densities, period.steps);
+    StripControl c{Compare(today.fog, reference.fog), Compare(today.speed, reference.speed),
+                   Compare(today.contrast, reference.contrast)};
+    // Base+fog has one level: only a rise beyond its limit is flagged.
+    c.fog.level = c.fog.difference > settings.fogLimit ? Level::OutOfControl : Level::InControl;
+    c.speed.level = LevelOf(c.speed.difference, settings.warningLimit, settings.actionLimit);
+    c.contrast.level = LevelOf(c.contrast.difference, settings.warningLimit, settings.actionLimit);
+    out[i] = c;
+    members[index].push_back(i);
+  }
+  for (const std::vector<std::size_t>& period : members) {
+    for (IndexControl StripControl::*index :
+         {&StripControl::fog, &StripControl::speed, &StripControl::contrast}) {
+      std::vector<IndexControl*> series;
+      for (std::size_t i : period) series.push_back(&((*out[i]).*index));
+      MarkTrends(series);
+    }
+  }
+  return out;
+}
+
+const char* LevelText(Level level) {
+  switch (level) {
+    case Level::InControl: return "en control";
+    case Level::Warning: return "atención";
+    case Level::OutOfControl: return "fuera de control";
+  }
+  return "";
+}
+
+std::string StatusText(const std::optional<StripControl>& control) {
+  if (!control) return "sin referencia";
+  std::string text = LevelText(control->Worst());
+  if (control->Trend()) text += ", tendencia";
+  return text;
+}
+
+}  // namespace densilab

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qc/nearest_reading.h"
+#include "record/thousandths.h"
+
+namespace densilab {
+
+// The densities of one strip, rows 1 to 21 at indices 0 to 20, in thousandths.
+using StripDensities = std::array<Thousandths, 21>;
+
+StripDensities DensitiesOf(const std::array<std::string, 21>& readings);
+
+// A processor's targets and limits, in thousandths: the usual
+// processor-control procedure by default.
+struct ControlSettings {
+  Thousandths speedTarget = 1200;  // speed step: nearest 1.20
+  Thousandths highTarget = 2200;   // high-density step: nearest 2.20, at or below
+  Thousandths lowTarget = 450;     // low-density step: nearest 0.45, at or above
+  Thousandths warningLimit = 100;  // "atención" beyond +-0.10
+  Thousandths actionLimit = 150;   // "fuera de control" beyond +-0.15
+  Thousandths fogLimit = 30;       // base+fog: "fuera de control" more than 0.03 above
+  friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
+};
+
+struct BaselineSteps {
+  int speed = 0;
+  int high = 0;
+  int low = 0;
+  friend bool operator==(const BaselineSteps&, const BaselineSteps&) = default;
+};
+
+struct ReferenceValues {
+  Thousandths fog = 0;
+  Thousandths speed = 0;
+  Thousandths contrast = 0;  // D(high) - D(low)
+  friend bool operator==(const ReferenceValues&, const ReferenceValues&) = default;
+};
+
+// One strip as the control sees it: its calendar day ("2026-12-22") and its
+// densities.
+struct DatedDensities {
+  std::string day;
+  StripDensities densities{};
+};
+
+struct Baseline {
+  std::string firstDay;  // the earliest day among its strips
+  StripDensities averages{};
+  BaselineSteps steps;
+  ReferenceValues reference;
+};
+
+// A baseline from at least 5 strips of 5 different days: the average density
+// of each row, the steps found on the averages by the rule of
+// FindNearestReading, and the reference values. A refusal carries its reason
+// in Spanish.
+struct BaselineOutcome {
+  std::optional<Baseline> baseline;
+  std::string refusal;
+};
+BaselineOutcome ComputeBaseline(const std::vector<DatedDensities>& strips,
+                                const ControlSettings& settings);
+
+// FindNearestReading on densities in thousandths: the row nearest `target`
+// among those strictly nearer than `bound` and on the given side; the lower
+// row wins a tie; 0 when none qualifies.
+int FindNearestThousandths(const StripDensities& densities, Thousandths target, Thousandths bound,
+                           SideCondition side);
+
+// A film batch crossover: pairs of strips of one day, old batch and new.
+struct CrossoverPair {
+  DatedDensities oldBatch;
+  DatedDensities newBatch;
+};
+// The mean differences new - old at the baseline's steps, to the thousandth:
+// what the reference values shift by. At least 5 pairs, each of one day, on
+// 5 different days; a refusal carries its reason.
+struct CrossoverOutcome {
+  std::optional<ReferenceValues> shift;
+  std::string refusal;
+};
+CrossoverOutcome ComputeCrossoverShift(const std::vector<CrossoverPair>& pairs,
+                                       const BaselineSteps& steps);
+
+enum class Level { InControl, Warning, OutOfControl };
+
+struct IndexControl {
+  Thousandths value = 0;       // the day's value
+  Thousandths reference = 0;   // what it is compared with
+  Thousandths difference = 0;  // value - reference, rounded to hundredths
+  Level level = Level::InControl;
+  bool endsTrend = false;  // the fourth (or later) of a strictly rising or falling run
+  bool inTrend = false;    // one of the strips of such a run
+};
+
+struct StripControl {
+  IndexControl fog;
+  IndexControl speed;
+  IndexControl contrast;
+  Level Worst() const;
+  bool Trend() const { return fog.endsTrend || speed.endsTrend || contrast.endsTrend; }
+};
+
+// A baseline period: from its first day until the day before the next
+// period's first day, with the shifts of the crossovers inside it.
+struct ControlPeriod {
+  std::string firstDay;
+  BaselineSteps steps;
+  ReferenceValues reference;
+  struct Shift {
+    std::string day;
+    ReferenceValues by;
+  };
+  std::vector<Shift> shifts;
+};
+
+// The control of each strip, given in the order of the record (time, then
+// file name), against the period it falls in; none for a strip before every
+// period ("sin referencia"). Periods in any order.
+std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedDensities>& strips,
+                                                        std::vector<ControlPeriod> periods,
+                                                        const ControlSettings& settings);
+
+// "en control", "atención", "fuera de control".
+const char* LevelText(Level level);
+// The status of a strip as printed: its level, ", tendencia" when a trend
+// ends on it, or "sin referencia".
+std::string StatusText(const std::optional<StripControl>& control);
+
+}  // namespace densilab

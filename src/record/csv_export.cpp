@@ -1,0 +1,85 @@
+#include "record/csv_export.h"
+
+#include "record/method_texts.h"
+
+namespace densilab {
+namespace {
+
+class CsvWriter {
+ public:
+  explicit CsvWriter(const CsvFormat& format) : format_(format) {
+    if (format.byteOrderMark) out_ = "\xEF\xBB\xBF";
+  }
+  void Field(const std::string& text) {
+    if (!first_) out_.push_back(format_.separator);
+    first_ = false;
+    if (text.find_first_of(std::string{format_.separator, '"', '\r', '\n'}) == std::string::npos) {
+      out_ += text;
+      return;
+    }
+    out_.push_back('"');
+    for (char c : text) {
+      if (c == '"') out_.push_back('"');
+      out_.push_back(c);
+    }
+    out_.push_back('"');
+  }
+  void EndRow() {
+    out_ += "\r\n";
+    first_ = true;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  const CsvFormat& format_;
+  std::string out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format) {
+  CsvWriter csv(format);
+  for (const char* name : {"procesadora", "fecha", "archivo", "nota"}) csv.Field(name);
+  for (int row = 1; row <= 21; ++row) csv.Field("D" + std::to_string(row));
+  for (const char* name : {"velo", "dif_velo", "estado_velo", "iv", "dif_iv", "estado_iv", "ic",
+                           "dif_ic", "estado_ic", "estado"}) {
+    csv.Field(name);
+  }
+  for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+    csv.Field(std::string(FieldName(static_cast<ResultField>(i))));
+  }
+  csv.EndRow();
+
+  const auto number = [&](Thousandths value, int decimals) {
+    return ThousandthsToText(value, decimals, format.decimal);
+  };
+  for (const ProcessorHistory& history : histories) {
+    for (std::size_t i = 0; i < history.strips.size(); ++i) {
+      const StripRecord& strip = history.strips[i];
+      const std::optional<StripControl>& control = history.control[i];
+      csv.Field(history.processor.name);
+      csv.Field(strip.takenAt);
+      csv.Field(strip.sourceFile);
+      csv.Field(strip.note);
+      for (const std::string& reading : strip.readings) csv.Field(reading);
+      for (const IndexControl StripControl::*index :
+           {&StripControl::fog, &StripControl::speed, &StripControl::contrast}) {
+        if (control) {
+          const IndexControl& c = (*control).*index;
+          csv.Field(number(c.value, 3));
+          csv.Field(number(c.difference, 2));
+          csv.Field(LevelText(c.level) + std::string(c.endsTrend ? ", tendencia" : ""));
+        } else {
+          for (int k = 0; k < 3; ++k) csv.Field("");
+        }
+      }
+      csv.Field(StatusText(control));
+      for (const std::string& text : ComputeMethodTexts(strip.readings, format.decimal)) csv.Field(text);
+      csv.EndRow();
+    }
+  }
+  return csv.Take();
+}
+
+}  // namespace densilab

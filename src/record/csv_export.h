@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "record/processor_history.h"
+
+namespace densilab {
+
+struct CsvFormat {
+  char separator = ',';
+  std::string decimal = ".";
+  bool byteOrderMark = false;
+
+  // As Spanish spreadsheets open a file: ";" between fields, "," decimals and
+  // a UTF-8 byte-order mark.
+  static CsvFormat SpanishSpreadsheet() { return {';', ",", true}; }
+};
+
+// One row per strip, RFC 4180 (fields quoted where they must be, CR LF line
+// ends), UTF-8: processor, date, file, note, the 21 readings, the control
+// values and statuses, the six methods' result texts.
+std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format);
+
+}  // namespace densilab

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "strip/result_fields.h"
+
+namespace densilab {
+
+// The 16 result texts of the six methods for a strip's readings, as the
+// Densilab window shows them after loading the strip and calculating:
+// computed by the same code, from result fields that start at "0".
+using MethodTexts = std::array<std::string, kResultFieldCount>;
+MethodTexts ComputeMethodTexts(const std::array<std::string, 21>& readings,
+                               const std::string& decimalSeparator = ".");
+
+}  // namespace densilab

@@ -1,0 +1,132 @@
+#include "record/processor_history.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "record/record_store.h"
+
+namespace densilab {
+namespace {
+
+DatedDensities Dated(const StripRecord& strip) { return {strip.Day(), DensitiesOf(strip.readings)}; }
+
+}  // namespace
+
+BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,
+                                   const ControlSettings& settings) {
+  std::vector<DatedDensities> dated;
+  for (const StripRecord& s : strips) dated.push_back(Dated(s));
+  return ComputeBaseline(dated, settings);
+}
+
+ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> strips,
+                                std::vector<BaselineRecord> baselines,
+                                std::vector<EventRecord> events) {
+  ProcessorHistory h;
+  h.processor = std::move(processor);
+  h.strips = std::move(strips);
+  h.events = std::move(events);
+  std::map<RecordId, const StripRecord*> byId;
+  for (const StripRecord& s : h.strips) byId[s.id] = &s;
+
+  for (const BaselineRecord& record : baselines) {
+    std::vector<StripRecord> members;
+    for (RecordId id : record.stripIds) {
+      if (auto found = byId.find(id); found != byId.end()) members.push_back(*found->second);
+    }
+    BaselineOutcome outcome = BaselineFromStrips(members, h.processor.settings);
+    if (!outcome.baseline) {
+      h.problems.push_back("la referencia " + std::to_string(record.id) +
+                           " ya no se puede calcular: " + outcome.refusal);
+      continue;
+    }
+    h.periods.push_back({record, *outcome.baseline, {}});
+  }
+  // By first day; of two baselines that begin the same day, the later one.
+  std::stable_sort(h.periods.begin(), h.periods.end(),
+                   [](const BaselinePeriod& a, const BaselinePeriod& b) {
+                     return a.baseline.firstDay < b.baseline.firstDay;
+                   });
+  for (std::size_t i = 0; i + 1 < h.periods.size();) {
+    if (h.periods[i].baseline.firstDay == h.periods[i + 1].baseline.firstDay) {
+      h.periods.erase(h.periods.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+
+  for (const EventRecord& event : h.events) {
+    if (event.kind != EventKind::FilmCrossover) continue;
+    const std::string day = event.at.substr(0, 10);
+    BaselinePeriod* period = nullptr;
+    for (BaselinePeriod& p : h.periods) {
+      if (p.baseline.firstDay <= day) period = &p;
+    }
+    if (period == nullptr) {
+      h.problems.push_back("el cruce del " + day + " es anterior a toda referencia");
+      continue;
+    }
+    std::vector<CrossoverPair> pairs;
+    for (const auto& [oldId, newId] : event.crossoverPairs) {
+      const auto o = byId.find(oldId);
+      const auto n = byId.find(newId);
+      if (o != byId.end() && n != byId.end()) pairs.push_back({Dated(*o->second), Dated(*n->second)});
+    }
+    CrossoverOutcome shift = ComputeCrossoverShift(pairs, period->baseline.steps);
+    if (!shift.shift) {
+      h.problems.push_back("el cruce del " + day + " no se puede calcular: " + shift.refusal);
+      continue;
+    }
+    period->shifts.push_back({day, *shift.shift});
+  }
+
+  std::vector<ControlPeriod> periods;
+  for (const BaselinePeriod& p : h.periods) {
+    periods.push_back({p.baseline.firstDay, p.baseline.steps, p.baseline.reference, p.shifts});
+  }
+  std::vector<DatedDensities> dated;
+  dated.reserve(h.strips.size());
+  for (const StripRecord& s : h.strips) dated.push_back(Dated(s));
+  h.control = ControlHistory(dated, periods, h.processor.settings);
+  return h;
+}
+
+HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
+  HistoryLoad out;
+  std::vector<StripRecord> strips = store.StripsOf(processor.id);
+  if (!store.Error().empty()) {
+    out.error = store.Error();
+    return out;
+  }
+  std::vector<BaselineRecord> baselines = store.BaselinesOf(processor.id);
+  if (!store.Error().empty()) {
+    out.error = store.Error();
+    return out;
+  }
+  std::vector<EventRecord> events = store.EventsOf(processor.id);
+  if (!store.Error().empty()) {
+    out.error = store.Error();
+    return out;
+  }
+  out.history = ComputeHistory(processor, std::move(strips), std::move(baselines), std::move(events));
+  return out;
+}
+
+std::vector<RecordId> SuggestBaselineStrips(const std::vector<StripRecord>& strips,
+                                            const std::vector<EventRecord>& events) {
+  std::string after;
+  for (const EventRecord& e : events) {
+    if (StartsNewBaseline(e.kind) && e.at > after) after = e.at;
+  }
+  std::vector<RecordId> chosen;
+  std::set<std::string> days;
+  for (const StripRecord& s : strips) {
+    if (!after.empty() && s.takenAt <= after) continue;
+    if (days.insert(s.Day()).second) chosen.push_back(s.id);
+    if (chosen.size() == 5) break;
+  }
+  return chosen;
+}
+
+}  // namespace densilab

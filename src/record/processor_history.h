@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "record/control.h"
+#include "record/record_types.h"
+
+namespace densilab {
+
+class RecordStore;
+
+// A baseline as it applies: its period, the values computed afresh from its
+// strips, and the crossovers that shift it.
+struct BaselinePeriod {
+  BaselineRecord record;
+  Baseline baseline;
+  std::vector<ControlPeriod::Shift> shifts;
+};
+
+// Everything the record knows of one processor, with every control value
+// computed afresh from the readings.
+struct ProcessorHistory {
+  Processor processor;
+  std::vector<StripRecord> strips;                  // the record's order
+  std::vector<std::optional<StripControl>> control;  // one per strip
+  std::vector<BaselinePeriod> periods;              // by first day
+  std::vector<EventRecord> events;
+  std::vector<std::string> problems;  // baselines or crossovers that no longer compute
+};
+
+// Reads and computes; a database failure leaves the reason in `error`.
+struct HistoryLoad {
+  std::optional<ProcessorHistory> history;
+  std::string error;
+};
+HistoryLoad LoadHistory(RecordStore& store, const Processor& processor);
+
+// The same computation on values already read.
+ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> strips,
+                                std::vector<BaselineRecord> baselines,
+                                std::vector<EventRecord> events);
+
+// The strips a new baseline is suggested from: the first strip of each of the
+// first 5 days after the latest new chemistry, new film or maintenance event
+// (or from the start); fewer when the record has fewer days.
+std::vector<RecordId> SuggestBaselineStrips(const std::vector<StripRecord>& strips,
+                                            const std::vector<EventRecord>& events);
+
+// A baseline from the given strips of the processor, computed as the record
+// would, with its refusal when it cannot be one.
+BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,
+                                   const ControlSettings& settings);
+
+}  // namespace densilab

@@ -1,0 +1,471 @@
+#include "record/record_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <tuple>
+
+#include "record/sql_error_text.h"
+
+namespace densilab {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QVariant& value) { return value.toString().toStdString(); }
+
+QString NewConnectionName() {
+  static std::atomic<int> counter{0};
+  return QStringLiteral("densilab-record-%1").arg(++counter);
+}
+
+constexpr const char* kProcessorColumns =
+    "id, name, location, film, chemistry, notes, speed_target, high_target, low_target, "
+    "warning_limit, action_limit, fog_limit";
+
+Processor ProcessorFrom(const QSqlQuery& q) {
+  Processor p;
+  p.id = q.value(0).toLongLong();
+  p.name = S(q.value(1));
+  p.location = S(q.value(2));
+  p.film = S(q.value(3));
+  p.chemistry = S(q.value(4));
+  p.notes = S(q.value(5));
+  p.settings.speedTarget = q.value(6).toLongLong();
+  p.settings.highTarget = q.value(7).toLongLong();
+  p.settings.lowTarget = q.value(8).toLongLong();
+  p.settings.warningLimit = q.value(9).toLongLong();
+  p.settings.actionLimit = q.value(10).toLongLong();
+  p.settings.fogLimit = q.value(11).toLongLong();
+  return p;
+}
+
+QString ReadingColumns() {
+  QStringList columns;
+  for (int row = 1; row <= 21; ++row) columns << QStringLiteral("r%1").arg(row, 2, 10, QLatin1Char('0'));
+  return columns.join(QStringLiteral(", "));
+}
+
+const QString& StripSelect() {
+  static const QString sql = QStringLiteral(
+                                 "SELECT id, processor_id, taken_at, source_file, note, %1 "
+                                 "FROM strips ")
+                                 .arg(ReadingColumns());
+  return sql;
+}
+
+StripRecord StripFrom(const QSqlQuery& q) {
+  StripRecord s;
+  s.id = q.value(0).toLongLong();
+  s.processorId = q.value(1).toLongLong();
+  s.takenAt = S(q.value(2));
+  s.sourceFile = S(q.value(3));
+  s.note = S(q.value(4));
+  for (int i = 0; i < 21; ++i) s.readings[static_cast<std::size_t>(i)] = S(q.value(5 + i));
+  return s;
+}
+
+std::string Now() {
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+}
+
+}  // namespace
+
+RecordStore::RecordStore() : connection_(NewConnectionName()) {}
+
+RecordStore::~RecordStore() {
+  if (QSqlDatabase::contains(connection_)) {
+    QSqlDatabase::database(connection_, false).close();
+    QSqlDatabase::removeDatabase(connection_);
+  }
+}
+
+QSqlDatabase RecordStore::Db() const { return QSqlDatabase::database(connection_, false); }
+
+bool RecordStore::Fail(const std::string& what, const QSqlQuery& query) {
+  error_ = what + ": " + SqlErrorText(query.lastError());
+  return false;
+}
+
+std::string RecordStore::Open(const DatabaseAddress& address, const Options& options) {
+  address_ = address;
+  const std::string where = "No se pudo abrir la base de datos " + address.Describe() + ": ";
+  const bool sqlite = address.kind == DatabaseAddress::Kind::Sqlite;
+  const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+  if (!QSqlDatabase::isDriverAvailable(driver)) {
+    return where + "falta el controlador " + driver.toStdString() + " de Qt (paquete " +
+           (sqlite ? "libqt6sql6-sqlite" : "libqt6sql6-psql") + ")";
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_);
+    if (sqlite) {
+      const QFileInfo file(Q(address.file));
+      if (file.exists() && !file.isFile()) return where + "no es un archivo";
+      if (!file.absoluteDir().exists()) return where + "la carpeta no existe";
+      db.setDatabaseName(file.absoluteFilePath());
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
+    } else {
+      // No password here: libpq takes it from PGPASSWORD or ~/.pgpass.
+      db.setHostName(Q(address.host));
+      db.setPort(address.port);
+      db.setUserName(Q(address.user));
+      db.setDatabaseName(Q(address.database));
+      db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    if (!db.open()) return where + SqlErrorText(db.lastError());
+  }
+  QSqlDatabase db = Db();
+  QSqlQuery query(db);
+  if (sqlite) {
+    if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
+        !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+      return where + SqlErrorText(query.lastError());
+    }
+  } else if (!query.exec(QStringLiteral("SET lock_timeout = %1").arg(options.busyTimeoutMs))) {
+    return where + SqlErrorText(query.lastError());
+  }
+  const std::vector<SchemaRevision>& revisions =
+      options.revisions ? *options.revisions : SchemaRevisions();
+  const int programVersion = revisions.back().version;
+  const SchemaState state = ReadSchemaState(db, programVersion);
+  if (!state.error.empty()) return where + state.error;
+  switch (state.check) {
+    case SchemaCheck::Newer:
+      return where + "la escribió una versión más nueva de densilab-registro (esquema " +
+             std::to_string(state.version) + "; este programa conoce hasta el " +
+             std::to_string(programVersion) + "). Ábrala con esa versión o una posterior.";
+    case SchemaCheck::NotARecord:
+      return where + "tiene tablas pero no es un registro de densilab-registro";
+    case SchemaCheck::Fresh:
+    case SchemaCheck::Older:
+      if (std::string failure = UpgradeSchema(db, revisions, programVersion); !failure.empty()) {
+        return where + failure;
+      }
+      break;
+    case SchemaCheck::Current:
+      break;
+  }
+  schemaVersion_ = programVersion;
+  return {};
+}
+
+bool RecordStore::Begin() {
+  error_.clear();
+  QSqlQuery query(Db());
+  if (!query.exec(QString::fromUtf8(SqlDialect::For(Db()).beginWrite))) {
+    return Fail("No se pudo empezar a escribir", query);
+  }
+  return true;
+}
+
+bool RecordStore::Commit() {
+  error_.clear();
+  QSqlQuery query(Db());
+  if (!query.exec(QStringLiteral("COMMIT"))) {
+    const bool failed = Fail("No se pudo terminar de escribir", query);
+    query.exec(QStringLiteral("ROLLBACK"));
+    return failed;
+  }
+  return true;
+}
+
+void RecordStore::Rollback() {
+  error_.clear();
+  QSqlQuery query(Db());
+  query.exec(QStringLiteral("ROLLBACK"));
+}
+
+std::vector<Processor> RecordStore::Processors() {
+  error_.clear();
+  std::vector<Processor> out;
+  QSqlQuery q(Db());
+  if (!q.exec(QStringLiteral("SELECT %1 FROM processors").arg(kProcessorColumns))) {
+    Fail("No se pudieron leer las procesadoras", q);
+    return out;
+  }
+  while (q.next()) out.push_back(ProcessorFrom(q));
+  // Sorted here, byte for byte, so both database systems give one order.
+  std::sort(out.begin(), out.end(),
+            [](const Processor& a, const Processor& b) { return a.name < b.name; });
+  return out;
+}
+
+std::optional<Processor> RecordStore::FindProcessor(const std::string& name) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral("SELECT %1 FROM processors WHERE name = ?").arg(kProcessorColumns));
+  q.addBindValue(Q(name));
+  if (!q.exec()) {
+    Fail("No se pudo leer la procesadora", q);
+    return std::nullopt;
+  }
+  if (!q.next()) return std::nullopt;
+  return ProcessorFrom(q);
+}
+
+std::optional<Processor> RecordStore::ProcessorById(RecordId id) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral("SELECT %1 FROM processors WHERE id = ?").arg(kProcessorColumns));
+  q.addBindValue(static_cast<qlonglong>(id));
+  if (!q.exec()) {
+    Fail("No se pudo leer la procesadora", q);
+    return std::nullopt;
+  }
+  if (!q.next()) return std::nullopt;
+  return ProcessorFrom(q);
+}
+
+bool RecordStore::AddProcessor(Processor& p) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral(
+      "INSERT INTO processors (name, location, film, chemistry, notes, speed_target, "
+      "high_target, low_target, warning_limit, action_limit, fog_limit) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+  for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
+    q.addBindValue(Q(*text));
+  }
+  for (Thousandths value : {p.settings.speedTarget, p.settings.highTarget, p.settings.lowTarget,
+                            p.settings.warningLimit, p.settings.actionLimit, p.settings.fogLimit}) {
+    q.addBindValue(static_cast<qlonglong>(value));
+  }
+  if (!q.exec() || !q.next()) return Fail("No se pudo añadir la procesadora " + p.name, q);
+  p.id = q.value(0).toLongLong();
+  q.finish();  // a statement left open would keep the transaction from committing
+  return true;
+}
+
+bool RecordStore::UpdateProcessor(const Processor& p) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral(
+      "UPDATE processors SET name = ?, location = ?, film = ?, chemistry = ?, notes = ?, "
+      "speed_target = ?, high_target = ?, low_target = ?, warning_limit = ?, "
+      "action_limit = ?, fog_limit = ? WHERE id = ?"));
+  for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
+    q.addBindValue(Q(*text));
+  }
+  for (Thousandths value : {p.settings.speedTarget, p.settings.highTarget, p.settings.lowTarget,
+                            p.settings.warningLimit, p.settings.actionLimit, p.settings.fogLimit}) {
+    q.addBindValue(static_cast<qlonglong>(value));
+  }
+  q.addBindValue(static_cast<qlonglong>(p.id));
+  if (!q.exec()) return Fail("No se pudo guardar la procesadora " + p.name, q);
+  return true;
+}
+
+std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
+  error_.clear();
+  std::vector<StripRecord> out;
+  QSqlQuery q(Db());
+  q.setForwardOnly(true);
+  q.prepare(StripSelect() + QStringLiteral("WHERE processor_id = ?"));
+  q.addBindValue(static_cast<qlonglong>(processorId));
+  if (!q.exec()) {
+    Fail("No se pudieron leer las tiras", q);
+    return out;
+  }
+  while (q.next()) out.push_back(StripFrom(q));
+  // The record's order, byte for byte whatever the database's collation.
+  std::sort(out.begin(), out.end(), [](const StripRecord& a, const StripRecord& b) {
+    return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
+  });
+  return out;
+}
+
+std::vector<StripRecord> RecordStore::StripsWithIds(const std::vector<RecordId>& ids) {
+  error_.clear();
+  std::vector<StripRecord> out;
+  QSqlQuery q(Db());
+  q.prepare(StripSelect() + QStringLiteral("WHERE id = ?"));
+  for (RecordId id : ids) {
+    q.addBindValue(static_cast<qlonglong>(id));
+    if (!q.exec()) {
+      Fail("No se pudieron leer las tiras", q);
+      return {};
+    }
+    if (q.next()) out.push_back(StripFrom(q));
+  }
+  return out;
+}
+
+std::optional<bool> RecordStore::HasStrip(const StripRecord& s) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral("SELECT %1 FROM strips WHERE processor_id = ? AND taken_at = ?")
+                .arg(ReadingColumns()));
+  q.addBindValue(static_cast<qlonglong>(s.processorId));
+  q.addBindValue(Q(s.takenAt));
+  if (!q.exec()) {
+    Fail("No se pudieron leer las tiras", q);
+    return std::nullopt;
+  }
+  while (q.next()) {
+    bool same = true;
+    for (int i = 0; i < 21 && same; ++i) same = S(q.value(i)) == s.readings[static_cast<std::size_t>(i)];
+    if (same) return true;
+  }
+  return false;
+}
+
+bool RecordStore::AddStrip(StripRecord& s) {
+  error_.clear();
+  QSqlQuery q(Db());
+  QStringList marks;
+  for (int i = 0; i < 21; ++i) marks << QStringLiteral("?");
+  q.prepare(QStringLiteral("INSERT INTO strips (processor_id, taken_at, source_file, note, %1) "
+                           "VALUES (?, ?, ?, ?, %2) RETURNING id")
+                .arg(ReadingColumns(), marks.join(QStringLiteral(", "))));
+  q.addBindValue(static_cast<qlonglong>(s.processorId));
+  q.addBindValue(Q(s.takenAt));
+  q.addBindValue(Q(s.sourceFile));
+  q.addBindValue(Q(s.note));
+  for (const std::string& reading : s.readings) q.addBindValue(Q(reading));
+  if (!q.exec() || !q.next()) return Fail("No se pudo guardar la tira " + s.sourceFile, q);
+  s.id = q.value(0).toLongLong();
+  q.finish();
+  return true;
+}
+
+bool RecordStore::SetStripNote(RecordId stripId, const std::string& note) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral("UPDATE strips SET note = ? WHERE id = ?"));
+  q.addBindValue(Q(note));
+  q.addBindValue(static_cast<qlonglong>(stripId));
+  if (!q.exec()) return Fail("No se pudo guardar la nota", q);
+  return true;
+}
+
+std::vector<EventRecord> RecordStore::EventsOf(RecordId processorId) {
+  error_.clear();
+  std::vector<EventRecord> out;
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral(
+      "SELECT id, processor_id, at, kind, text FROM events WHERE processor_id = ?"));
+  q.addBindValue(static_cast<qlonglong>(processorId));
+  if (!q.exec()) {
+    Fail("No se pudieron leer los sucesos", q);
+    return out;
+  }
+  while (q.next()) {
+    EventRecord e;
+    e.id = q.value(0).toLongLong();
+    e.processorId = q.value(1).toLongLong();
+    e.at = S(q.value(2));
+    e.kind = EventKindFromCode(S(q.value(3))).value_or(EventKind::Other);
+    e.text = S(q.value(4));
+    out.push_back(e);
+  }
+  std::sort(out.begin(), out.end(), [](const EventRecord& a, const EventRecord& b) {
+    return std::tie(a.at, a.id) < std::tie(b.at, b.id);
+  });
+  QSqlQuery pairs(Db());
+  pairs.prepare(QStringLiteral(
+      "SELECT old_strip_id, new_strip_id FROM crossover_pairs WHERE event_id = ? "
+      "ORDER BY old_strip_id"));
+  for (EventRecord& e : out) {
+    if (e.kind != EventKind::FilmCrossover) continue;
+    pairs.addBindValue(static_cast<qlonglong>(e.id));
+    if (!pairs.exec()) {
+      Fail("No se pudieron leer los cruces", pairs);
+      return {};
+    }
+    while (pairs.next()) e.crossoverPairs.emplace_back(pairs.value(0).toLongLong(), pairs.value(1).toLongLong());
+  }
+  return out;
+}
+
+bool RecordStore::AddEvent(EventRecord& e) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral(
+      "INSERT INTO events (processor_id, at, kind, text) VALUES (?, ?, ?, ?) RETURNING id"));
+  q.addBindValue(static_cast<qlonglong>(e.processorId));
+  q.addBindValue(Q(e.at));
+  q.addBindValue(QString::fromLatin1(EventKindCode(e.kind)));
+  q.addBindValue(Q(e.text));
+  if (!q.exec() || !q.next()) return Fail("No se pudo guardar el suceso", q);
+  e.id = q.value(0).toLongLong();
+  q.finish();
+  QSqlQuery pair(Db());
+  pair.prepare(QStringLiteral(
+      "INSERT INTO crossover_pairs (event_id, old_strip_id, new_strip_id) VALUES (?, ?, ?)"));
+  for (const auto& [oldStrip, newStrip] : e.crossoverPairs) {
+    pair.addBindValue(static_cast<qlonglong>(e.id));
+    pair.addBindValue(static_cast<qlonglong>(oldStrip));
+    pair.addBindValue(static_cast<qlonglong>(newStrip));
+    if (!pair.exec()) return Fail("No se pudo guardar el cruce", pair);
+  }
+  return true;
+}
+
+bool RecordStore::DeleteEvent(RecordId eventId) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral("DELETE FROM events WHERE id = ?"));
+  q.addBindValue(static_cast<qlonglong>(eventId));
+  if (!q.exec()) return Fail("No se pudo borrar el suceso", q);
+  return true;
+}
+
+std::vector<BaselineRecord> RecordStore::BaselinesOf(RecordId processorId) {
+  error_.clear();
+  std::vector<BaselineRecord> out;
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral(
+      "SELECT id, processor_id, created_at FROM baselines WHERE processor_id = ? ORDER BY id"));
+  q.addBindValue(static_cast<qlonglong>(processorId));
+  if (!q.exec()) {
+    Fail("No se pudieron leer las referencias", q);
+    return out;
+  }
+  while (q.next()) {
+    BaselineRecord b;
+    b.id = q.value(0).toLongLong();
+    b.processorId = q.value(1).toLongLong();
+    b.createdAt = S(q.value(2));
+    out.push_back(b);
+  }
+  QSqlQuery strips(Db());
+  strips.prepare(QStringLiteral(
+      "SELECT strip_id FROM baseline_strips WHERE baseline_id = ? ORDER BY strip_id"));
+  for (BaselineRecord& b : out) {
+    strips.addBindValue(static_cast<qlonglong>(b.id));
+    if (!strips.exec()) {
+      Fail("No se pudieron leer las referencias", strips);
+      return {};
+    }
+    while (strips.next()) b.stripIds.push_back(strips.value(0).toLongLong());
+  }
+  return out;
+}
+
+bool RecordStore::AddBaseline(BaselineRecord& b) {
+  error_.clear();
+  if (b.createdAt.empty()) b.createdAt = Now();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral(
+      "INSERT INTO baselines (processor_id, created_at) VALUES (?, ?) RETURNING id"));
+  q.addBindValue(static_cast<qlonglong>(b.processorId));
+  q.addBindValue(Q(b.createdAt));
+  if (!q.exec() || !q.next()) return Fail("No se pudo guardar la referencia", q);
+  b.id = q.value(0).toLongLong();
+  q.finish();
+  QSqlQuery member(Db());
+  member.prepare(QStringLiteral("INSERT INTO baseline_strips (baseline_id, strip_id) VALUES (?, ?)"));
+  for (RecordId strip : b.stripIds) {
+    member.addBindValue(static_cast<qlonglong>(b.id));
+    member.addBindValue(static_cast<qlonglong>(strip));
+    if (!member.exec()) return Fail("No se pudo guardar la referencia", member);
+  }
+  return true;
+}
+
+}  // namespace densilab

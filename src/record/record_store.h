@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "record/database_address.h"
+#include "record/record_types.h"
+#include "record/schema.h"
+
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace densilab {
+
+// The record's database: every SQL statement of the program lives here, and
+// the rest passes plain values. Each failing call returns (or leaves in
+// Error()) a Spanish reason. A connection belongs to the thread that opened it.
+class RecordStore {
+ public:
+  struct Options {
+    int busyTimeoutMs = 5000;  // how long a second writer waits for the first
+    // The revisions to build the schema from; tests give shorter lists.
+    const std::vector<SchemaRevision>* revisions = nullptr;
+  };
+
+  RecordStore();
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+
+  // Opens the database, creating the schema of a fresh one and upgrading an
+  // older one; a newer one or one that is not a record is refused and never
+  // written. Returns a Spanish message, empty on success.
+  std::string Open(const DatabaseAddress& address, const Options& options);
+  std::string Open(const DatabaseAddress& address) { return Open(address, Options{}); }
+  const DatabaseAddress& Address() const { return address_; }
+  int SchemaVersion() const { return schemaVersion_; }
+
+  // One write transaction; a failure rolls everything back.
+  bool Begin();
+  bool Commit();
+  void Rollback();
+
+  const std::string& Error() const { return error_; }
+
+  std::vector<Processor> Processors();
+  std::optional<Processor> FindProcessor(const std::string& name);
+  std::optional<Processor> ProcessorById(RecordId id);
+  bool AddProcessor(Processor& processor);  // sets its id
+  bool UpdateProcessor(const Processor& processor);
+
+  // The processor's strips in the order of the record: time, file name, id.
+  std::vector<StripRecord> StripsOf(RecordId processorId);
+  std::vector<StripRecord> StripsWithIds(const std::vector<RecordId>& ids);
+  // Whether the processor already has a strip of this time and these readings.
+  std::optional<bool> HasStrip(const StripRecord& strip);
+  bool AddStrip(StripRecord& strip);  // sets its id
+  bool SetStripNote(RecordId stripId, const std::string& note);
+
+  std::vector<EventRecord> EventsOf(RecordId processorId);
+  bool AddEvent(EventRecord& event);  // with its crossover pairs; sets its id
+  bool DeleteEvent(RecordId eventId);
+
+  std::vector<BaselineRecord> BaselinesOf(RecordId processorId);
+  bool AddBaseline(BaselineRecord& baseline);  // sets its id
+
+ private:
+  bool Fail(const std::string& what, const QSqlQuery& query);
+  QSqlDatabase Db() const;
+
+  QString connection_;
+  DatabaseAddress address_;
+  int schemaVersion_ = 0;
+  std::string error_;
+};
+
+}  // namespace densilab

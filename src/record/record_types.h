@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "record/control.h"
+
+namespace densilab {
+
+// The plain values the record passes between its store and the rest of the
+// program. Times are local wall-clock times written "2026-12-22T08:15:00",
+// so text order is time order; days are "2026-12-22".
+using RecordId = std::int64_t;
+
+struct Processor {
+  RecordId id = 0;
+  std::string name;
+  std::string location;
+  std::string film;
+  std::string chemistry;
+  std::string notes;
+  ControlSettings settings;
+};
+
+struct StripRecord {
+  RecordId id = 0;
+  RecordId processorId = 0;
+  std::string takenAt;
+  std::array<std::string, 21> readings;  // the texts exactly as in the strip file
+  std::string sourceFile;
+  std::string note;
+
+  std::string Day() const { return takenAt.substr(0, 10); }
+};
+
+enum class EventKind { ChemistryRefill, NewChemistry, NewFilm, FilmCrossover, Maintenance, Other };
+
+struct EventRecord {
+  RecordId id = 0;
+  RecordId processorId = 0;
+  std::string at;
+  EventKind kind = EventKind::Other;
+  std::string text;
+  // For a film batch crossover: the strips of the old and of the new batch,
+  // paired by day.
+  std::vector<std::pair<RecordId, RecordId>> crossoverPairs;
+};
+
+// The word a kind is stored and typed as, and how it is shown.
+const char* EventKindCode(EventKind kind);
+const char* EventKindText(EventKind kind);
+std::optional<EventKind> EventKindFromCode(const std::string& code);
+// A new chemistry type, a new film type or maintenance: what a new baseline
+// is suggested after.
+bool StartsNewBaseline(EventKind kind);
+
+// A baseline as stored: the strips the user chose. Its values are computed
+// from them each time, like every result.
+struct BaselineRecord {
+  RecordId id = 0;
+  RecordId processorId = 0;
+  std::string createdAt;
+  std::vector<RecordId> stripIds;
+};
+
+}  // namespace densilab
