@@ -9,25 +9,30 @@
 namespace densilab {
 
 Thousandths ToThousandths(double value) {
-  if (!std::isfinite(value)) return 0;
+  if (std::isnan(value)) return 0;
   const double magnitude = std::abs(value);
-  if (magnitude >= 1e9) return value < 0 ? -kMaxThousandths : kMaxThousandths;
-  // Below a half thousandth the answer is 0; above it a double has at most
-  // 64 binary digits after the point, so 80 decimals are its exact value and
-  // the digits after the third decide the rounding without error.
-  if (magnitude < 0.0004) return 0;
-  char digits[128];
+  if (magnitude >= 1e9) return value < 0 ? -kMaxThousandths : kMaxThousandths;  // infinities too
+  // The number as the user wrote it: its 15 significant digits, the same
+  // digits NumberToText shows, so a typed 1.2345 is the decimal 1.2345 and
+  // its half rounds away from zero, not the binary value just below it.
+  char text[32];
   const auto [end, error] =
-      std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 80);
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
   if (error != std::errc()) return 0;
-  const std::string_view text(digits, static_cast<std::size_t>(end - digits));
-  const std::size_t point = text.find('.');
-  Thousandths whole = 0;
-  for (std::size_t i = 0; i < point; ++i) whole = whole * 10 + (text[i] - '0');
-  Thousandths result = whole * 1000;
-  for (std::size_t i = 1; i <= 3; ++i) result += (text[point + i] - '0') * (i == 1 ? 100 : i == 2 ? 10 : 1);
-  // What follows the third decimal: at or past one half rounds up.
-  if (text[point + 4] >= '5') ++result;
+  std::int64_t digits = 0;  // d.dddddddddddddd as one 15-digit integer
+  const char* p = text;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p != '.') digits = digits * 10 + (*p - '0');
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  // magnitude = digits x 10^(exponent - 14); in thousandths, x 10^(exponent - 11),
+  // and below 10^9 that exponent is always negative: a division that rounds.
+  const int shift = 11 - exponent;
+  if (shift > 16) return 0;  // under half a thousandth
+  std::int64_t divisor = 1;
+  for (int i = 0; i < shift; ++i) divisor *= 10;
+  const Thousandths result = (digits + divisor / 2) / divisor;
   return value < 0 ? -result : result;
 }
 

@@ -15,7 +15,7 @@ using Thousandths = std::int64_t;
 inline constexpr Thousandths kMaxThousandths = 1'000'000'000'000;  // a density of 10^9
 
 // The nearest thousandth of a number (of its exact binary value), halves away
-// from zero; an infinity or a NaN gives 0, a huge magnitude kMaxThousandths.
+// from zero; a NaN gives 0, a huge magnitude or an infinity kMaxThousandths.
 Thousandths ToThousandths(double value);
 
 // The density of a reading text as TextToNumber reads it, to the thousandth.

@@ -1,0 +1,249 @@
+#include "record/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QFile>
+#include <sstream>
+
+#include "record/fake_strip_source.h"
+#include "record/test_databases.h"
+#include "support/fake_files.h"
+
+namespace densilab {
+namespace {
+
+using testing::Backend;
+
+// A strip whose speed step (row 10) reads `speed` and whose rows 6 and 14
+// hold the contrast; the rest as the worked example.
+std::string Strip(const std::string& speed, const std::string& fog = "0.20") {
+  const char* rows[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
+                          "0.78", "0.98", "1.19", "1.40", "1.61", "1.82", "2.02",
+                          "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
+  std::string bytes;
+  for (int row = 1; row <= 21; ++row) {
+    bytes += (row == 1 ? fog : row == 10 ? speed : std::string(rows[row - 1])) + "\r\n";
+  }
+  return bytes;
+}
+
+class CommandLineTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    const DatabaseAddress a = databases.Make(GetParam(), error);
+    ASSERT_EQ(error, "");
+    db = a.kind == DatabaseAddress::Kind::Sqlite
+             ? a.file
+             : "postgresql://" + a.user + "@" + PercentEncoded(a.host) + ":" + std::to_string(a.port) +
+                   "/" + a.database;
+  }
+  static std::string PercentEncoded(const std::string& host) {
+    std::string out;
+    for (char c : host) out += c == '/' ? std::string("%2F") : std::string(1, c);
+    return out;
+  }
+  void AddStrip(int day, const std::string& speed, const std::string& fog = "0.20") {
+    const std::string name = "d" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".qcw";
+    files.files["/lab/" + name] = Strip(speed, fog);
+    source.times["/lab/" + name] = "2026-11-" + name.substr(1, 2) + "T08:00:00";
+    source.folders["/lab"].push_back(name);
+  }
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    args.insert(args.begin(), {"densilab-registro", "--db", db});
+    RecordServices services{files, source, out, err, false, ""};
+    return RunRecordCommand(args, services);
+  }
+
+  testing::TestDatabases databases;
+  std::string db;
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_P(CommandLineTest, ImportBaselineAndStatusGiveTheExitCodes) {
+  for (int day = 1; day <= 5; ++day) AddStrip(day, day % 2 ? "1.19" : "1.20");
+  ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Importadas: 5"), std::string::npos);
+  EXPECT_EQ(Run({"status"}), kExitNoReference);
+  EXPECT_NE(out.str().find("sin referencia"), std::string::npos);
+
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala 1", "--suggested"}), kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("pasos: velocidad 10, alto 14, bajo 6"), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"status"}), kExitInControl);
+
+  // Each day's strip decides the code; a trend is printed but does not raise it.
+  struct Day {
+    const char* speed;
+    int code;
+    const char* says;
+  } const days[] = {
+      {"1.22", kExitInControl, "IV 1.220, diferencia +0.03: en control"},
+      {"1.25", kExitInControl, "diferencia +0.06"},
+      {"1.28", kExitInControl, "IV 1.280, diferencia +0.09: en control, tendencia"},
+      {"1.31", kExitWarning, "atención"},
+      {"1.40", kExitOutOfControl, "fuera de control"},
+  };
+  int day = 6;
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.speed);
+    AddStrip(day++, d.speed);
+    ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
+    EXPECT_EQ(Run({"status", "--processor", "Sala 1"}), d.code);
+    EXPECT_NE(out.str().find(d.says), std::string::npos) << out.str();
+  }
+  // A second processor with no strip: the worse one still decides.
+  ASSERT_EQ(Run({"processors", "add", "Sala 2"}), kExitInControl) << err.str();
+  EXPECT_EQ(Run({"status"}), kExitOutOfControl);
+  EXPECT_NE(out.str().find("Sala 2: sin tiras"), std::string::npos);
+}
+
+TEST_P(CommandLineTest, ExportWritesOneRowPerStrip) {
+  for (int day = 1; day <= 5; ++day) AddStrip(day, "1.19");
+  AddStrip(6, "\"1,31\"");  // quoted, so the comma stays in the reading
+  ASSERT_EQ(Run({"import", "--processor", "Sala \"A\", planta 1", "/lab"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala \"A\", planta 1", "--from", "2026-11-01",
+                 "--to", "2026-11-05"}),
+            kExitInControl)
+      << err.str();
+  ASSERT_EQ(Run({"export", "--csv", "/out/registro.csv"}), kExitInControl) << err.str();
+  const std::string csv = files.files["/out/registro.csv"];
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(csv.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_TRUE(lines[0].starts_with("procesadora,fecha,archivo,nota,D1,"));
+  EXPECT_TRUE(lines[6].starts_with("\"Sala \"\"A\"\", planta 1\",2026-11-06T08:00:00,d06.qcw,,0.20,"))
+      << lines[6];
+  // "1,31" reads as 1 (a comma is no decimal point): far below the reference.
+  EXPECT_NE(lines[6].find("\"1,31\""), std::string::npos);
+  EXPECT_NE(lines[6].find(",1.000,-0.19,fuera de control,"), std::string::npos) << lines[6];
+
+  ASSERT_EQ(Run({"export", "--csv", "/out/es.csv", "--excel-es"}), kExitInControl);
+  const std::string es = files.files["/out/es.csv"];
+  EXPECT_TRUE(es.starts_with("\xEF\xBB\xBFprocesadora;fecha;archivo;nota;D1;"));
+  EXPECT_NE(es.find(";1,000;-0,19;fuera de control;"), std::string::npos);
+  EXPECT_NE(es.find(";1,31;"), std::string::npos);  // the reading as typed, no quotes needed
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CommandLineTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres), testing::BackendName);
+
+class CommandLineErrors : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    args.insert(args.begin(), "densilab-registro");
+    RecordServices services{files, source, out, err, false, folder.filePath("r.sqlite").toStdString()};
+    return RunRecordCommand(args, services);
+  }
+  QTemporaryDir folder;
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(CommandLineErrors, EachFailureHasItsCodeAndOneSpanishLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } const cases[] = {
+      {{"status", "--verbose"}, kExitUsage, "opción desconocida: verbose"},
+      {{"fly"}, kExitUsage, "orden desconocida: fly"},
+      {{"import", "/lab"}, kExitUsage, "falta --processor NOMBRE"},
+      {{"import", "--processor", "P", "--date", "ayer", "/lab"}, kExitUsage, "fecha no válida: ayer"},
+      {{"status", "--csv", "x"}, kExitUsage, "la orden status no admite --csv"},
+      {{"--db", "postgresql://lab:secreto@servidor/registro", "status"}, kExitUsage,
+       "no puede llevar la contraseña"},
+      {{"baseline", "show", "--processor", "nadie"}, kExitRefused, "no hay ninguna procesadora llamada nadie"},
+      {{"import", "--processor", "P", "/lab/missing.qcw"}, kExitRefused,
+       "el archivo /lab/missing.qcw no se pudo leer"},
+      {{"processors", "add", "P", "--warning-limit", "0.2"}, kExitRefused, "límite de atención"},
+      {{"processors", "add", "P", "--fog-limit", "x"}, kExitUsage, "--fog-limit necesita una densidad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    EXPECT_EQ(Run(c.args), c.code);
+    const std::string text = err.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_TRUE(text.starts_with("densilab-registro: ")) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
+}
+
+TEST_F(CommandLineErrors, HelpAndNoArgumentsShowTheSpanishUsage) {
+  EXPECT_EQ(Run({"--help"}), kExitInControl);
+  EXPECT_TRUE(out.str().starts_with("Uso: densilab-registro"));
+  EXPECT_NE(out.str().find("Códigos de salida:"), std::string::npos);
+  EXPECT_EQ(Run({}), kExitUsage);
+  EXPECT_TRUE(err.str().starts_with("Uso: densilab-registro"));
+}
+
+TEST_F(CommandLineErrors, ADatabaseThatCannotBeUsedIsExitCodeFive) {
+  const QString path = folder.filePath("texto.sqlite");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  EXPECT_EQ(Run({"--db", path.toStdString(), "status"}), kExitDatabase);
+  EXPECT_NE(err.str().find("el archivo no es una base de datos"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"--db", "/no/such/folder/r.sqlite", "status"}), kExitDatabase);
+  EXPECT_NE(err.str().find("la carpeta no existe"), std::string::npos) << err.str();
+}
+
+// A record on a read-only file system (as root: a small tmpfs remounted
+// read-only; else a write-protected file): it can be read, and a write is
+// refused with the reason, changing nothing.
+TEST_F(CommandLineErrors, AReadOnlyDatabaseIsReadButNeverWritten) {
+  const std::string mountPoint = folder.filePath("ro").toStdString();
+  ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
+  const bool root = ::geteuid() == 0;
+  bool mounted = root && ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") == 0;
+  struct Unmount {
+    std::string at;
+    bool active;
+    ~Unmount() {
+      if (active) ::umount2(at.c_str(), MNT_DETACH);
+    }
+  } unmount{mountPoint, mounted};
+  if (root && !mounted) GTEST_SKIP() << "as root, a read-only file system needs a tmpfs mount";
+  const std::string db = mountPoint + "/r.sqlite";
+  files.files["/lab/a.qcw"] = Strip("1.19");
+  source.times["/lab/a.qcw"] = "2026-11-01T08:00:00";
+  ASSERT_EQ(Run({"--db", db, "import", "--processor", "P", "/lab/a.qcw"}), kExitInControl) << err.str();
+  if (mounted) {
+    ASSERT_EQ(::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m"), 0)
+        << std::strerror(errno);
+  } else {
+    ASSERT_EQ(::chmod(db.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(mountPoint.c_str(), 0555), 0);
+  }
+  EXPECT_EQ(Run({"--db", db, "status"}), kExitNoReference) << err.str();
+  EXPECT_NE(out.str().find("P: 2026-11-01T08:00:00"), std::string::npos);
+  files.files["/lab/b.qcw"] = Strip("1.20");
+  source.times["/lab/b.qcw"] = "2026-11-02T08:00:00";
+  EXPECT_EQ(Run({"--db", db, "import", "--processor", "P", "/lab/b.qcw"}), kExitDatabase);
+  EXPECT_NE(err.str().find("solo lectura"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"--db", db, "strips", "--processor", "P"}), kExitInControl);
+  const std::string listed = out.str();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+  if (!mounted) ::chmod(mountPoint.c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace densilab

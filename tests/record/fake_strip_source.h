@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "record/strip_source.h"
+
+namespace densilab::testing {
+
+// Folders and file times as plain maps.
+class FakeStripSource : public StripSource {
+ public:
+  bool IsFolder(const std::string& path) const override { return folders.count(path) != 0; }
+  std::vector<std::string> StripFilesIn(const std::string& folder) const override {
+    const auto found = folders.find(folder);
+    return found == folders.end() ? std::vector<std::string>{} : found->second;
+  }
+  std::optional<std::string> ModifiedAt(const std::string& path) const override {
+    const auto found = times.find(path);
+    if (found == times.end()) return std::nullopt;
+    return found->second;
+  }
+
+  std::map<std::string, std::vector<std::string>> folders;
+  std::map<std::string, std::string> times;
+};
+
+}  // namespace densilab::testing

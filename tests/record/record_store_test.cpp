@@ -1,0 +1,287 @@
+#include "record/record_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "record/processor_history.h"
+#include "record/test_databases.h"
+
+namespace densilab {
+namespace {
+
+using testing::Backend;
+
+StripRecord Strip(RecordId processor, const std::string& at, const std::string& shift = "") {
+  StripRecord s;
+  s.processorId = processor;
+  s.takenAt = at;
+  s.sourceFile = at.substr(0, 10) + ".qcw";
+  const char* rows[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
+                          "0.78", "0.98", "1.19", "1.40", "1.61", "1.82", "2.02",
+                          "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
+  for (std::size_t i = 0; i < 21; ++i) s.readings[i] = rows[i];
+  if (!shift.empty()) s.readings[9] = shift;
+  return s;
+}
+
+class RecordStoreTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    address = databases.Make(GetParam(), error);
+    ASSERT_EQ(error, "");
+  }
+  // Opens a second connection to the same database, as another program would.
+  std::string OpenAgain(RecordStore& other, const RecordStore::Options& options = {}) {
+    return other.Open(address, options);
+  }
+
+  testing::TestDatabases databases;
+  DatabaseAddress address;
+  RecordStore store;
+};
+
+TEST_P(RecordStoreTest, AFreshDatabaseGetsTheSchemaAndOpensAgainUnchanged) {
+  ASSERT_EQ(store.Open(address), "");
+  EXPECT_EQ(store.SchemaVersion(), CurrentSchemaVersion());
+  RecordStore again;
+  EXPECT_EQ(OpenAgain(again), "");
+  EXPECT_TRUE(again.Processors().empty());
+  EXPECT_EQ(again.Error(), "");
+}
+
+TEST_P(RecordStoreTest, ValuesGoInAsValues) {
+  ASSERT_EQ(store.Open(address), "");
+  Processor p;
+  p.name = "O'Brien\"; DROP TABLE strips; --";
+  p.location = "sala ñ";
+  p.settings.warningLimit = 80;
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.AddProcessor(p)) << store.Error();
+  StripRecord s = Strip(p.id, "2026-12-01T08:00:00");
+  s.readings[3] = "1.5\r\n2'; --";
+  s.note = "nota con \"comillas\"";
+  ASSERT_TRUE(store.AddStrip(s)) << store.Error();
+  ASSERT_TRUE(store.Commit()) << store.Error();
+
+  const auto found = store.FindProcessor(p.name);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->location, "sala ñ");
+  EXPECT_EQ(found->settings.warningLimit, 80);
+  const auto strips = store.StripsOf(p.id);
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_EQ(strips[0].readings, s.readings);
+  EXPECT_EQ(strips[0].note, s.note);
+  EXPECT_EQ(store.HasStrip(s), std::optional<bool>(true));
+  s.readings[20] = "2.85";
+  EXPECT_EQ(store.HasStrip(s), std::optional<bool>(false));
+
+  // A second processor of the same name is refused by the database itself.
+  Processor twin;
+  twin.name = p.name;
+  ASSERT_TRUE(store.Begin());
+  EXPECT_FALSE(store.AddProcessor(twin));
+  EXPECT_NE(store.Error(), "");
+  store.Rollback();
+}
+
+TEST_P(RecordStoreTest, StripsComeInTheRecordsOrderAndForeignKeysHold) {
+  ASSERT_EQ(store.Open(address), "");
+  Processor p;
+  p.name = "P1";
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.AddProcessor(p));
+  for (const char* file : {"b.qcw", "B.qcw", "a.qcw"}) {
+    StripRecord s = Strip(p.id, "2026-12-02T08:00:00");
+    s.sourceFile = file;
+    ASSERT_TRUE(store.AddStrip(s));
+  }
+  StripRecord early = Strip(p.id, "2026-12-01T23:59:59");
+  ASSERT_TRUE(store.AddStrip(early));
+  ASSERT_TRUE(store.Commit());
+  std::vector<std::string> order;
+  for (const StripRecord& s : store.StripsOf(p.id)) order.push_back(s.sourceFile);
+  EXPECT_EQ(order, (std::vector<std::string>{"2026-12-01.qcw", "B.qcw", "a.qcw", "b.qcw"}));
+
+  StripRecord orphan = Strip(9999, "2026-12-03T08:00:00");
+  ASSERT_TRUE(store.Begin());
+  EXPECT_FALSE(store.AddStrip(orphan));
+  store.Rollback();
+}
+
+TEST_P(RecordStoreTest, EventsAndBaselinesKeepTheirStrips) {
+  ASSERT_EQ(store.Open(address), "");
+  Processor p;
+  p.name = "P1";
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.AddProcessor(p));
+  std::vector<RecordId> ids;
+  for (int day = 1; day <= 6; ++day) {
+    StripRecord s = Strip(p.id, "2026-12-0" + std::to_string(day) + "T08:00:00");
+    ASSERT_TRUE(store.AddStrip(s));
+    ids.push_back(s.id);
+  }
+  BaselineRecord b;
+  b.processorId = p.id;
+  b.stripIds = {ids.begin(), ids.begin() + 5};
+  ASSERT_TRUE(store.AddBaseline(b));
+  EventRecord e;
+  e.processorId = p.id;
+  e.at = "2026-12-06T09:00:00";
+  e.kind = EventKind::FilmCrossover;
+  e.text = "lote 42";
+  e.crossoverPairs = {{ids[0], ids[1]}, {ids[2], ids[3]}};
+  ASSERT_TRUE(store.AddEvent(e));
+  ASSERT_TRUE(store.Commit());
+
+  const auto baselines = store.BaselinesOf(p.id);
+  ASSERT_EQ(baselines.size(), 1u);
+  EXPECT_EQ(baselines[0].stripIds, b.stripIds);
+  const auto events = store.EventsOf(p.id);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, EventKind::FilmCrossover);
+  EXPECT_EQ(events[0].crossoverPairs, e.crossoverPairs);
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.DeleteEvent(e.id));
+  ASSERT_TRUE(store.Commit());
+  EXPECT_TRUE(store.EventsOf(p.id).empty());
+}
+
+// The same history gives the same control on both database systems: the
+// values computed from what each stored.
+TEST_P(RecordStoreTest, TheHistoryIsComputedFromTheStoredReadings) {
+  ASSERT_EQ(store.Open(address), "");
+  Processor p;
+  p.name = "P1";
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.AddProcessor(p));
+  std::vector<RecordId> ids;
+  const char* speed[] = {"1.19", "1.20", "1.18", "1.19", "1.19", "1.25", "1.31", "1.36", "1.41", "1.35"};
+  for (int day = 1; day <= 10; ++day) {
+    StripRecord s = Strip(p.id, "2026-12-" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
+                                    "T08:00:00",
+                          speed[day - 1]);
+    ASSERT_TRUE(store.AddStrip(s));
+    ids.push_back(s.id);
+  }
+  BaselineRecord b;
+  b.processorId = p.id;
+  b.stripIds = SuggestBaselineStrips(store.StripsOf(p.id), {});
+  ASSERT_TRUE(store.AddBaseline(b));
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(b.stripIds, (std::vector<RecordId>{ids.begin(), ids.begin() + 5}));
+
+  const HistoryLoad load = LoadHistory(store, *store.FindProcessor("P1"));
+  ASSERT_TRUE(load.history) << load.error;
+  const ProcessorHistory& h = *load.history;
+  ASSERT_EQ(h.periods.size(), 1u);
+  EXPECT_EQ(h.periods[0].baseline.reference.speed, 1190);
+  std::vector<std::string> statuses;
+  for (const auto& c : h.control) statuses.push_back(StatusText(c));
+  EXPECT_EQ(statuses, (std::vector<std::string>{"en control", "en control", "en control", "en control",
+                                                "en control", "en control", "atención",
+                                                // 0, +0.06, +0.12, +0.17 from day 5: four rises
+                                                "fuera de control, tendencia",
+                                                "fuera de control, tendencia", "fuera de control"}));
+}
+
+TEST_P(RecordStoreTest, ADatabaseOfANewerVersionIsRefusedAndNotWritten) {
+  ASSERT_EQ(store.Open(address), "");
+  {
+    // Another program, a newer one, moves the schema on.
+    RecordStore newer;
+    std::vector<SchemaRevision> revisions = SchemaRevisions();
+    revisions.push_back({CurrentSchemaVersion() + 1, "a newer program's table",
+                         {"CREATE TABLE later (x INTEGER)"}});
+    RecordStore::Options options;
+    options.revisions = &revisions;
+    ASSERT_EQ(OpenAgain(newer, options), "");
+  }
+  QByteArray before;
+  if (GetParam() == Backend::Sqlite) {
+    QFile f(QString::fromStdString(address.file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    before = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+  }
+  RecordStore old;
+  const std::string error = OpenAgain(old);
+  EXPECT_NE(error.find("una versión más nueva de densilab-registro (esquema 2"), std::string::npos) << error;
+  if (GetParam() == Backend::Sqlite) {
+    QFile f(QString::fromStdString(address.file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), before);
+  }
+}
+
+// Each revision runs in one transaction with its version: one that fails
+// leaves the database at the revision before, usable.
+TEST_P(RecordStoreTest, AFailedRevisionLeavesTheLastGoodOne) {
+  std::vector<SchemaRevision> revisions = SchemaRevisions();
+  revisions.push_back({CurrentSchemaVersion() + 1, "half a change",
+                       {"CREATE TABLE half (x INTEGER)", "CREATE TABLE half (x INTEGER)"}});
+  RecordStore::Options options;
+  options.revisions = &revisions;
+  const std::string error = store.Open(address, options);
+  EXPECT_NE(error.find("revisión 2"), std::string::npos) << error;
+  RecordStore current;
+  ASSERT_EQ(OpenAgain(current), "");
+  EXPECT_EQ(current.SchemaVersion(), CurrentSchemaVersion());
+  EXPECT_TRUE(current.Processors().empty());
+}
+
+TEST_P(RecordStoreTest, TablesWithoutAVersionAreNotARecord) {
+  std::string failure;
+  ASSERT_TRUE(testing::TestDatabases::Exec(address, "CREATE TABLE other (x INTEGER)", failure)) << failure;
+  const std::string error = store.Open(address);
+  EXPECT_NE(error.find("no es un registro"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordStoreTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres), testing::BackendName);
+
+// SQLite only: files that are not a record, and a second writer.
+class SqliteFileTest : public ::testing::Test {
+ protected:
+  testing::TestDatabases databases;
+};
+
+TEST_F(SqliteFileTest, AFileThatIsNotADatabaseIsRefusedUntouched) {
+  const QString path = databases.Folder() + "/notes.txt";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("these are not the droids\n").repeated(200));
+  }
+  DatabaseAddress a;
+  a.file = path.toStdString();
+  RecordStore store;
+  const std::string error = store.Open(a);
+  EXPECT_NE(error.find("el archivo no es una base de datos"), std::string::npos) << error;
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("these are not the droids\n").repeated(200));
+}
+
+TEST_F(SqliteFileTest, ASecondWriterWaitsThenReportsTheDatabaseBusy) {
+  std::string error;
+  const DatabaseAddress a = databases.Make(Backend::Sqlite, error);
+  RecordStore first;
+  ASSERT_EQ(first.Open(a), "");
+  ASSERT_TRUE(first.Begin());  // holds the write lock
+  RecordStore second;
+  RecordStore::Options quick;
+  quick.busyTimeoutMs = 200;
+  ASSERT_EQ(second.Open(a, quick), "");
+  EXPECT_FALSE(second.Begin());
+  EXPECT_NE(second.Error().find("la base de datos está ocupada"), std::string::npos) << second.Error();
+  first.Rollback();
+  EXPECT_TRUE(second.Begin()) << second.Error();
+  second.Rollback();
+}
+
+}  // namespace
+}  // namespace densilab
