@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints the figures of the README's
 # performance section: start-up against a minimal Qt window, one strip's
-# work, and a repaint after 1, 100 and 10000 curves.
+# work, a repaint after 1, 100 and 10000 curves, and the record: an import
+# of 10,000 strip files beside reading them, the status of ten years.
 # Usage: bench/run.sh [START-UP RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,3 +13,5 @@ scripts/build.sh release >/dev/null
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bench/startup.sh build/release "$runs"
 echo
 build/release/bench/strip_work_bench --benchmark_min_time=0.5 2>/dev/null
+echo
+build/release/bench/record_bench --benchmark_min_time=0.5 2>/dev/null

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever Densilab needs to build and test that this
-# machine does not have yet. A second run finds everything and installs nothing.
+# Installs, with apt-get, whatever Densilab and densilab-registro need to build
+# and test that this machine does not have yet (PostgreSQL's server is for the
+# record's tests, which start a throwaway one). A second run finds everything
+# and installs nothing.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   fonts-liberation2

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/system_error_text.h"
@@ -65,10 +66,16 @@ FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBy
     result.error = "no es un archivo normal";
     return result;
   }
-  // One byte more than asked says whether the file goes on past the limit.
-  std::string bytes(maxBytes + 1, '\0');
+  // One byte more than asked says whether the file goes on past the limit;
+  // the size the file has now only sizes the buffer (it may still grow).
+  const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+  std::string bytes(std::min(size, maxBytes) + 1, '\0');
   std::size_t filled = 0;
-  while (filled < bytes.size()) {
+  while (true) {
+    if (filled == bytes.size()) {
+      if (bytes.size() > maxBytes) break;
+      bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+    }
     const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {

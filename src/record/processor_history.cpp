@@ -85,9 +85,17 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   for (const BaselinePeriod& p : h.periods) {
     periods.push_back({p.baseline.firstDay, p.baseline.steps, p.baseline.reference, p.shifts});
   }
-  std::vector<DatedDensities> dated;
-  dated.reserve(h.strips.size());
-  for (const StripRecord& s : h.strips) dated.push_back(Dated(s));
+  // The control reads base+fog and the periods' steps only: the other rows
+  // of the daily strips need no conversion.
+  std::set<std::size_t> rows{0};
+  for (const ControlPeriod& p : periods) {
+    for (int step : {p.steps.speed, p.steps.high, p.steps.low}) rows.insert(static_cast<std::size_t>(step - 1));
+  }
+  std::vector<DatedDensities> dated(h.strips.size());
+  for (std::size_t i = 0; i < h.strips.size(); ++i) {
+    dated[i].day = h.strips[i].Day();
+    for (std::size_t row : rows) dated[i].densities[row] = ReadingThousandths(h.strips[i].readings[row]);
+  }
   h.control = ControlHistory(dated, periods, h.processor.settings);
   return h;
 }

@@ -1,5 +1,6 @@
 #include "record/record_store.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -45,10 +46,13 @@ Processor ProcessorFrom(const QSqlQuery& q) {
   return p;
 }
 
-QString ReadingColumns() {
-  QStringList columns;
-  for (int row = 1; row <= 21; ++row) columns << QStringLiteral("r%1").arg(row, 2, 10, QLatin1Char('0'));
-  return columns.join(QStringLiteral(", "));
+const QString& ReadingColumns() {
+  static const QString columns = [] {
+    QStringList names;
+    for (int row = 1; row <= 21; ++row) names << QStringLiteral("r%1").arg(row, 2, 10, QLatin1Char('0'));
+    return names.join(QStringLiteral(", "));
+  }();
+  return columns;
 }
 
 const QString& StripSelect() {
@@ -70,6 +74,18 @@ StripRecord StripFrom(const QSqlQuery& q) {
   return s;
 }
 
+// The 21 texts as one key, each prefixed by its length so no two lists of
+// texts share one; hashed to keep the index small.
+QString ReadingsKey(const std::array<std::string, 21>& readings) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const std::string& reading : readings) {
+    const QByteArray length = QByteArray::number(qsizetype(reading.size())) + ':';
+    hash.addData(length);
+    hash.addData(QByteArrayView(reading.data(), qsizetype(reading.size())));
+  }
+  return QString::fromLatin1(hash.result().toHex());
+}
+
 std::string Now() {
   return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
 }
@@ -79,6 +95,8 @@ std::string Now() {
 RecordStore::RecordStore() : connection_(NewConnectionName()) {}
 
 RecordStore::~RecordStore() {
+  hasStrip_.reset();
+  addStrip_.reset();
   if (QSqlDatabase::contains(connection_)) {
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
@@ -86,6 +104,14 @@ RecordStore::~RecordStore() {
 }
 
 QSqlDatabase RecordStore::Db() const { return QSqlDatabase::database(connection_, false); }
+
+QSqlQuery& RecordStore::Prepared(std::unique_ptr<QSqlQuery>& query, const QString& sql) {
+  if (!query) {
+    query = std::make_unique<QSqlQuery>(Db());
+    query->prepare(sql);
+  }
+  return *query;
+}
 
 bool RecordStore::Fail(const std::string& what, const QSqlQuery& query) {
   error_ = what + ": " + SqlErrorText(query.lastError());
@@ -297,40 +323,61 @@ std::vector<StripRecord> RecordStore::StripsWithIds(const std::vector<RecordId>&
 
 std::optional<bool> RecordStore::HasStrip(const StripRecord& s) {
   error_.clear();
-  QSqlQuery q(Db());
-  q.prepare(QStringLiteral("SELECT %1 FROM strips WHERE processor_id = ? AND taken_at = ?")
-                .arg(ReadingColumns()));
+  static const QString sql = QStringLiteral(
+                                 "SELECT %1 FROM strips WHERE processor_id = ? AND taken_at = ? "
+                                 "AND readings_key = ?")
+                                 .arg(ReadingColumns());
+  QSqlQuery& q = Prepared(hasStrip_, sql);
   q.addBindValue(static_cast<qlonglong>(s.processorId));
   q.addBindValue(Q(s.takenAt));
+  q.addBindValue(ReadingsKey(s.readings));
   if (!q.exec()) {
     Fail("No se pudieron leer las tiras", q);
     return std::nullopt;
   }
-  while (q.next()) {
-    bool same = true;
+  bool same = false;
+  if (q.next()) {
+    same = true;
     for (int i = 0; i < 21 && same; ++i) same = S(q.value(i)) == s.readings[static_cast<std::size_t>(i)];
-    if (same) return true;
   }
-  return false;
+  q.finish();
+  return same;
 }
 
 bool RecordStore::AddStrip(StripRecord& s) {
+  const std::optional<bool> added = AddStripIfNew(s);
+  if (added && !*added) error_ = "La tira " + s.sourceFile + " ya estaba en el registro";
+  return added.value_or(false);
+}
+
+std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
   error_.clear();
-  QSqlQuery q(Db());
-  QStringList marks;
-  for (int i = 0; i < 21; ++i) marks << QStringLiteral("?");
-  q.prepare(QStringLiteral("INSERT INTO strips (processor_id, taken_at, source_file, note, %1) "
-                           "VALUES (?, ?, ?, ?, %2) RETURNING id")
-                .arg(ReadingColumns(), marks.join(QStringLiteral(", "))));
+  // A strip of the same processor, time and readings is already there: the
+  // unique index says so, and nothing is inserted.
+  static const QString sql = [] {
+    QStringList marks;
+    for (int i = 0; i < 21; ++i) marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
+                          "note, %1) VALUES (?, ?, ?, ?, ?, %2) "
+                          "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING RETURNING id")
+        .arg(ReadingColumns(), marks.join(QStringLiteral(", ")));
+  }();
+  QSqlQuery& q = Prepared(addStrip_, sql);
   q.addBindValue(static_cast<qlonglong>(s.processorId));
   q.addBindValue(Q(s.takenAt));
+  q.addBindValue(ReadingsKey(s.readings));
   q.addBindValue(Q(s.sourceFile));
   q.addBindValue(Q(s.note));
   for (const std::string& reading : s.readings) q.addBindValue(Q(reading));
-  if (!q.exec() || !q.next()) return Fail("No se pudo guardar la tira " + s.sourceFile, q);
-  s.id = q.value(0).toLongLong();
-  q.finish();
-  return true;
+  if (!q.exec()) {
+    Fail("No se pudo guardar la tira " + s.sourceFile, q);
+    q.finish();
+    return std::nullopt;
+  }
+  const bool added = q.next();
+  if (added) s.id = q.value(0).toLongLong();
+  q.finish();  // a statement left open would keep the transaction from committing
+  return added;
 }
 
 bool RecordStore::SetStripNote(RecordId stripId, const std::string& note) {

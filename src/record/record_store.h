@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,10 @@ class RecordStore {
   std::vector<StripRecord> StripsWithIds(const std::vector<RecordId>& ids);
   // Whether the processor already has a strip of this time and these readings.
   std::optional<bool> HasStrip(const StripRecord& strip);
-  bool AddStrip(StripRecord& strip);  // sets its id
+  bool AddStrip(StripRecord& strip);  // sets its id; refused when already there
+  // True when stored (its id set), false when the processor already has a
+  // strip of this time and these readings, none on a failure.
+  std::optional<bool> AddStripIfNew(StripRecord& strip);
   bool SetStripNote(RecordId stripId, const std::string& note);
 
   std::vector<EventRecord> EventsOf(RecordId processorId);
@@ -69,6 +73,11 @@ class RecordStore {
  private:
   bool Fail(const std::string& what, const QSqlQuery& query);
   QSqlDatabase Db() const;
+  // Statements an import runs once per file, prepared once.
+  QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& query, const QString& sql);
+
+  std::unique_ptr<QSqlQuery> hasStrip_;
+  std::unique_ptr<QSqlQuery> addStrip_;
 
   QString connection_;
   DatabaseAddress address_;

@@ -51,9 +51,11 @@ const std::vector<SchemaRevision> kRevisions = {
               r13 TEXT NOT NULL, r14 TEXT NOT NULL, r15 TEXT NOT NULL, r16 TEXT NOT NULL,
               r17 TEXT NOT NULL, r18 TEXT NOT NULL, r19 TEXT NOT NULL, r20 TEXT NOT NULL,
               r21 TEXT NOT NULL,
+              readings_key TEXT NOT NULL,
               source_file TEXT NOT NULL DEFAULT '',
               note TEXT NOT NULL DEFAULT ''))",
-         R"(CREATE INDEX strips_by_time ON strips (processor_id, taken_at))",
+         // One strip per processor, time and readings: what an import skips.
+         R"(CREATE UNIQUE INDEX strips_once ON strips (processor_id, taken_at, readings_key))",
          R"(CREATE TABLE events (
               id {id},
               processor_id {key} NOT NULL REFERENCES processors (id),

@@ -89,15 +89,9 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
       strip.takenAt = *takenAt;
       strip.readings = parse.readings;
       strip.sourceFile = FileNameOf(path);
-      const std::optional<bool> known = store.HasStrip(strip);
-      if (!known) return abandon(store.Error());
-      if (*known) {
-        ++report.skipped;
-      } else if (store.AddStrip(strip)) {
-        ++report.imported;
-      } else {
-        return abandon(store.Error());
-      }
+      const std::optional<bool> added = store.AddStripIfNew(strip);
+      if (!added) return abandon(store.Error());
+      ++(*added ? report.imported : report.skipped);
     }
     ++done;
     if (progress) progress->Advanced(done, total);

@@ -96,7 +96,7 @@ TEST_P(RecordStoreTest, StripsComeInTheRecordsOrderAndForeignKeysHold) {
   ASSERT_TRUE(store.Begin());
   ASSERT_TRUE(store.AddProcessor(p));
   for (const char* file : {"b.qcw", "B.qcw", "a.qcw"}) {
-    StripRecord s = Strip(p.id, "2026-12-02T08:00:00");
+    StripRecord s = Strip(p.id, "2026-12-02T08:00:00", std::string("1.") + file[0]);
     s.sourceFile = file;
     ASSERT_TRUE(store.AddStrip(s));
   }
