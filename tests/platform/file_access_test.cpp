@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "platform/system_error_text.h"
 
 namespace densilab {

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "platform/file_size_limit.h"
+#include "support/file_size_limit.h"
 
 namespace densilab {
 namespace {

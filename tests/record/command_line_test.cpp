@@ -108,6 +108,48 @@ TEST_P(CommandLineTest, ImportBaselineAndStatusGiveTheExitCodes) {
   EXPECT_NE(out.str().find("Sala 2: sin tiras"), std::string::npos);
 }
 
+TEST_P(CommandLineTest, AFilmBatchCrossoverShiftsTheReference) {
+  for (int day = 1; day <= 5; ++day) AddStrip(day, "1.19");
+  ASSERT_EQ(Run({"import", "--processor", "P", "/lab"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "P", "--suggested"}), kExitInControl) << err.str();
+  // Five days with a strip of each batch: the new film reads 0.05 faster.
+  std::string oldIds, newIds;
+  int id = 6;
+  for (int day = 6; day <= 10; ++day) {
+    const std::string d = "2026-11-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+    files.files["/batch/old" + std::to_string(day) + ".qcw"] = Strip("1.19");
+    files.files["/batch/new" + std::to_string(day) + ".qcw"] = Strip(day == 10 ? "1.26" : "1.24");
+    ASSERT_EQ(Run({"import", "--processor", "P", "--date", d + "T08:00", "/batch/old" + std::to_string(day) + ".qcw"}), 0);
+    ASSERT_EQ(Run({"import", "--processor", "P", "--date", d + "T08:05", "/batch/new" + std::to_string(day) + ".qcw"}), 0);
+    oldIds += (oldIds.empty() ? "" : ",") + std::to_string(id++);
+    newIds += (newIds.empty() ? "" : ",") + std::to_string(id++);
+  }
+  ASSERT_EQ(Run({"events", "add", "--processor", "P", "--kind", "cruce", "--date", "2026-11-10T09:00",
+                 "--text", "lote 7", "--old", oldIds, "--new", newIds}),
+            kExitInControl)
+      << err.str();
+  EXPECT_NE(out.str().find("Desplaza la referencia 1 desde el 2026-11-10: base+velo 0.000, IV +0.054, IC 0.000"),
+            std::string::npos)
+      << out.str();
+  // From that day on, the new film's 1.24 is in control; before it, 0.05 above.
+  files.files["/batch/new11.qcw"] = Strip("1.24");
+  ASSERT_EQ(Run({"import", "--processor", "P", "--date", "2026-11-11T08:00", "/batch/new11.qcw"}), 0);
+  EXPECT_EQ(Run({"status", "--processor", "P"}), kExitInControl);
+  EXPECT_NE(out.str().find("IV 1.240, diferencia 0.00: en control"), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"baseline", "show", "--processor", "P"}), kExitInControl);
+  EXPECT_NE(out.str().find("cruce de lote del 2026-11-10: base+velo 0.000, IV +0.054"), std::string::npos)
+      << out.str();
+
+  // A crossover that is not five pairs of one day each is refused, unstored.
+  EXPECT_EQ(Run({"events", "add", "--processor", "P", "--kind", "cruce", "--date", "2026-11-10",
+                 "--old", "6,8", "--new", "7,9"}),
+            kExitRefused);
+  EXPECT_NE(err.str().find("al menos 5 parejas"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"events", "list", "--processor", "P"}), kExitInControl);
+  const std::string events = out.str();
+  EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 1) << events;
+}
+
 TEST_P(CommandLineTest, ExportWritesOneRowPerStrip) {
   for (int day = 1; day <= 5; ++day) AddStrip(day, "1.19");
   AddStrip(6, "\"1,31\"");  // quoted, so the comma stays in the reading

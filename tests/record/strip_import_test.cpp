@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +15,7 @@
 #include "record/record_store.h"
 #include "record/test_databases.h"
 #include "support/fake_files.h"
+#include "support/file_size_limit.h"
 
 namespace densilab {
 namespace {
@@ -118,6 +120,43 @@ TEST_P(StripImportTest, ACancelStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, StripImportTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), testing::BackendName);
+
+// A record that runs out of room mid-import (a file size limit, as a full
+// disk fails part-way): nothing of that import is stored, the file is sound.
+TEST(StripImportFull, ADiskFullImportStoresNothing) {
+  testing::TestDatabases databases;
+  std::string error;
+  const DatabaseAddress a = databases.Make(Backend::Sqlite, error);
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "t" + std::to_string(10000 + i) + ".qcw";
+    files.files["/lab/" + name] = StripBytes("1.19", "2." + std::to_string(10000 + i));
+    source.times["/lab/" + name] = "2026-12-01T08:00:00";
+    source.folders["/lab"].push_back(name);
+  }
+  RecordStore store;
+  ASSERT_EQ(store.Open(a), "");
+  ImportReport report;
+  {
+    testing::FileSizeLimit limit(QFileInfo(QString::fromStdString(a.file)).size() + 64 * 1024);
+    report = ImportStrips(store, files, source, {"Sala 1", {"/lab"}, std::nullopt, false});
+  }
+  EXPECT_FALSE(report.stored);
+  EXPECT_NE(report.error, "");
+  EXPECT_FALSE(store.FindProcessor("Sala 1"));
+  QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "integrity-full");
+  check.setDatabaseName(QString::fromStdString(a.file));
+  ASSERT_TRUE(check.open());
+  {
+    QSqlQuery q(check);
+    ASSERT_TRUE(q.exec("PRAGMA integrity_check") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "ok");
+  }
+  check.close();
+  check = QSqlDatabase();
+  QSqlDatabase::removeDatabase("integrity-full");
+}
 
 // The real program, killed while it imports: the database holds all of that
 // import or none of it, and SQLite finds it sound.
