@@ -11,6 +11,7 @@
 
 #include "record/csv_export.h"
 #include "record/processor_history.h"
+#include "record/record_input.h"
 #include "record/record_store.h"
 #include "record/strip_import.h"
 #include "strip/file_service.h"
@@ -43,6 +44,7 @@ constexpr OptionSpec kOptions[] = {
     {"suggested", nullptr, "las tiras sugeridas"},
     {"csv", "ARCHIVO", "el archivo CSV"},
     {"excel-es", nullptr, "CSV para hojas de cálculo en español"},
+    {"pdf", "ARCHIVO", "el informe en PDF"},
     {"kind", "TIPO", "el tipo de suceso"},
     {"text", "TEXTO", "el texto del suceso"},
     {"old", "IDS", "las tiras del lote antiguo"},
@@ -68,6 +70,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"export", {"csv", "excel-es", "processor"}},
     {"events", {"processor", "kind", "date", "text", "old", "new"}},
     {"strips", {"processor"}},
+    {"report", {"processor", "from", "to", "pdf"}},
     {"processors",
      {"location", "film", "chemistry", "notes", "speed-target", "high-target", "low-target",
       "warning-limit", "action-limit", "fog-limit"}},
@@ -75,24 +78,6 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 
 std::string Signed(Thousandths value, int decimals = 2) {
   return (value > 0 ? "+" : "") + ThousandthsToText(value, decimals);
-}
-
-// "2026-12-22", "2026-12-22T08:15", "2026-12-22 08:15:30": normalised to
-// "2026-12-22T08:15:30"; a day alone is its midnight.
-std::optional<std::string> ParseTime(const std::string& text) {
-  QString t = Q(text).trimmed();
-  t.replace(QLatin1Char(' '), QLatin1Char('T'));
-  for (const char* format : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd"}) {
-    const QDateTime time = QDateTime::fromString(t, QString::fromLatin1(format));
-    if (time.isValid()) return S(time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> ParseDay(const std::string& text) {
-  const QDate day = QDate::fromString(Q(text).trimmed(), QStringLiteral("yyyy-MM-dd"));
-  if (!day.isValid()) return std::nullopt;
-  return S(day.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 std::optional<std::vector<RecordId>> ParseIds(const std::string& text) {
@@ -105,23 +90,6 @@ std::optional<std::vector<RecordId>> ParseIds(const std::string& text) {
   }
   if (ids.empty()) return std::nullopt;
   return ids;
-}
-
-// A density typed with "." or "," and at most three decimals, from 0.001 to 9.999.
-std::optional<Thousandths> ParseDensity(const std::string& text) {
-  QString t = Q(text).trimmed();
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  const qsizetype point = t.indexOf(QLatin1Char('.'));
-  const QString whole = point < 0 ? t : t.left(point);
-  QString fraction = point < 0 ? QString() : t.mid(point + 1);
-  if (whole.isEmpty() || whole.size() > 1 || fraction.size() > 3) return std::nullopt;
-  for (QChar c : whole + fraction) {
-    if (!c.isDigit()) return std::nullopt;
-  }
-  while (fraction.size() < 3) fraction += QLatin1Char('0');
-  const Thousandths value = whole.toLongLong() * 1000 + fraction.toLongLong();
-  if (value <= 0) return std::nullopt;
-  return value;
 }
 
 class Command {
@@ -137,6 +105,7 @@ class Command {
     if (name == "export") return Export();
     if (name == "events") return Events();
     if (name == "strips") return Strips();
+    if (name == "report") return Report();
     if (name == "processors") return Processors();
     return Fail({kExitUsage, "orden desconocida: " + name + " (vea densilab-registro --help)"});
   }
@@ -181,6 +150,7 @@ class Command {
   int Export();
   int Events();
   int Strips();
+  int Report();
   int Processors();
   void PrintBaseline(const densilab::Baseline& b);
 
@@ -222,7 +192,7 @@ int Command::Import() {
   for (qsizetype i = 1; i < positional_.size(); ++i) request.paths.push_back(S(positional_[i]));
   if (request.paths.empty()) return Fail({kExitUsage, "falta algún archivo o carpeta que importar"});
   if (Has("date")) {
-    request.takenAt = ParseTime(Value("date"));
+    request.takenAt = ParseRecordTime(Value("date"));
     if (!request.takenAt) return Fail({kExitUsage, "fecha no válida: " + Value("date") + " (AAAA-MM-DD o AAAA-MM-DDTHH:MM)"});
   }
   request.keepGoing = Has("keep-going");
@@ -296,8 +266,8 @@ int Command::Baseline() {
     if (!parsed) return Fail({kExitUsage, "--strips necesita números de tira separados por comas"});
     ids = *parsed;
   } else {
-    const auto from = ParseDay(Value("from"));
-    const auto to = ParseDay(Value("to"));
+    const auto from = ParseRecordDay(Value("from"));
+    const auto to = ParseRecordDay(Value("to"));
     if (!from || !to) return Fail({kExitUsage, "--from y --to necesitan días AAAA-MM-DD"});
     for (const StripRecord& s : h.strips) {
       if (s.Day() >= *from && s.Day() <= *to) ids.push_back(s.id);
@@ -445,7 +415,7 @@ int Command::Events() {
                  "--kind ha de ser recarga, quimica, pelicula, cruce, mantenimiento u otro"});
   }
   event.kind = *kind;
-  const auto at = ParseTime(Value("date"));
+  const auto at = ParseRecordTime(Value("date"));
   if (!at) return Fail({kExitUsage, "--date necesita una fecha AAAA-MM-DD o AAAA-MM-DDTHH:MM"});
   event.at = *at;
   event.text = Value("text");
@@ -513,6 +483,26 @@ int Command::Strips() {
   return kExitInControl;
 }
 
+int Command::Report() {
+  if (!Has("pdf")) return Fail({kExitUsage, "falta --pdf ARCHIVO"});
+  const auto from = ParseRecordDay(Value("from"));
+  const auto to = ParseRecordDay(Value("to"));
+  if (!from || !to) return Fail({kExitUsage, "--from y --to necesitan días AAAA-MM-DD"});
+  if (*to < *from) return Fail({kExitUsage, "--to es anterior a --from"});
+  if (!s_.writeReport) return Fail({kExitRefused, "este programa no puede escribir informes"});
+  if (auto failure = OpenStore()) return Fail(*failure);
+  auto named = NamedProcessor();
+  if (auto* failure = std::get_if<Failure>(&named)) return Fail(*failure);
+  auto loaded = History(std::get<Processor>(named));
+  if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(*failure);
+  const std::string path = Value("pdf");
+  if (std::string error = s_.writeReport(std::get<ProcessorHistory>(loaded), *from, *to, path); !error.empty()) {
+    return Fail({kExitRefused, "no se pudo grabar el informe " + path + ": " + error});
+  }
+  s_.out << "Informe grabado en " << path << "\n";
+  return kExitInControl;
+}
+
 int Command::Processors() {
   const std::string action = S(positional_.value(1));
   if (action != "list" && action != "add" && action != "set") {
@@ -551,7 +541,7 @@ int Command::Processors() {
       {"action-limit", &p.settings.actionLimit}, {"fog-limit", &p.settings.fogLimit}};
   for (const auto& [option, field] : numbers) {
     if (!Has(option)) continue;
-    const auto value = ParseDensity(Value(option));
+    const auto value = ParseDensitySetting(Value(option));
     if (!value) {
       return Fail({kExitUsage, "--" + std::string(option) + " necesita una densidad de 0.001 a 9.999"});
     }
@@ -577,7 +567,9 @@ int Command::Processors() {
 }  // namespace
 
 std::string RecordUsage() {
-  return R"(Uso: densilab-registro [--db ARCHIVO|DIRECCIÓN] ORDEN [OPCIONES]
+  return R"(Uso: densilab-registro [--db ARCHIVO|DIRECCIÓN] [ORDEN [OPCIONES]]
+
+Sin orden abre la ventana del registro.
 
 El registro de control de calidad de las procesadoras: las tiras de cada día,
 las referencias, los límites y las tendencias, calculados como en Densilab.
@@ -610,6 +602,9 @@ las referencias, los límites y las tendencias, calculados como en Densilab.
       de lote de película necesita las tiras del lote antiguo (--old) y del
       nuevo (--new), al menos 5 parejas de 5 días distintos.
   events list --processor NOMBRE
+  report --processor NOMBRE --from DÍA --to DÍA --pdf ARCHIVO
+      El informe del periodo en PDF: referencia, gráficas de control, tiras,
+      sucesos y las líneas de firma. No necesita pantalla.
   processors list
   processors add|set NOMBRE [--location T] [--film T] [--chemistry T]
              [--notes T] [--speed-target D] [--high-target D] [--low-target D]

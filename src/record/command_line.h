@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@ namespace densilab {
 
 class FileService;
 class StripSource;
+struct ProcessorHistory;
 
 // The exit codes of densilab-registro. 0 to 3 are what "status" found, so a
 // lab can script its alerts; the others are failures.
@@ -29,6 +31,12 @@ struct RecordServices {
   std::ostream& err;
   bool progressOnTerminal = false;  // stderr is a terminal: progress on one line
   std::string defaultDatabase;      // the SQLite file used without --db
+  // Writes the PDF report of a processor over two days ("2026-12-01"), to a
+  // path; returns a Spanish reason, empty on success. Without it the
+  // program cannot write reports.
+  std::function<std::string(const ProcessorHistory&, const std::string& from, const std::string& to,
+                            const std::string& path)>
+      writeReport;
 };
 
 // The Spanish help text.

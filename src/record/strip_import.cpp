@@ -68,6 +68,9 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     std::string refusal;
     StripParse parse;
     std::optional<std::string> takenAt = request.takenAt;
+    if (const auto corrected = request.takenAtByFile.find(path); corrected != request.takenAtByFile.end()) {
+      takenAt = corrected->second;
+    }
     if (!read.ok) {
       refusal = "no se pudo leer: " + read.error;
     } else if (parse = ParseStrip(read.bytes, read.wholeFile); parse.error != StripParseError::None) {

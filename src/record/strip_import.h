@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@ struct ImportRequest {
   std::vector<std::string> paths;  // strip files and folders of strip files
   std::optional<std::string> takenAt;  // else each file's modification time
   bool keepGoing = false;  // skip refused files instead of stopping at the first
+  std::map<std::string, std::string> takenAtByFile = {};  // corrected times, by path
 };
 
 struct ImportReport {

@@ -59,7 +59,7 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
     out.str("");
     err.str("");
     args.insert(args.begin(), {"densilab-registro", "--db", db});
-    RecordServices services{files, source, out, err, false, ""};
+    RecordServices services{files, source, out, err, false, "", {}};
     return RunRecordCommand(args, services);
   }
 
@@ -188,7 +188,7 @@ class CommandLineErrors : public ::testing::Test {
     out.str("");
     err.str("");
     args.insert(args.begin(), "densilab-registro");
-    RecordServices services{files, source, out, err, false, folder.filePath("r.sqlite").toStdString()};
+    RecordServices services{files, source, out, err, false, folder.filePath("r.sqlite").toStdString(), {}};
     return RunRecordCommand(args, services);
   }
   QTemporaryDir folder;

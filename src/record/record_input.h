@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "record/thousandths.h"
+
+namespace densilab {
+
+// What a user types for the record, read the same way on the command line
+// and in the window.
+
+// "2026-12-22", "2026-12-22T08:15", "2026-12-22 08:15:30": normalised to
+// "2026-12-22T08:15:30"; a day alone is its midnight.
+std::optional<std::string> ParseRecordTime(const std::string& text);
+// "2026-12-22".
+std::optional<std::string> ParseRecordDay(const std::string& text);
+// A density setting typed with "." or "," and at most three decimals, from
+// 0.001 to 9.999.
+std::optional<Thousandths> ParseDensitySetting(const std::string& text);
+
+}  // namespace densilab

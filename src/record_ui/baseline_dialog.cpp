@@ -1,0 +1,90 @@
+#include "record_ui/baseline_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "record_ui/dialog_parts.h"
+
+namespace densilab {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+BaselineDialog::BaselineDialog(const ProcessorHistory& history, QWidget* parent)
+    : QDialog(parent), history_(history) {
+  setWindowTitle(QStringLiteral("Nueva referencia: %1").arg(Q(history.processor.name)));
+  resize(560, 520);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(
+      QStringLiteral("Marque al menos 5 tiras de 5 días distintos. Vienen marcadas las sugeridas: "
+                     "las primeras tras el último cambio de química, de película o mantenimiento."),
+      this));
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("tiras"));
+  const std::vector<RecordId> suggested = SuggestBaselineStrips(history.strips, history.events);
+  for (const StripRecord& s : history.strips) {
+    auto* item = new QListWidgetItem(
+        QStringLiteral("%1  %2  %3  (IV %4)")
+            .arg(s.id)
+            .arg(Q(s.takenAt).replace(QLatin1Char('T'), QLatin1Char(' ')), Q(s.sourceFile), Q(s.readings[9])),
+        list_);
+    item->setData(Qt::UserRole, static_cast<qlonglong>(s.id));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const bool tick = std::find(suggested.begin(), suggested.end(), s.id) != suggested.end();
+    item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+  }
+  layout->addWidget(list_);
+  preview_ = new QLabel(this);
+  preview_->setObjectName(QStringLiteral("resultado"));
+  preview_->setWordWrap(true);
+  layout->addWidget(preview_);
+  ok_ = AddConfirmButtons(this, layout, QStringLiteral("Fijar referencia"), [this] { accept(); })
+            ->button(QDialogButtonBox::Ok);
+  connect(list_, &QListWidget::itemChanged, this, &BaselineDialog::Update);
+  Update();
+  if (!suggested.empty()) list_->scrollToItem(list_->item(0));
+}
+
+std::vector<RecordId> BaselineDialog::Chosen() const {
+  std::vector<RecordId> ids;
+  for (int i = 0; i < list_->count(); ++i) {
+    if (list_->item(i)->checkState() == Qt::Checked) ids.push_back(list_->item(i)->data(Qt::UserRole).toLongLong());
+  }
+  return ids;
+}
+
+QString BaselineDialog::Preview() const { return preview_->text(); }
+
+void BaselineDialog::Update() {
+  const std::vector<RecordId> ids = Chosen();
+  std::vector<StripRecord> chosen;
+  for (const StripRecord& s : history_.strips) {
+    if (std::find(ids.begin(), ids.end(), s.id) != ids.end()) chosen.push_back(s);
+  }
+  const BaselineOutcome outcome = BaselineFromStrips(chosen, history_.processor.settings);
+  if (!outcome.baseline) {
+    preview_->setText(QStringLiteral("No puede ser una referencia: %1.").arg(Q(outcome.refusal)));
+    preview_->setStyleSheet(QStringLiteral("color: #b00000"));
+    ok_->setEnabled(false);
+    return;
+  }
+  const Baseline& b = *outcome.baseline;
+  preview_->setText(QStringLiteral("Desde el %1. Pasos: velocidad %2, alto %3, bajo %4. "
+                                   "Valores de referencia: base+velo %5, IV %6, IC %7.")
+                        .arg(Q(b.firstDay))
+                        .arg(b.steps.speed)
+                        .arg(b.steps.high)
+                        .arg(b.steps.low)
+                        .arg(Q(ThousandthsToText(b.reference.fog, 3)), Q(ThousandthsToText(b.reference.speed, 3)),
+                             Q(ThousandthsToText(b.reference.contrast, 3))));
+  preview_->setStyleSheet({});
+  ok_->setEnabled(true);
+}
+
+}  // namespace densilab

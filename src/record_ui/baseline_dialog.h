@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "record/processor_history.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace densilab {
+
+// Choosing the strips of a new baseline: every strip of the processor, the
+// suggested ones ticked; the steps and reference values they give, or the
+// reason they cannot be a baseline, shown as the choice changes. OK only for a
+// valid choice.
+class BaselineDialog : public QDialog {
+  Q_OBJECT
+ public:
+  BaselineDialog(const ProcessorHistory& history, QWidget* parent);
+  std::vector<RecordId> Chosen() const;
+  QListWidget* List() const { return list_; }
+  QString Preview() const;
+
+ private:
+  void Update();
+
+  const ProcessorHistory& history_;
+  QListWidget* list_;
+  QLabel* preview_;
+  QPushButton* ok_;
+};
+
+}  // namespace densilab

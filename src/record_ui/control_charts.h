@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <array>
+#include <vector>
+
+#include "record/processor_history.h"
+
+#include <QChart>
+
+class QDateTimeAxis;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+namespace densilab {
+
+// The three control charts of one processor, base+fog, speed index and
+// contrast index, as differences from each strip's own baseline, on one
+// shared date range: centre line, warning and action lines, points coloured by
+// status, trend runs ringed, events and new baselines as labelled vertical
+// lines. Everything is worked out once per history; a new range only refills
+// the series with the points it shows, and a hover only looks a point up.
+class ControlCharts : public QObject {
+  Q_OBJECT
+ public:
+  enum Index { Fog, Speed, Contrast };
+  static constexpr int kCount = 3;
+
+  explicit ControlCharts(QObject* parent = nullptr);
+  ~ControlCharts() override;
+
+  void SetHistory(const ProcessorHistory* history);
+  void SetRange(QDate from, QDate to);
+  QDate From() const { return from_; }
+  QDate To() const { return to_; }
+
+  QChart* Chart(Index index) const { return charts_[index].chart; }
+  // How many points the range shows on each chart, and of which colour.
+  int VisiblePoints(Index index, Level level) const;
+  int VisibleTrendPoints(Index index) const;
+
+  // The text a hover over the strip's point shows.
+  QString PointText(Index index, int strip) const;
+
+ signals:
+  void stripHovered(int strip, const QString& text);
+  void stripClicked(int strip);
+
+ private:
+  struct Point {
+    qint64 x;
+    double difference;  // in density units
+    int strip;
+    Level level;
+    bool inTrend;
+  };
+  struct ChartParts {
+    QPointer<QChart> chart;  // a view or a scene owns it once shown
+    QDateTimeAxis* axisX = nullptr;
+    QValueAxis* axisY = nullptr;
+    QLineSeries* path = nullptr;
+    std::array<QScatterSeries*, 3> byLevel{};
+    QScatterSeries* trend = nullptr;
+    std::vector<QLineSeries*> guides;  // limits, events, baselines: rebuilt per range
+    std::vector<QScatterSeries*> labels;
+    std::vector<Point> points;  // the whole history, in time order
+  };
+
+  void Build(Index index);
+  void Fill(Index index);
+  void AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2, const QColor& color,
+                Qt::PenStyle style, const QString& label = {});
+  int StripAt(Index index, const QPointF& point) const;
+
+  const ProcessorHistory* history_ = nullptr;
+  std::array<ChartParts, kCount> charts_;
+  QDate from_;
+  QDate to_;
+};
+
+// The first and last day of the history, or today when it has no strip.
+std::pair<QDate, QDate> HistoryDays(const ProcessorHistory& history);
+
+}  // namespace densilab

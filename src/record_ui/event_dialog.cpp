@@ -1,0 +1,188 @@
+#include "record_ui/event_dialog.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "record_ui/dialog_parts.h"
+#include <map>
+
+namespace densilab {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr EventKind kKinds[] = {EventKind::ChemistryRefill, EventKind::NewChemistry, EventKind::NewFilm,
+                                EventKind::FilmCrossover,   EventKind::Maintenance,  EventKind::Other};
+
+QListWidget* StripList(const ProcessorHistory& history, const std::vector<RecordId>& ticked, QWidget* parent,
+                       const char* name) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  for (const StripRecord& s : history.strips) {
+    auto* item = new QListWidgetItem(QStringLiteral("%1  %2  %3")
+                                         .arg(s.id)
+                                         .arg(Q(s.takenAt).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                              Q(s.sourceFile)),
+                                     list);
+    item->setData(Qt::UserRole, static_cast<qlonglong>(s.id));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const bool tick = std::find(ticked.begin(), ticked.end(), s.id) != ticked.end();
+    item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+  }
+  return list;
+}
+
+std::vector<RecordId> Ticked(const QListWidget* list) {
+  std::vector<RecordId> ids;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->checkState() == Qt::Checked) ids.push_back(list->item(i)->data(Qt::UserRole).toLongLong());
+  }
+  return ids;
+}
+
+}  // namespace
+
+EventDialog::EventDialog(const ProcessorHistory& history, const EventRecord& event, QWidget* parent)
+    : QDialog(parent), history_(history), result_(event) {
+  setWindowTitle(event.id == 0 ? QStringLiteral("Nuevo suceso") : QStringLiteral("Suceso"));
+  resize(640, 520);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  time_ = new QDateTimeEdit(this);
+  time_->setObjectName(QStringLiteral("fecha"));
+  time_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+  time_->setCalendarPopup(true);
+  time_->setDateTime(event.at.empty() ? QDateTime::currentDateTime()
+                                      : QDateTime::fromString(Q(event.at), Qt::ISODate));
+  form->addRow(QStringLiteral("Fecha y hora"), time_);
+  kind_ = new QComboBox(this);
+  kind_->setObjectName(QStringLiteral("tipo"));
+  for (EventKind k : kKinds) kind_->addItem(QString::fromUtf8(EventKindText(k)), static_cast<int>(k));
+  kind_->setCurrentIndex(kind_->findData(static_cast<int>(event.kind)));
+  form->addRow(QStringLiteral("Tipo"), kind_);
+  text_ = new QLineEdit(Q(event.text), this);
+  text_->setObjectName(QStringLiteral("texto"));
+  form->addRow(QStringLiteral("Texto"), text_);
+  layout->addLayout(form);
+
+  crossover_ = new QWidget(this);
+  auto* batches = new QHBoxLayout(crossover_);
+  std::vector<RecordId> olds, news;
+  for (const auto& [o, n] : event.crossoverPairs) {
+    olds.push_back(o);
+    news.push_back(n);
+  }
+  auto* oldColumn = new QVBoxLayout;
+  oldColumn->addWidget(new QLabel(QStringLiteral("Lote antiguo"), crossover_));
+  old_ = StripList(history, olds, crossover_, "loteAntiguo");
+  oldColumn->addWidget(old_);
+  auto* newColumn = new QVBoxLayout;
+  newColumn->addWidget(new QLabel(QStringLiteral("Lote nuevo"), crossover_));
+  new_ = StripList(history, news, crossover_, "loteNuevo");
+  newColumn->addWidget(new_);
+  batches->addLayout(oldColumn);
+  batches->addLayout(newColumn);
+  layout->addWidget(crossover_);
+  preview_ = new QLabel(this);
+  preview_->setObjectName(QStringLiteral("desplazamiento"));
+  preview_->setWordWrap(true);
+  layout->addWidget(preview_);
+  error_ = AddErrorLine(this, layout);
+  AddConfirmButtons(this, layout, QStringLiteral("Guardar"), [this] { Check(); });
+  connect(kind_, &QComboBox::currentIndexChanged, this, &EventDialog::Update);
+  connect(time_, &QDateTimeEdit::dateTimeChanged, this, &EventDialog::Update);
+  connect(old_, &QListWidget::itemChanged, this, &EventDialog::Update);
+  connect(new_, &QListWidget::itemChanged, this, &EventDialog::Update);
+  Update();
+}
+
+bool EventDialog::Pairs(std::vector<std::pair<RecordId, RecordId>>& pairs, QString& why,
+                        ReferenceValues* shift) const {
+  std::map<RecordId, const StripRecord*> byId;
+  for (const StripRecord& s : history_.strips) byId[s.id] = &s;
+  const std::vector<RecordId> olds = Ticked(old_);
+  const std::vector<RecordId> news = Ticked(new_);
+  pairs.clear();
+  for (RecordId o : olds) {
+    RecordId partner = 0;
+    for (RecordId n : news) {
+      if (n != o && byId[n]->Day() == byId[o]->Day()) partner = n;
+    }
+    if (partner == 0) {
+      why = QStringLiteral("ninguna tira del lote nuevo es del %1").arg(Q(byId[o]->Day()));
+      return false;
+    }
+    pairs.emplace_back(o, partner);
+  }
+  const std::string day = time_->date().toString(Qt::ISODate).toStdString();
+  const BaselinePeriod* period = nullptr;
+  for (const BaselinePeriod& p : history_.periods) {
+    if (p.baseline.firstDay <= day) period = &p;
+  }
+  if (period == nullptr) {
+    why = QStringLiteral("no hay ninguna referencia el %1 que el cruce pueda desplazar").arg(Q(day));
+    return false;
+  }
+  std::vector<CrossoverPair> dated;
+  for (const auto& [o, n] : pairs) {
+    dated.push_back({{byId[o]->Day(), DensitiesOf(byId[o]->readings)}, {byId[n]->Day(), DensitiesOf(byId[n]->readings)}});
+  }
+  const CrossoverOutcome outcome = ComputeCrossoverShift(dated, period->baseline.steps);
+  if (!outcome.shift) {
+    why = Q(outcome.refusal);
+    return false;
+  }
+  if (shift) *shift = *outcome.shift;
+  why = QStringLiteral("desplaza la referencia %1").arg(period->record.id);
+  return true;
+}
+
+QString EventDialog::Preview() const { return preview_->text(); }
+
+void EventDialog::Update() {
+  const bool crossover = kind_->currentData().toInt() == static_cast<int>(EventKind::FilmCrossover);
+  crossover_->setVisible(crossover);
+  preview_->setVisible(crossover);
+  if (!crossover) return;
+  std::vector<std::pair<RecordId, RecordId>> pairs;
+  QString why;
+  ReferenceValues shift;
+  if (!Pairs(pairs, why, &shift)) {
+    preview_->setText(QStringLiteral("Cruce no válido: %1.").arg(why));
+    return;
+  }
+  const auto text = [](Thousandths t) { return (t > 0 ? QStringLiteral("+") : QString()) + Q(ThousandthsToText(t, 3)); };
+  preview_->setText(QStringLiteral("%1 parejas; %2 desde el %3: base+velo %4, IV %5, IC %6.")
+                        .arg(pairs.size())
+                        .arg(why, time_->date().toString(Qt::ISODate), text(shift.fog), text(shift.speed),
+                             text(shift.contrast)));
+}
+
+void EventDialog::Check() {
+  EventRecord e = result_;
+  e.at = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
+  e.kind = static_cast<EventKind>(kind_->currentData().toInt());
+  e.text = text_->text().toStdString();
+  e.crossoverPairs.clear();
+  if (e.kind == EventKind::FilmCrossover) {
+    QString why;
+    if (!Pairs(e.crossoverPairs, why, nullptr)) {
+      error_->setText(QStringLiteral("Cruce no válido: %1.").arg(why));
+      error_->show();
+      return;
+    }
+  }
+  result_ = e;
+  accept();
+}
+
+}  // namespace densilab

@@ -1,0 +1,104 @@
+#include "record_ui/events_dialog.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "record/record_store.h"
+#include "record_ui/event_dialog.h"
+#include "strip/message_service.h"
+
+namespace densilab {
+
+EventsDialog::EventsDialog(RecordStore& store, MessageService& messages,
+                           std::function<const ProcessorHistory*()> reload, QWidget* parent)
+    : QDialog(parent), store_(store), messages_(messages), reload_(std::move(reload)), history_(reload_()) {
+  setWindowTitle(QStringLiteral("Sucesos"));
+  resize(560, 380);
+  auto* layout = new QVBoxLayout(this);
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("sucesos"));
+  layout->addWidget(list_);
+  auto* buttons = new QHBoxLayout;
+  const auto button = [&](const QString& text, const char* name, void (EventsDialog::*action)()) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, action);
+    buttons->addWidget(b);
+  };
+  button(QStringLiteral("Añadir…"), "anadir", &EventsDialog::Add);
+  button(QStringLiteral("Editar…"), "editar", &EventsDialog::Edit);
+  button(QStringLiteral("Borrar"), "borrar", &EventsDialog::Delete);
+  buttons->addStretch();
+  button(QStringLiteral("Cerrar"), "cerrar", &QDialog::accept);
+  layout->addLayout(buttons);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &EventsDialog::Edit);
+  Fill();
+}
+
+void EventsDialog::Fill() {
+  list_->clear();
+  if (history_ == nullptr) return;
+  for (const EventRecord& e : history_->events) {
+    auto* item = new QListWidgetItem(
+        QStringLiteral("%1  %2%3")
+            .arg(QString::fromStdString(e.at).replace(QLatin1Char('T'), QLatin1Char(' ')).left(16),
+                 QString::fromUtf8(EventKindText(e.kind)),
+                 e.text.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(e.text)),
+        list_);
+    item->setData(Qt::UserRole, static_cast<qlonglong>(e.id));
+  }
+}
+
+void EventsDialog::Store(EventRecord event, bool replace) {
+  EventDialog dialog(*history_, event, this);
+  while (dialog.exec() == QDialog::Accepted) {
+    EventRecord result = dialog.Result();
+    // An edit replaces the event, pairs and all, in one transaction.
+    const bool ok = store_.Begin() && (!replace || store_.DeleteEvent(event.id)) &&
+                    store_.AddEvent(result) && store_.Commit();
+    if (ok) {
+      history_ = reload_();
+      Fill();
+      return;
+    }
+    const std::string error = store_.Error();
+    store_.Rollback();
+    messages_.Show({"No se pudo guardar el suceso: " + error, "Error en la base de datos",
+                    MessageIcon::Exclamation});
+  }
+}
+
+void EventsDialog::Add() {
+  if (history_ == nullptr) return;
+  EventRecord e;
+  e.processorId = history_->processor.id;
+  Store(e, false);
+}
+
+void EventsDialog::Edit() {
+  if (history_ == nullptr || list_->currentItem() == nullptr) return;
+  const RecordId id = list_->currentItem()->data(Qt::UserRole).toLongLong();
+  for (const EventRecord& e : history_->events) {
+    if (e.id == id) return Store(e, true);
+  }
+}
+
+void EventsDialog::Delete() {
+  if (history_ == nullptr || list_->currentItem() == nullptr) return;
+  const RecordId id = list_->currentItem()->data(Qt::UserRole).toLongLong();
+  const Message question{"¿Borrar el suceso «" + list_->currentItem()->text().toStdString() + "»?",
+                         "Borrar suceso", MessageIcon::Question};
+  if (messages_.Show(question) != MessageAnswer::Yes) return;
+  if (!store_.Begin() || !store_.DeleteEvent(id) || !store_.Commit()) {
+    const std::string error = store_.Error();
+    store_.Rollback();
+    messages_.Show({"No se pudo borrar el suceso: " + error, "Error en la base de datos", MessageIcon::Exclamation});
+    return;
+  }
+  history_ = reload_();
+  Fill();
+}
+
+}  // namespace densilab

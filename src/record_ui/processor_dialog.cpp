@@ -1,0 +1,91 @@
+#include "record_ui/processor_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "record/record_input.h"
+#include "record_ui/dialog_parts.h"
+
+namespace densilab {
+namespace {
+
+struct SettingField {
+  const char* name;
+  const char* label;
+  Thousandths ControlSettings::*value;
+};
+constexpr SettingField kSettings[] = {
+    {"speedTarget", "Densidad del paso de velocidad", &ControlSettings::speedTarget},
+    {"highTarget", "Densidad del paso alto (sin pasarla)", &ControlSettings::highTarget},
+    {"lowTarget", "Densidad del paso bajo (sin quedar por debajo)", &ControlSettings::lowTarget},
+    {"warningLimit", "Límite de atención (±)", &ControlSettings::warningLimit},
+    {"actionLimit", "Límite de fuera de control (±)", &ControlSettings::actionLimit},
+    {"fogLimit", "Límite de base+velo (por encima)", &ControlSettings::fogLimit},
+};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+ProcessorDialog::ProcessorDialog(const Processor& processor, QWidget* parent)
+    : QDialog(parent), result_(processor) {
+  setWindowTitle(processor.id == 0 ? QStringLiteral("Nueva procesadora") : QStringLiteral("Procesadora"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  const auto field = [&](const char* name, const QString& label, const std::string& text) {
+    auto* edit = new QLineEdit(Q(text), this);
+    edit->setObjectName(QString::fromLatin1(name));
+    form->addRow(label, edit);
+    return edit;
+  };
+  name_ = field("name", QStringLiteral("Nombre"), processor.name);
+  location_ = field("location", QStringLiteral("Ubicación"), processor.location);
+  film_ = field("film", QStringLiteral("Película"), processor.film);
+  chemistry_ = field("chemistry", QStringLiteral("Química"), processor.chemistry);
+  notes_ = field("notes", QStringLiteral("Notas"), processor.notes);
+  for (std::size_t i = 0; i < settings_.size(); ++i) {
+    settings_[i] = field(kSettings[i].name, QString::fromUtf8(kSettings[i].label),
+                         ThousandthsToText(processor.settings.*kSettings[i].value, 3));
+  }
+  layout->addLayout(form);
+  error_ = AddErrorLine(this, layout);
+  AddConfirmButtons(this, layout, QStringLiteral("Aceptar"), [this] { Check(); });
+}
+
+void ProcessorDialog::ShowError(const QString& text) {
+  error_->setText(text);
+  error_->show();
+}
+
+void ProcessorDialog::Check() {
+  Processor p = result_;
+  p.name = name_->text().trimmed().toStdString();
+  p.location = location_->text().toStdString();
+  p.film = film_->text().toStdString();
+  p.chemistry = chemistry_->text().toStdString();
+  p.notes = notes_->text().toStdString();
+  if (p.name.empty()) return ShowError(QStringLiteral("La procesadora necesita un nombre."));
+  for (std::size_t i = 0; i < settings_.size(); ++i) {
+    const auto value = ParseDensitySetting(settings_[i]->text().toStdString());
+    if (!value) {
+      settings_[i]->setFocus();
+      return ShowError(QStringLiteral("%1: escriba una densidad de 0.001 a 9.999 (por ejemplo 1.20).")
+                           .arg(QString::fromUtf8(kSettings[i].label)));
+    }
+    p.settings.*kSettings[i].value = *value;
+  }
+  if (p.settings.warningLimit >= p.settings.actionLimit) {
+    return ShowError(QStringLiteral("El límite de atención ha de ser menor que el de fuera de control."));
+  }
+  if (p.settings.lowTarget >= p.settings.highTarget) {
+    return ShowError(QStringLiteral("La densidad del paso bajo ha de ser menor que la del alto."));
+  }
+  result_ = p;
+  accept();
+}
+
+}  // namespace densilab

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "record/record_types.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace densilab {
+
+// A processor's name, details, targets and limits. OK checks everything and,
+// on a refusal, says why and keeps the dialog open with what was typed.
+class ProcessorDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ProcessorDialog(const Processor& processor, QWidget* parent);
+  // The processor as typed, once the dialog was accepted.
+  const Processor& Result() const { return result_; }
+  // Shows a refusal from outside (a database error) and keeps the text.
+  void ShowError(const QString& text);
+
+ private:
+  void Check();
+
+  Processor result_;
+  QLineEdit* name_;
+  QLineEdit* location_;
+  QLineEdit* film_;
+  QLineEdit* chemistry_;
+  QLineEdit* notes_;
+  std::array<QLineEdit*, 6> settings_{};
+  QLabel* error_;
+};
+
+}  // namespace densilab

@@ -1,0 +1,467 @@
+#include "record_ui/record_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QChartView>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageWriter>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "record/csv_export.h"
+#include "record/record_store.h"
+#include "record/strip_import.h"
+#include "record/strip_source.h"
+#include "record_ui/baseline_dialog.h"
+#include "record_ui/chart_rendering.h"
+#include "record_ui/control_charts.h"
+#include "record_ui/events_dialog.h"
+#include "record_ui/file_picker.h"
+#include "record_ui/import_dialog.h"
+#include "record_ui/pdf_report.h"
+#include "record_ui/processor_dialog.h"
+#include "record_ui/status_colors.h"
+#include "record_ui/strip_detail.h"
+#include "record_ui/strips_model.h"
+#include "strip/file_service.h"
+#include "strip/message_service.h"
+
+namespace densilab {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A long import's progress in a dialog that can cancel it: a cancel stores
+// nothing.
+class DialogProgress : public ImportProgress {
+ public:
+  explicit DialogProgress(QWidget* parent)
+      : dialog_(QStringLiteral("Importando tiras…"), QStringLiteral("Cancelar"), 0, 1, parent) {
+    dialog_.setObjectName(QStringLiteral("progreso"));
+    dialog_.setWindowTitle(QStringLiteral("Importar tiras"));
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(400);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+  }
+  void Started(int total) override { dialog_.setMaximum(std::max(total, 1)); }
+  void Advanced(int done, int total) override {
+    dialog_.setValue(done);
+    dialog_.setLabelText(QStringLiteral("Importando tiras: %1 de %2").arg(done).arg(total));
+    QCoreApplication::processEvents();
+  }
+  bool Cancelled() override { return dialog_.wasCanceled(); }
+
+ private:
+  QProgressDialog dialog_;
+};
+
+constexpr const char* kRangeNames[] = {"Último mes", "Tres meses", "Un año", "Todo", "Entre fechas"};
+
+}  // namespace
+
+RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(services)) {
+  setObjectName(QStringLiteral("RecordWindow"));
+  setWindowTitle(QStringLiteral("Densilab Registro"));
+  setWindowIcon(QIcon(QStringLiteral(":/densilab-registro.png")));
+  setAcceptDrops(true);
+  resize(1280, 820);
+  charts_ = new ControlCharts(this);
+  model_ = new StripsModel(this);
+  CreateWidgets();
+  CreateActions();
+  if (!services_.openError.empty()) {
+    // Said once, after the window shows; the window stays usable, empty.
+    QTimer::singleShot(0, this, [this] { Fail(services_.openError, "Base de datos"); });
+  } else {
+    LoadProcessors({});
+  }
+}
+
+RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::CreateWidgets() {
+  processors_ = new QListWidget(this);
+  processors_->setObjectName(QStringLiteral("procesadoras"));
+  connect(processors_, &QListWidget::currentTextChanged, this, &RecordWindow::LoadProcessor);
+
+  auto* rangeBar = new QHBoxLayout;
+  range_ = new QComboBox(this);
+  range_->setObjectName(QStringLiteral("rango"));
+  for (const char* name : kRangeNames) range_->addItem(QString::fromUtf8(name));
+  from_ = new QDateEdit(this);
+  from_->setObjectName(QStringLiteral("desde"));
+  to_ = new QDateEdit(this);
+  to_->setObjectName(QStringLiteral("hasta"));
+  for (QDateEdit* edit : {from_, to_}) {
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    edit->setEnabled(false);
+    connect(edit, &QDateEdit::dateChanged, this, &RecordWindow::RangeChanged);
+  }
+  rangeBar->addWidget(new QLabel(QStringLiteral("Mostrar:"), this));
+  rangeBar->addWidget(range_);
+  rangeBar->addWidget(new QLabel(QStringLiteral("desde"), this));
+  rangeBar->addWidget(from_);
+  rangeBar->addWidget(new QLabel(QStringLiteral("hasta"), this));
+  rangeBar->addWidget(to_);
+  rangeBar->addStretch();
+  range_->setCurrentIndex(static_cast<int>(Range::ThreeMonths));
+  connect(range_, &QComboBox::currentIndexChanged, this, &RecordWindow::RangeChanged);
+
+  auto* chartsBox = new QWidget(this);
+  auto* chartsLayout = new QVBoxLayout(chartsBox);
+  chartsLayout->setContentsMargins(0, 0, 0, 0);
+  chartsLayout->addLayout(rangeBar);
+  for (int i = 0; i < ControlCharts::kCount; ++i) {
+    auto* view = new QChartView(charts_->Chart(static_cast<ControlCharts::Index>(i)), chartsBox);
+    view->setObjectName(QStringLiteral("grafica%1").arg(i + 1));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(150);
+    chartsLayout->addWidget(view);
+    views_.push_back(view);
+  }
+  connect(charts_, &ControlCharts::stripHovered, this,
+          [](int, const QString& text) { QToolTip::showText(QCursor::pos(), text); });
+  connect(charts_, &ControlCharts::stripClicked, this, &RecordWindow::ShowStrip);
+
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(model_);
+  sorted_->setSortRole(Qt::UserRole);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("tiras"));
+  table_->setModel(sorted_);
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(StripsModel::Date, Qt::DescendingOrder);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) {
+              const int strip = sorted_->mapToSource(current).row();
+              detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
+            }
+          });
+
+  detail_ = new StripDetail(this);
+  detail_->setObjectName(QStringLiteral("detalle"));
+  auto* detailScroll = new QScrollArea(this);
+  detailScroll->setWidget(detail_);
+  detailScroll->setWidgetResizable(true);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+  auto* lower = new QSplitter(Qt::Horizontal, this);
+  lower->addWidget(table_);
+  lower->addWidget(detailScroll);
+  lower->setStretchFactor(0, 1);
+  lower->setStretchFactor(1, 1);
+  auto* right = new QSplitter(Qt::Vertical, this);
+  right->addWidget(chartsBox);
+  right->addWidget(lower);
+  right->setStretchFactor(0, 1);
+  right->setStretchFactor(1, 1);
+  auto* main = new QSplitter(Qt::Horizontal, this);
+  main->addWidget(processors_);
+  main->addWidget(right);
+  main->setStretchFactor(1, 1);
+  main->setSizes({180, 1100});
+  setCentralWidget(main);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("estado"));
+  statusBar()->addWidget(status_, 1);
+}
+
+void RecordWindow::CreateActions() {
+  QToolBar* bar = addToolBar(QStringLiteral("Órdenes"));
+  bar->setObjectName(QStringLiteral("ordenes"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const auto add = [&](const QString& text, const char* name, auto slot) {
+    QAction* action = bar->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  add(QStringLiteral("Nueva procesadora…"), "nuevaProcesadora", [this] { NewProcessor(); });
+  add(QStringLiteral("Ajustes…"), "ajustes", [this] { EditProcessor(); });
+  bar->addSeparator();
+  add(QStringLiteral("Importar tiras…"), "importarTiras",
+      [this] { ImportFiles(services_.picker.StripFiles(this)); });
+  add(QStringLiteral("Importar carpeta…"), "importarCarpeta", [this] {
+    if (const auto folder = services_.picker.Folder(this)) ImportFiles({*folder});
+  });
+  add(QStringLiteral("Referencia…"), "referencia", [this] { ChooseBaseline(); });
+  add(QStringLiteral("Sucesos…"), "sucesos", [this] { EditEvents(); });
+  bar->addSeparator();
+  add(QStringLiteral("Informe PDF…"), "informe", [this] { SaveReport(); });
+  add(QStringLiteral("Gráficas PNG…"), "graficasPng", [this] { SaveChartsImage(); });
+  add(QStringLiteral("Exportar CSV…"), "csv", [this] { SaveCsv(); });
+  QAction* quit = new QAction(QStringLiteral("Salir"), this);
+  quit->setShortcut(QKeySequence::Quit);
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+  addAction(quit);
+}
+
+void RecordWindow::Fail(const std::string& text, const char* title) {
+  services_.messages.Show({text, title, MessageIcon::Exclamation});
+}
+
+void RecordWindow::LoadProcessors(const QString& select) {
+  const std::vector<Processor> all = services_.store.Processors();
+  if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
+  QSignalBlocker block(processors_);
+  processors_->clear();
+  for (const Processor& p : all) processors_->addItem(Q(p.name));
+  block.unblock();
+  if (processors_->count() == 0) {
+    LoadProcessor({});
+    return;
+  }
+  const auto found = processors_->findItems(select, Qt::MatchExactly);
+  processors_->setCurrentItem(found.isEmpty() ? processors_->item(0) : found.first());
+  if (processors_->currentItem()) LoadProcessor(processors_->currentItem()->text());
+}
+
+void RecordWindow::SelectProcessor(const QString& name) {
+  const auto found = processors_->findItems(name, Qt::MatchExactly);
+  if (!found.isEmpty()) processors_->setCurrentItem(found.first());
+}
+
+const ProcessorHistory* RecordWindow::Reload() {
+  LoadProcessor(history_ ? Q(history_->processor.name) : QString());
+  return History();
+}
+
+void RecordWindow::LoadProcessor(const QString& name) {
+  charts_->SetHistory(nullptr);
+  model_->SetHistory(nullptr);
+  history_.reset();
+  detail_->Show(nullptr);
+  if (!name.isEmpty()) {
+    const std::optional<Processor> p = services_.store.FindProcessor(name.toStdString());
+    if (!services_.store.Error().empty()) {
+      Fail(services_.store.Error(), "Base de datos");
+    } else if (p) {
+      HistoryLoad load = LoadHistory(services_.store, *p);
+      if (load.history) {
+        history_ = std::move(load.history);
+      } else {
+        Fail(load.error, "Base de datos");
+      }
+    }
+  }
+  charts_->SetHistory(History());
+  model_->SetHistory(History());
+  RangeChanged();
+  if (history_ && !history_->strips.empty()) ShowStrip(static_cast<int>(history_->strips.size()) - 1);
+  UpdateStatus();
+}
+
+void RecordWindow::UpdateStatus() {
+  if (!history_) {
+    status_->setText(processors_->count() == 0
+                         ? QStringLiteral("El registro no tiene ninguna procesadora: añada una o importe tiras.")
+                         : QString());
+    return;
+  }
+  if (history_->strips.empty()) {
+    status_->setText(QStringLiteral("%1: sin tiras").arg(Q(history_->processor.name)));
+    return;
+  }
+  const std::optional<StripControl>& last = history_->control.back();
+  status_->setText(QStringLiteral("%1: última tira %2, %3")
+                       .arg(Q(history_->processor.name),
+                            Q(history_->strips.back().takenAt).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                            Q(StatusText(last))));
+  status_->setStyleSheet(QStringLiteral("color: %1").arg(StatusColor(last).darker(130).name()));
+}
+
+void RecordWindow::SetRange(Range range) { range_->setCurrentIndex(static_cast<int>(range)); }
+
+void RecordWindow::RangeChanged() {
+  const auto range = static_cast<Range>(range_->currentIndex());
+  const bool between = range == Range::Between;
+  from_->setEnabled(between);
+  to_->setEnabled(between);
+  QDate from, to;
+  if (between) {
+    from = from_->date();
+    to = to_->date();
+  } else {
+    const auto [first, last] = history_ ? HistoryDays(*history_) : std::pair{QDate::currentDate(), QDate::currentDate()};
+    to = last;
+    from = range == Range::LastMonth     ? last.addMonths(-1).addDays(1)
+           : range == Range::ThreeMonths ? last.addMonths(-3).addDays(1)
+           : range == Range::Year        ? last.addYears(-1).addDays(1)
+                                         : first;
+    QSignalBlocker a(from_), b(to_);
+    from_->setDate(from);
+    to_->setDate(to);
+  }
+  charts_->SetRange(from, to);
+}
+
+void RecordWindow::ShowStrip(int strip) {
+  if (!history_ || strip < 0 || static_cast<std::size_t>(strip) >= history_->strips.size()) return;
+  const QModelIndex index = sorted_->mapFromSource(model_->index(strip, 0));
+  table_->setCurrentIndex(index);
+  table_->scrollTo(index);
+  detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
+}
+
+void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  if (!history_) {
+    return Fail("Elija una procesadora (o añada una) antes de importar tiras.", "Importar tiras");
+  }
+  std::vector<ImportDialog::File> files;
+  for (const std::string& path : ExpandImportPaths(services_.source, paths)) {
+    files.push_back({path, services_.source.ModifiedAt(path).value_or("")});
+  }
+  if (files.empty()) return Fail("No hay ninguna tira .qcw que importar.", "Importar tiras");
+  ImportDialog dates(Q(history_->processor.name), files, this);
+  if (dates.exec() != QDialog::Accepted) return;
+
+  ImportRequest request;
+  request.processor = history_->processor.name;
+  for (const ImportDialog::File& f : files) request.paths.push_back(f.path);
+  request.takenAtByFile = dates.Times();
+  request.keepGoing = true;  // the summary lists every refused file
+  ImportReport report;
+  {
+    DialogProgress progress(this);
+    report = ImportStrips(services_.store, services_.files, services_.source, request, &progress);
+  }
+  if (report.cancelled) {
+    services_.messages.Show({"Importación cancelada: no se ha guardado ninguna tira.", "Importar tiras",
+                             MessageIcon::Exclamation});
+    return;
+  }
+  if (!report.error.empty()) return Fail(report.error + ". No se ha guardado nada.", "Importar tiras");
+  std::string summary = "Importadas: " + std::to_string(report.imported) +
+                        "; ya estaban: " + std::to_string(report.skipped) +
+                        "; rechazadas: " + std::to_string(report.refused.size()) + ".";
+  for (const auto& [file, reason] : report.refused) summary += "\n" + file + ": " + reason;
+  services_.messages.Show({summary, "Importar tiras", MessageIcon::Exclamation});
+  Reload();
+}
+
+void RecordWindow::ChooseBaseline() {
+  if (!history_) return;
+  BaselineDialog dialog(*history_, this);
+  while (dialog.exec() == QDialog::Accepted) {
+    BaselineRecord b;
+    b.processorId = history_->processor.id;
+    b.stripIds = dialog.Chosen();
+    if (services_.store.Begin() && services_.store.AddBaseline(b) && services_.store.Commit()) {
+      Reload();
+      return;
+    }
+    const std::string error = services_.store.Error();
+    services_.store.Rollback();
+    Fail("No se pudo guardar la referencia: " + error, "Base de datos");
+  }
+}
+
+void RecordWindow::EditEvents() {
+  if (!history_) return;
+  EventsDialog dialog(services_.store, services_.messages, [this] { return Reload(); }, this);
+  dialog.exec();
+}
+
+void RecordWindow::NewProcessor() { SaveProcessor(Processor{}); }
+
+void RecordWindow::EditProcessor() {
+  if (history_) SaveProcessor(history_->processor);
+}
+
+void RecordWindow::SaveProcessor(const Processor& processor) {
+  ProcessorDialog dialog(processor, this);
+  // A refused save (a name already taken, the database) keeps the dialog
+  // open with everything typed.
+  while (dialog.exec() == QDialog::Accepted) {
+    Processor p = dialog.Result();
+    const bool added = p.id == 0;
+    if (services_.store.Begin() && (added ? services_.store.AddProcessor(p) : services_.store.UpdateProcessor(p)) &&
+        services_.store.Commit()) {
+      LoadProcessors(Q(p.name));
+      return;
+    }
+    const std::string error = services_.store.Error();
+    services_.store.Rollback();
+    dialog.ShowError(Q(error));
+  }
+}
+
+bool RecordWindow::Write(const std::string& path, const QByteArray& bytes, const char* what) {
+  const std::string error = services_.files.WriteWhole(path, bytes.toStdString());
+  if (error.empty()) return true;
+  Fail("No se pudo grabar " + std::string(what) + " " + path + ": " + error, "Error al grabar");
+  return false;
+}
+
+void RecordWindow::SaveReport() {
+  if (!history_) return;
+  const QString name = QStringLiteral("%1 %2 a %3.pdf")
+                           .arg(Q(history_->processor.name), charts_->From().toString(Qt::ISODate),
+                                charts_->To().toString(Qt::ISODate));
+  const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF"), QStringLiteral("PDF (*.pdf)"), name);
+  if (path) Write(*path, ReportPdf(*history_, charts_->From(), charts_->To()), "el informe");
+}
+
+void RecordWindow::SaveChartsImage() {
+  if (!history_) return;
+  const auto path = services_.picker.SaveFile(this, QStringLiteral("Gráficas PNG"), QStringLiteral("PNG (*.png)"),
+                                              Q(history_->processor.name) + QStringLiteral(".png"));
+  if (!path) return;
+  ControlCharts charts;  // a copy for the image: the window's stay in their views
+  charts.SetHistory(History());
+  charts.SetRange(charts_->From(), charts_->To());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter(&buffer, "png").write(ChartsImage(charts, 1200, 1040));
+  Write(*path, bytes, "las gráficas");
+}
+
+void RecordWindow::SaveCsv() {
+  if (!history_) return;
+  const auto path = services_.picker.SaveFile(this, QStringLiteral("Exportar CSV"), QStringLiteral("CSV (*.csv)"),
+                                              Q(history_->processor.name) + QStringLiteral(".csv"));
+  if (path) Write(*path, QByteArray::fromStdString(ExportCsv({*history_}, CsvFormat::SpanishSpreadsheet())), "el CSV");
+}
+
+void RecordWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void RecordWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  }
+  event->acceptProposedAction();
+  // After the drop returns, so the dragging program is not held.
+  QTimer::singleShot(0, this, [this, paths] { ImportFiles(paths); });
+}
+
+}  // namespace densilab

@@ -1,0 +1,117 @@
+#include "record_ui/strip_detail.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "plot/curve.h"
+#include "plot/image_canvas.h"
+#include "plot/plot_font.h"
+#include "plot/plot_markers.h"
+#include "qc/quality_methods.h"
+#include "ui/plot_area.h"
+
+namespace densilab {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The window's plot area: 8775 x 5655 twips, less its border.
+const QSize kPlotSize(8775 / 15 - 2 * PlotArea::kBorder, 5655 / 15 - 2 * PlotArea::kBorder);
+
+struct MethodRow {
+  const char* caption;
+  std::optional<MethodResult> fields;
+};
+
+}  // namespace
+
+StripDetail::StripDetail(QWidget* parent) : QWidget(parent) {
+  canvas_ = std::make_unique<ImageCanvas>(kPlotSize, devicePixelRatioF(), Qt::white, PlotFont());
+  markers_ = std::make_unique<PlotMarkers>(*canvas_, table_, results_);
+  methods_ = std::make_unique<QualityMethods>(table_, results_, *markers_);
+
+  auto* layout = new QVBoxLayout(this);
+  title_ = new QLabel(QStringLiteral("Ninguna tira elegida"), this);
+  title_->setObjectName(QStringLiteral("stripTitle"));
+  layout->addWidget(title_);
+
+  auto* row = new QHBoxLayout;
+  auto* readingsBox = new QGroupBox(QStringLiteral("Lecturas"), this);
+  auto* readingsGrid = new QGridLayout(readingsBox);
+  for (int r = 1; r <= ReadingTable::kRows; ++r) {
+    const int column = r <= 11 ? 0 : 2;
+    const int line = r <= 11 ? r - 1 : r - 12;
+    readingsGrid->addWidget(new QLabel(Q(ReadingTable::StepCaption(r)), readingsBox), line, column);
+    auto* value = new QLabel(QStringLiteral("-"), readingsBox);
+    value->setObjectName(QStringLiteral("lectura(%1)").arg(r));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readingsGrid->addWidget(value, line, column + 1);
+    readings_[static_cast<std::size_t>(r - 1)] = value;
+  }
+  row->addWidget(readingsBox);
+
+  auto* resultsBox = new QGroupBox(QStringLiteral("Métodos"), this);
+  auto* grid = new QGridLayout(resultsBox);
+  grid->addWidget(new QLabel(QStringLiteral("Paso"), resultsBox), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("I V"), resultsBox), 0, 2);
+  grid->addWidget(new QLabel(QStringLiteral("I C"), resultsBox), 0, 3);
+  const MethodRow rows[] = {{"<1<", kMethod1},         {"0.45-2.20", kMethod2},
+                            {"IC=IV+4", kMethod4},     {"D2.0 - D1.0", kMethod6},
+                            {"D2.2 - D1.2", kMethod5}, {"Grad.med.", std::nullopt}};
+  int line = 1;
+  for (const MethodRow& m : rows) {
+    grid->addWidget(new QLabel(QString::fromUtf8(m.caption), resultsBox), line, 0);
+    const auto place = [&](ResultField field, int column) {
+      auto* label = new QLabel(QStringLiteral("0"), resultsBox);
+      label->setObjectName(QString::fromUtf8(FieldName(field).data(), qsizetype(FieldName(field).size())));
+      label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      grid->addWidget(label, line, column);
+      results_labels_[static_cast<std::size_t>(field)] = label;
+    };
+    if (m.fields) {
+      place(m.fields->paso, 1);
+      place(m.fields->iv, 2);
+      place(m.fields->ic, 3);
+    } else {
+      place(ResultField::Ic3, 3);
+    }
+    ++line;
+  }
+  row->addWidget(resultsBox);
+  layout->addLayout(row);
+
+  plot_ = new PlotArea(this);
+  plot_->setObjectName(QStringLiteral("grafica"));
+  plot_->setFixedSize(kPlotSize + QSize(2 * PlotArea::kBorder, 2 * PlotArea::kBorder));
+  plot_->SetCanvas(canvas_.get());
+  layout->addWidget(plot_);
+  layout->addStretch();
+}
+
+StripDetail::~StripDetail() = default;
+
+void StripDetail::Show(const StripRecord* strip) {
+  canvas_->Cls();
+  for (std::size_t i = 0; i < kResultFieldCount; ++i) results_.Set(static_cast<ResultField>(i), "0");
+  if (strip == nullptr) {
+    title_->setText(QStringLiteral("Ninguna tira elegida"));
+    for (QLabel* label : readings_) label->setText(QStringLiteral("-"));
+  } else {
+    QString time = Q(strip->takenAt).replace(QLatin1Char('T'), QLatin1Char(' '));
+    title_->setText(QStringLiteral("Tira %1: %2, %3").arg(strip->id).arg(time, Q(strip->sourceFile)));
+    for (int r = 1; r <= ReadingTable::kRows; ++r) {
+      table_.SetReading(r, strip->readings[static_cast<std::size_t>(r - 1)]);
+      readings_[static_cast<std::size_t>(r - 1)]->setText(Q(table_.Reading(r)));
+    }
+    // As the window's "CARGAR + cálculos": the curve, then the six methods.
+    DrawCurve(table_, *canvas_);
+    methods_->RunAll();
+  }
+  for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+    results_labels_[i]->setText(Q(results_.Text(static_cast<ResultField>(i))));
+  }
+}
+
+}  // namespace densilab

@@ -1,0 +1,94 @@
+#include "record_ui/strips_model.h"
+
+#include <QBrush>
+
+#include "record/method_texts.h"
+#include "record_ui/status_colors.h"
+
+namespace densilab {
+namespace {
+
+QString Value(const IndexControl& c) {
+  return QStringLiteral("%1 (%2%3)")
+      .arg(QString::fromStdString(ThousandthsToText(c.value, 3)),
+           c.difference > 0 ? QStringLiteral("+") : QString(),
+           QString::fromStdString(ThousandthsToText(c.difference, 2)));
+}
+
+}  // namespace
+
+StripsModel::StripsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void StripsModel::SetHistory(const ProcessorHistory* history) {
+  beginResetModel();
+  history_ = history;
+  gradient_.assign(history ? history->strips.size() : 0, std::nullopt);
+  endResetModel();
+}
+
+int StripsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || history_ == nullptr ? 0 : static_cast<int>(history_->strips.size());
+}
+
+int StripsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+const std::string& StripsModel::GradientText(int row) const {
+  auto& cached = gradient_[static_cast<std::size_t>(row)];
+  if (!cached) {
+    cached = ComputeMethodTexts(history_->strips[static_cast<std::size_t>(row)].readings)
+        [static_cast<std::size_t>(ResultField::Ic3)];
+  }
+  return *cached;
+}
+
+QVariant StripsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || history_ == nullptr || index.row() >= rowCount()) return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  const StripRecord& strip = history_->strips[row];
+  const std::optional<StripControl>& control = history_->control[row];
+  const auto column = static_cast<Column>(index.column());
+  const IndexControl* value = !control                ? nullptr
+                              : column == Fog         ? &control->fog
+                              : column == Speed       ? &control->speed
+                              : column == Contrast    ? &control->contrast
+                                                      : nullptr;
+  if (role == Qt::DisplayRole) {
+    switch (column) {
+      case Date: return QString::fromStdString(strip.takenAt.substr(0, 16)).replace(QLatin1Char('T'), QLatin1Char(' '));
+      case Fog:
+      case Speed:
+      case Contrast: return value ? Value(*value) : QStringLiteral("-");
+      case Gradient: return QString::fromStdString(GradientText(index.row()));
+      case Status: return QString::fromStdString(StatusText(control));
+      case Note: return QString::fromStdString(strip.note);
+      case kColumns: break;
+    }
+  } else if (role == Qt::UserRole) {  // for sorting
+    switch (column) {
+      case Date: return QString::fromStdString(strip.takenAt + strip.sourceFile);
+      case Fog:
+      case Speed:
+      case Contrast: return value ? static_cast<qlonglong>(value->difference) : qlonglong(-1'000'000'000'000);
+      case Gradient: return QString::fromStdString(GradientText(index.row())).toDouble();
+      case Status: return control ? static_cast<int>(control->Worst()) : -1;
+      case Note: return QString::fromStdString(strip.note);
+      case kColumns: break;
+    }
+  } else if (role == Qt::BackgroundRole) {
+    if (column == Status) return QBrush(StatusColor(control).lighter(170));
+    if (value && value->level != Level::InControl) return QBrush(LevelColor(value->level).lighter(180));
+  } else if (role == Qt::ForegroundRole && column == Status) {
+    return QBrush(StatusColor(control).darker(150));
+  } else if (role == Qt::ToolTipRole && column == Date) {
+    return QString::fromStdString(strip.sourceFile);
+  }
+  return {};
+}
+
+QVariant StripsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  static const char* const names[] = {"Fecha", "Base + velo", "IV", "IC", "Grad. medio", "Estado", "Nota"};
+  return section >= 0 && section < kColumns ? QString::fromUtf8(names[section]) : QVariant();
+}
+
+}  // namespace densilab
