@@ -1,0 +1,264 @@
+#include "record_ui/record_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "record/fake_strip_source.h"
+#include "record/record_store.h"
+#include "record_ui/baseline_dialog.h"
+#include "record_ui/control_charts.h"
+#include "record_ui/file_picker.h"
+#include "record_ui/import_dialog.h"
+#include "record_ui/pdf_report.h"
+#include "record_ui/status_colors.h"
+#include "record_ui/strip_detail.h"
+#include "record_ui/strips_model.h"
+#include "support/fake_files.h"
+#include "support/fake_messages.h"
+
+namespace densilab {
+namespace {
+
+const char* const kRows[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
+                               "0.78", "0.98", "1.19", "1.40", "1.61", "1.82", "2.02",
+                               "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
+
+std::string StripBytes(const std::string& speed, int unique = 0) {
+  std::string bytes;
+  for (int row = 1; row <= 21; ++row) {
+    bytes += (row == 10 ? speed : row == 21 ? "2." + std::to_string(8400 + unique) : std::string(kRows[row - 1])) + "\r\n";
+  }
+  return bytes;
+}
+
+class NoPicker : public FilePicker {
+ public:
+  std::vector<std::string> StripFiles(QWidget*) override { return {}; }
+  std::optional<std::string> Folder(QWidget*) override { return std::nullopt; }
+  std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
+    return saveAs;
+  }
+  std::optional<std::string> saveAs;
+};
+
+// Runs `act` on the next modal dialog of type D that opens.
+template <typename D>
+void WhenOpen(std::function<void(D*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<D*>(w);
+      if (dialog && dialog->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+        return;
+      }
+    }
+  });
+  timer->start();
+}
+
+void Confirm(QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
+
+// A processor of ten days: five at the baseline's level, then the speed index
+// climbing by 0.04 a day from day 6.
+class RecordWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    address.file = folder.filePath("registro.sqlite").toStdString();
+    ASSERT_EQ(store.Open(address), "");
+    const char* speeds[] = {"1.19", "1.20", "1.18", "1.19", "1.19", "1.23", "1.27", "1.31", "1.35", "1.39"};
+    for (int day = 1; day <= 10; ++day) {
+      const std::string name = "/lab/d" + std::to_string(10 + day) + ".qcw";
+      files.files[name] = StripBytes(speeds[day - 1], day);
+      source.times[name] = "2026-11-" + std::to_string(10 + day) + "T08:00:00";
+      source.folders["/lab"].push_back(name.substr(5));
+    }
+    Processor p;
+    p.name = "Sala 1";
+    ASSERT_TRUE(store.Begin() && store.AddProcessor(p) && store.Commit());
+  }
+  std::unique_ptr<RecordWindow> Open() {
+    auto window = std::make_unique<RecordWindow>(
+        RecordWindowServices{store, "", files, source, messages, picker});
+    window->show();
+    return window;
+  }
+  // Imports the ten days through the window, confirming the dates as shown.
+  void ImportAll(RecordWindow& window) {
+    WhenOpen<ImportDialog>([](ImportDialog* d) { Confirm(d); });
+    window.ImportFiles({"/lab"});
+  }
+
+  QTemporaryDir folder;
+  DatabaseAddress address;
+  RecordStore store;
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  testing::FakeMessages messages;
+  NoPicker picker;
+};
+
+TEST_F(RecordWindowTest, CancellingTheImportDialogOrItsProgressImportsNothing) {
+  auto window = Open();
+  WhenOpen<ImportDialog>([](ImportDialog* d) { d->reject(); });
+  window->ImportFiles({"/lab"});
+  EXPECT_TRUE(window->History()->strips.empty());
+  EXPECT_TRUE(messages.shown.empty());
+
+  // A long import, cancelled from its progress dialog while it runs.
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "/lab/m" + std::to_string(10000 + i) + ".qcw";
+    files.files[name] = StripBytes("1.19", 100 + i);
+    source.times[name] = "2026-10-01T08:00:00";
+    source.folders["/lab"].push_back(name.substr(5));
+  }
+  WhenOpen<ImportDialog>([](ImportDialog* d) { Confirm(d); });
+  QTimer::singleShot(300, [&] {
+    if (auto* progress = window->findChild<QProgressDialog*>("progreso")) progress->cancel();
+  });
+  window->ImportFiles({"/lab"});
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Importación cancelada: no se ha guardado ninguna tira.");
+  EXPECT_TRUE(window->History()->strips.empty());
+  EXPECT_TRUE(store.StripsOf(window->History()->processor.id).empty());
+}
+
+TEST_F(RecordWindowTest, ImportShowsTheDatesAndTakesTheCorrectedOnes) {
+  auto window = Open();
+  WhenOpen<ImportDialog>([](ImportDialog* d) {
+    QTableWidget* table = d->Table();
+    EXPECT_EQ(table->rowCount(), 10);
+    EXPECT_EQ(table->item(0, 1)->text(), "2026-11-11 08:00:00");
+    table->item(0, 1)->setText("ayer");  // refused: the dialog stays open and says why
+    Confirm(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_NE(d->findChild<QLabel*>("error")->text().indexOf("no es válida"), -1);
+    table->item(0, 1)->setText("2026-11-10 07:30");
+    Confirm(d);
+  });
+  window->ImportFiles({"/lab"});
+  ASSERT_EQ(window->History()->strips.size(), 10u);
+  EXPECT_EQ(window->History()->strips[0].takenAt, "2026-11-10T07:30:00");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Importadas: 10; ya estaban: 0; rechazadas: 0.");
+}
+
+TEST_F(RecordWindowTest, TheBaselineDialogPreselectsShowsAndRefuses) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) {
+    QListWidget* list = d->List();
+    ASSERT_EQ(list->count(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(list->item(i)->checkState(), i < 5 ? Qt::Checked : Qt::Unchecked) << i;
+    EXPECT_NE(d->Preview().indexOf("Pasos: velocidad 10, alto 14, bajo 6"), -1) << d->Preview().toStdString();
+    EXPECT_NE(d->Preview().indexOf("IV 1.190"), -1);
+    auto* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    list->item(4)->setCheckState(Qt::Unchecked);
+    EXPECT_NE(d->Preview().indexOf("al menos 5 tiras de 5 días"), -1) << d->Preview().toStdString();
+    EXPECT_FALSE(ok->isEnabled());
+    list->item(4)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
+  });
+  window->ChooseBaseline();
+  ASSERT_EQ(window->History()->periods.size(), 1u);
+  EXPECT_EQ(window->History()->periods[0].record.stripIds.size(), 5u);
+}
+
+TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  window->SetRange(RecordWindow::Range::All);
+
+  // Days 6 to 10: +0.04, +0.08 in control, +0.12 warning, +0.16, +0.20 out;
+  // from day 5 on, five strict rises: a trend from day 8.
+  const StripsModel& model = *window->Model();
+  const char* expected[] = {"en control", "en control", "en control", "en control", "en control",
+                            "en control", "en control", "atención, tendencia", "fuera de control, tendencia",
+                            "fuera de control, tendencia"};
+  for (int row = 0; row < 10; ++row) {
+    const QModelIndex status = model.index(row, StripsModel::Status);
+    EXPECT_EQ(model.data(status, Qt::DisplayRole).toString().toStdString(), expected[row]) << row;
+    const QColor colour = model.data(status, Qt::BackgroundRole).value<QBrush>().color();
+    EXPECT_EQ(colour, StatusColor(window->History()->control[static_cast<std::size_t>(row)]).lighter(170)) << row;
+  }
+  EXPECT_EQ(model.data(model.index(9, StripsModel::Status), Qt::BackgroundRole).value<QBrush>().color(),
+            LevelColor(Level::OutOfControl).lighter(170));
+  const ControlCharts& charts = window->Charts();
+  EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::InControl), 7);
+  EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::Warning), 1);
+  EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::OutOfControl), 2);
+  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 6);  // days 5 to 10
+  EXPECT_EQ(charts.VisiblePoints(ControlCharts::Contrast, Level::InControl), 10);
+  EXPECT_EQ(charts.PointText(ControlCharts::Speed, 8).toStdString(),
+            "2026-11-19 08:00:00\nIV 1.350, diferencia +0.16\nfuera de control, tendencia\nd19.qcw");
+
+  // A click on a point selects the strip and shows its curve and results.
+  emit window->Charts().stripClicked(7);
+  EXPECT_EQ(window->Detail()->Results().Text(ResultField::Iv2), "1.31");
+  const QModelIndex current = window->Table()->currentIndex();
+  EXPECT_EQ(current.data().toString(), "2026-11-18 08:00");
+}
+
+TEST_F(RecordWindowTest, TheReportIsAPdfOfItsPages) {
+  auto window = Open();
+  ImportAll(*window);
+  picker.saveAs = folder.filePath("informe.pdf").toStdString();
+  window->SetRange(RecordWindow::Range::All);
+  window->SaveReport();
+  const std::string& pdf = files.files[*picker.saveAs];
+  ASSERT_TRUE(pdf.starts_with("%PDF-"));
+  const QString text = QString::fromLatin1(pdf.data(), qsizetype(pdf.size()));
+  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
+
+  // A month of strips more than one page of table holds gives a third page.
+  const QByteArray longer = ReportPdf(*window->History(), QDate(2026, 11, 1), QDate(2026, 11, 30));
+  EXPECT_GE(QString::fromLatin1(longer).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
+
+  // A failing write shows one message and leaves nothing.
+  files.failAfterBytes = 100;
+  picker.saveAs = "/lab/otro.pdf";
+  messages.shown.clear();
+  window->SaveReport();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].title, "Error al grabar");
+  EXPECT_EQ(files.files.count("/lab/otro.pdf"), 0u);
+}
+
+TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) {
+  RecordStore store;  // not opened
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  testing::FakeMessages messages;
+  NoPicker picker;
+  RecordWindow window({store, "No se pudo abrir la base de datos x: el archivo no es una base de datos", files,
+                       source, messages, picker});
+  window.show();
+  QApplication::processEvents();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("no es una base de datos"), std::string::npos);
+  EXPECT_EQ(window.History(), nullptr);
+  window.ImportFiles({"/x"});  // no processor: said, nothing done
+  EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace densilab
