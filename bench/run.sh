@@ -15,3 +15,5 @@ echo
 build/release/bench/strip_work_bench --benchmark_min_time=0.5 2>/dev/null
 echo
 build/release/bench/record_bench --benchmark_min_time=0.5 2>/dev/null
+echo
+build/release/bench/record_window_bench --benchmark_min_time=0.5 2>/dev/null

@@ -108,8 +108,10 @@ void ControlCharts::SetHistory(const ProcessorHistory* history) {
                               static_cast<int>(s), c.level, c.inTrend});
     }
   }
-  const auto [first, last] = history_ ? HistoryDays(*history_) : std::pair{QDate::currentDate(), QDate::currentDate()};
-  SetRange(first, last);
+  // The range stays as it was: the caller sets the one to show, and a
+  // single fill then costs only the points it shows.
+  if (!from_.isValid()) from_ = to_ = QDate::currentDate();
+  for (int i = 0; i < kCount; ++i) Fill(static_cast<Index>(i));
 }
 
 void ControlCharts::SetRange(QDate from, QDate to) {

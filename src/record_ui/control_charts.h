@@ -33,6 +33,7 @@ class ControlCharts : public QObject {
   explicit ControlCharts(QObject* parent = nullptr);
   ~ControlCharts() override;
 
+  // The history to chart, over the range set before (or after, by SetRange).
   void SetHistory(const ProcessorHistory* history);
   void SetRange(QDate from, QDate to);
   QDate From() const { return from_; }

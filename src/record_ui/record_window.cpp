@@ -168,7 +168,9 @@ void RecordWindow::CreateWidgets() {
   auto* detailScroll = new QScrollArea(this);
   detailScroll->setWidget(detail_);
   detailScroll->setWidgetResizable(true);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Fixed widths: sizing to contents would compute every row's gradient.
+  const int widths[StripsModel::kColumns] = {130, 110, 110, 110, 80, 170, 120};
+  for (int c = 0; c < StripsModel::kColumns; ++c) table_->horizontalHeader()->resizeSection(c, widths[c]);
 
   auto* lower = new QSplitter(Qt::Horizontal, this);
   lower->addWidget(table_);

@@ -65,7 +65,7 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
     }
   } else if (role == Qt::UserRole) {  // for sorting
     switch (column) {
-      case Date: return QString::fromStdString(strip.takenAt + strip.sourceFile);
+      case Date: return index.row();  // the record's own order: time, then file
       case Fog:
       case Speed:
       case Contrast: return value ? static_cast<qlonglong>(value->difference) : qlonglong(-1'000'000'000'000);
