@@ -77,7 +77,10 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 };
 
 std::string Signed(Thousandths value, int decimals = 2) {
-  return (value > 0 ? "+" : "") + ThousandthsToText(value, decimals);
+  // Appended, not "+" + text: GCC 12 at -O3 warns wrongly (-Wrestrict) on that.
+  std::string out = value > 0 ? "+" : "";
+  out += ThousandthsToText(value, decimals);
+  return out;
 }
 
 std::optional<std::vector<RecordId>> ParseIds(const std::string& text) {

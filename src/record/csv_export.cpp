@@ -41,7 +41,7 @@ class CsvWriter {
 std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format) {
   CsvWriter csv(format);
   for (const char* name : {"procesadora", "fecha", "archivo", "nota"}) csv.Field(name);
-  for (int row = 1; row <= 21; ++row) csv.Field("D" + std::to_string(row));
+  for (int row = 1; row <= 21; ++row) csv.Field(std::string("D").append(std::to_string(row)));
   for (const char* name : {"velo", "dif_velo", "estado_velo", "iv", "dif_iv", "estado_iv", "ic",
                            "dif_ic", "estado_ic", "estado"}) {
     csv.Field(name);
@@ -69,7 +69,9 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
           const IndexControl& c = (*control).*index;
           csv.Field(number(c.value, 3));
           csv.Field(number(c.difference, 2));
-          csv.Field(LevelText(c.level) + std::string(c.endsTrend ? ", tendencia" : ""));
+          std::string status = LevelText(c.level);
+          if (c.endsTrend) status += ", tendencia";
+          csv.Field(status);
         } else {
           for (int k = 0; k < 3; ++k) csv.Field("");
         }
