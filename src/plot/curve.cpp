@@ -22,8 +22,11 @@ Point RowPoint(const ReadingTable& table, const PlotCanvas& canvas, int row, dou
 }  // namespace
 
 void DrawCurve(const ReadingTable& table, PlotCanvas& canvas) {
-  const double top = table.Density(21);
-  if (top == 0) return;
+  DrawCurveUpTo(table, ReadingTable::kLastRow, table.Density(ReadingTable::kLastRow), canvas);
+}
+
+void DrawCurveUpTo(const ReadingTable& table, int lastRow, double top, PlotCanvas& canvas) {
+  if (top == 0 || !ReadingTable::IsRow(lastRow)) return;
 
   canvas.SetForeColor(colors::kBlue);
   const Point first = RowPoint(table, canvas, 1, top);
@@ -32,13 +35,13 @@ void DrawCurve(const ReadingTable& table, PlotCanvas& canvas) {
   canvas.Circle(canvas.CurrentX(), canvas.CurrentY(), kPointRadius);
 
   canvas.SetForeColor(colors::kBlack);
-  for (int row = 2; row <= ReadingTable::kLastRow; ++row) {
+  for (int row = 2; row <= lastRow; ++row) {
     const Point p = RowPoint(table, canvas, row, top);
     canvas.Line(p.x, p.y);
     canvas.Circle(p.x, p.y, kPointRadius);
   }
 
-  for (int row = 1; row <= ReadingTable::kLastRow; ++row) {
+  for (int row = 1; row <= lastRow; ++row) {
     canvas.SetForeColor(row == 1 ? colors::kBlue : colors::kBlack);
     const Point p = RowPoint(table, canvas, row, top);
     canvas.SetCurrentX(p.x);

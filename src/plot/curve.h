@@ -11,4 +11,8 @@ class ReadingTable;
 // scale does not exist and nothing is drawn.
 void DrawCurve(const ReadingTable& table, PlotCanvas& canvas);
 
+// The same drawing for rows 1 to `lastRow` only, on the scale of `top`: a
+// curve that grows as the readings of a strip come in. Nothing for a top of 0.
+void DrawCurveUpTo(const ReadingTable& table, int lastRow, double top, PlotCanvas& canvas);
+
 }  // namespace densilab

@@ -148,7 +148,10 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
   QSqlDatabase db = Db();
   QSqlQuery query(db);
   if (sqlite) {
+    // A cache that holds a large import's pages: SQLite's 2 MB would spill
+    // them to the file in the middle of the transaction.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
+        !query.exec(QStringLiteral("PRAGMA cache_size = -32768")) ||
         !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
       return where + SqlErrorText(query.lastError());
     }
