@@ -27,7 +27,8 @@ QString NewConnectionName() {
 
 constexpr const char* kProcessorColumns =
     "id, name, location, film, chemistry, notes, speed_target, high_target, low_target, "
-    "warning_limit, action_limit, fog_limit";
+    "warning_limit, action_limit, fog_limit, serial_port, serial_baud, serial_data_bits, "
+    "serial_parity, serial_stop_bits, strip_folder";
 
 Processor ProcessorFrom(const QSqlQuery& q) {
   Processor p;
@@ -43,6 +44,12 @@ Processor ProcessorFrom(const QSqlQuery& q) {
   p.settings.warningLimit = q.value(9).toLongLong();
   p.settings.actionLimit = q.value(10).toLongLong();
   p.settings.fogLimit = q.value(11).toLongLong();
+  p.serial.port = S(q.value(12));
+  p.serial.baud = q.value(13).toInt();
+  p.serial.dataBits = q.value(14).toInt();
+  p.serial.parity = S(q.value(15));
+  p.serial.stopBits = q.value(16).toInt();
+  p.stripFolder = S(q.value(17));
   return p;
 }
 
@@ -84,6 +91,15 @@ QString ReadingsKey(const std::array<std::string, 21>& readings) {
     hash.addData(QByteArrayView(reading.data(), qsizetype(reading.size())));
   }
   return QString::fromLatin1(hash.result().toHex());
+}
+
+void BindSerial(QSqlQuery& q, const Processor& p) {
+  q.addBindValue(Q(p.serial.port));
+  q.addBindValue(p.serial.baud);
+  q.addBindValue(p.serial.dataBits);
+  q.addBindValue(Q(p.serial.parity));
+  q.addBindValue(p.serial.stopBits);
+  q.addBindValue(Q(p.stripFolder));
 }
 
 std::string Now() {
@@ -255,8 +271,9 @@ bool RecordStore::AddProcessor(Processor& p) {
   QSqlQuery q(Db());
   q.prepare(QStringLiteral(
       "INSERT INTO processors (name, location, film, chemistry, notes, speed_target, "
-      "high_target, low_target, warning_limit, action_limit, fog_limit) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+      "high_target, low_target, warning_limit, action_limit, fog_limit, serial_port, serial_baud, "
+      "serial_data_bits, serial_parity, serial_stop_bits, strip_folder) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
   for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
     q.addBindValue(Q(*text));
   }
@@ -264,6 +281,7 @@ bool RecordStore::AddProcessor(Processor& p) {
                             p.settings.warningLimit, p.settings.actionLimit, p.settings.fogLimit}) {
     q.addBindValue(static_cast<qlonglong>(value));
   }
+  BindSerial(q, p);
   if (!q.exec() || !q.next()) return Fail("No se pudo añadir la procesadora " + p.name, q);
   p.id = q.value(0).toLongLong();
   q.finish();  // a statement left open would keep the transaction from committing
@@ -276,7 +294,8 @@ bool RecordStore::UpdateProcessor(const Processor& p) {
   q.prepare(QStringLiteral(
       "UPDATE processors SET name = ?, location = ?, film = ?, chemistry = ?, notes = ?, "
       "speed_target = ?, high_target = ?, low_target = ?, warning_limit = ?, "
-      "action_limit = ?, fog_limit = ? WHERE id = ?"));
+      "action_limit = ?, fog_limit = ?, serial_port = ?, serial_baud = ?, serial_data_bits = ?, "
+      "serial_parity = ?, serial_stop_bits = ?, strip_folder = ? WHERE id = ?"));
   for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
     q.addBindValue(Q(*text));
   }
@@ -284,6 +303,7 @@ bool RecordStore::UpdateProcessor(const Processor& p) {
                             p.settings.warningLimit, p.settings.actionLimit, p.settings.fogLimit}) {
     q.addBindValue(static_cast<qlonglong>(value));
   }
+  BindSerial(q, p);
   q.addBindValue(static_cast<qlonglong>(p.id));
   if (!q.exec()) return Fail("No se pudo guardar la procesadora " + p.name, q);
   return true;

@@ -15,6 +15,17 @@ namespace densilab {
 // so text order is time order; days are "2026-12-22".
 using RecordId = std::int64_t;
 
+// How the processor's densitometer talks: the usual 1200 baud, 7 data bits,
+// space parity, 1 stop bit, which also reads instruments set to 8N1.
+struct SerialSettings {
+  std::string port;  // empty: readings are typed
+  int baud = 1200;
+  int dataBits = 7;
+  std::string parity = "space";  // none, even, odd, space, mark
+  int stopBits = 1;
+  friend bool operator==(const SerialSettings&, const SerialSettings&) = default;
+};
+
 struct Processor {
   RecordId id = 0;
   std::string name;
@@ -23,6 +34,8 @@ struct Processor {
   std::string chemistry;
   std::string notes;
   ControlSettings settings;
+  SerialSettings serial;
+  std::string stripFolder;  // where strips read from the densitometer are saved
 };
 
 struct StripRecord {

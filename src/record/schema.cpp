@@ -76,6 +76,16 @@ const std::vector<SchemaRevision> kRevisions = {
               strip_id {key} NOT NULL REFERENCES strips (id),
               PRIMARY KEY (baseline_id, strip_id)))",
      }},
+    {2,
+     "the processor's densitometer port and the folder its strips are saved in",
+     {
+         R"(ALTER TABLE processors ADD COLUMN serial_port TEXT NOT NULL DEFAULT '')",
+         R"(ALTER TABLE processors ADD COLUMN serial_baud INTEGER NOT NULL DEFAULT 1200)",
+         R"(ALTER TABLE processors ADD COLUMN serial_data_bits INTEGER NOT NULL DEFAULT 7)",
+         R"(ALTER TABLE processors ADD COLUMN serial_parity TEXT NOT NULL DEFAULT 'space')",
+         R"(ALTER TABLE processors ADD COLUMN serial_stop_bits INTEGER NOT NULL DEFAULT 1)",
+         R"(ALTER TABLE processors ADD COLUMN strip_folder TEXT NOT NULL DEFAULT '')",
+     }},
 };
 
 }  // namespace

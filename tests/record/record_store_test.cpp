@@ -209,7 +209,10 @@ TEST_P(RecordStoreTest, ADatabaseOfANewerVersionIsRefusedAndNotWritten) {
   }
   RecordStore old;
   const std::string error = OpenAgain(old);
-  EXPECT_NE(error.find("una versión más nueva de densilab-registro (esquema 2"), std::string::npos) << error;
+  EXPECT_NE(error.find("una versión más nueva de densilab-registro (esquema " +
+                       std::to_string(CurrentSchemaVersion() + 1)),
+            std::string::npos)
+      << error;
   if (GetParam() == Backend::Sqlite) {
     QFile f(QString::fromStdString(address.file));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -226,11 +229,41 @@ TEST_P(RecordStoreTest, AFailedRevisionLeavesTheLastGoodOne) {
   RecordStore::Options options;
   options.revisions = &revisions;
   const std::string error = store.Open(address, options);
-  EXPECT_NE(error.find("revisión 2"), std::string::npos) << error;
+  EXPECT_NE(error.find("revisión " + std::to_string(CurrentSchemaVersion() + 1)), std::string::npos) << error;
   RecordStore current;
   ASSERT_EQ(OpenAgain(current), "");
   EXPECT_EQ(current.SchemaVersion(), CurrentSchemaVersion());
   EXPECT_TRUE(current.Processors().empty());
+}
+
+// A record of every earlier revision, built by the migrations themselves and
+// seeded, upgrades to the current one with its data and the new defaults.
+TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
+  for (int from = 1; from < CurrentSchemaVersion(); ++from) {
+    SCOPED_TRACE(from);
+    std::string error;
+    const DatabaseAddress older = databases.Make(GetParam(), error);
+    ASSERT_EQ(error, "");
+    const std::vector<SchemaRevision> revisions(SchemaRevisions().begin(), SchemaRevisions().begin() + from);
+    {
+      RecordStore old;
+      RecordStore::Options options;
+      options.revisions = &revisions;
+      ASSERT_EQ(old.Open(older, options), "");
+    }
+    ASSERT_TRUE(testing::TestDatabases::Exec(
+        older, "INSERT INTO processors (name, location, warning_limit) VALUES ('Sala 1', 'planta 2', 80)", error))
+        << error;
+    RecordStore upgraded;
+    ASSERT_EQ(upgraded.Open(older), "");
+    EXPECT_EQ(upgraded.SchemaVersion(), CurrentSchemaVersion());
+    const auto p = upgraded.FindProcessor("Sala 1");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->location, "planta 2");
+    EXPECT_EQ(p->settings.warningLimit, 80);
+    EXPECT_EQ(p->serial, SerialSettings{});  // 1200 baud, 7 bits, space parity, 1 stop bit
+    EXPECT_EQ(p->stripFolder, "");
+  }
 }
 
 TEST_P(RecordStoreTest, TablesWithoutAVersionAreNotARecord) {
