@@ -8,6 +8,7 @@
 
 #include "platform/qt_file_picker.h"
 #include "platform/qt_file_service.h"
+#include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_strip_source.h"
 #include "record/processor_history.h"
@@ -74,7 +75,8 @@ void BM_OpenTenYearProcessor(benchmark::State& state) {
   QtStripSource source;
   QtMessageService messages;
   QtFilePicker picker;
-  RecordWindow window({record.store, "", files, source, messages, picker});
+  QtInstrumentPorts ports;
+  RecordWindow window({record.store, "", files, source, messages, picker, ports});
   window.resize(1280, 820);
   window.show();
   QApplication::processEvents();

@@ -9,6 +9,7 @@
 
 #include "platform/qt_file_picker.h"
 #include "platform/qt_file_service.h"
+#include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_strip_source.h"
 #include "record/command_line.h"
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
     } else {
       openError = store.Open(*address.address);
     }
-    densilab::RecordWindow window({store, openError, files, source, messages, picker});
+    densilab::QtInstrumentPorts ports;
+    densilab::RecordWindow window({store, openError, files, source, messages, picker, ports});
     messages.SetParent(&window);
     window.show();
     return app->exec();

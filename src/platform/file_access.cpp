@@ -125,4 +125,13 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
   return {};
 }
 
+std::string RemoveOrdinaryFile(const std::string& path) {
+  if (HoldsNul(path)) return kNulInName;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return ErrnoReason(errno, "no se puede borrar");
+  if (!S_ISREG(info.st_mode)) return "no es un archivo normal";
+  if (::unlink(path.c_str()) != 0) return ErrnoReason(errno, "no se puede borrar");
+  return {};
+}
+
 }  // namespace densilab

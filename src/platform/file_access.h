@@ -26,4 +26,8 @@ FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBy
 // the device node). Returns a Spanish reason, empty on success.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Removes an ordinary file (never a folder or a device). Returns a Spanish
+// reason, empty on success.
+std::string RemoveOrdinaryFile(const std::string& path);
+
 }  // namespace densilab

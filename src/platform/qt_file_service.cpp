@@ -17,4 +17,6 @@ std::string QtFileService::WriteWhole(const std::string& path, const std::string
   return WriteFileAtomically(path, bytes);
 }
 
+std::string QtFileService::Remove(const std::string& path) { return RemoveOrdinaryFile(path); }
+
 }  // namespace densilab

@@ -10,6 +10,7 @@ class QtFileService : public FileService {
   bool IsOrdinaryFile(const std::string& path) const override;
   ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const override;
   std::string WriteWhole(const std::string& path, const std::string& bytes) override;
+  std::string Remove(const std::string& path) override;
 };
 
 }  // namespace densilab

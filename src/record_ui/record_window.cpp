@@ -36,6 +36,7 @@
 #include "record_ui/events_dialog.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/import_dialog.h"
+#include "record_ui/new_strip_dialog.h"
 #include "record_ui/pdf_report.h"
 #include "record_ui/processor_dialog.h"
 #include "record_ui/status_colors.h"
@@ -211,6 +212,7 @@ void RecordWindow::CreateActions() {
   add(QStringLiteral("Importar carpeta…"), "importarCarpeta", [this] {
     if (const auto folder = services_.picker.Folder(this)) ImportFiles({*folder});
   });
+  add(QStringLiteral("Nueva tira…"), "nuevaTira", [this] { NewStrip(); });
   add(QStringLiteral("Referencia…"), "referencia", [this] { ChooseBaseline(); });
   add(QStringLiteral("Sucesos…"), "sucesos", [this] { EditEvents(); });
   bar->addSeparator();
@@ -365,6 +367,14 @@ void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
   for (const auto& [file, reason] : report.refused) summary += "\n" + file + ": " + reason;
   services_.messages.Show({summary, "Importar tiras", MessageIcon::Exclamation});
   Reload();
+}
+
+void RecordWindow::NewStrip() {
+  if (!history_) return Fail("Elija una procesadora (o añada una) antes de leer una tira.", "Nueva tira");
+  NewStripDialog dialog(*history_, {services_.store, services_.files, services_.messages, services_.picker,
+                                    services_.ports},
+                        this);
+  if (dialog.exec() == QDialog::Accepted) Reload();
 }
 
 void RecordWindow::ChooseBaseline() {

@@ -20,6 +20,7 @@ namespace densilab {
 class ControlCharts;
 class FilePicker;
 class FileService;
+class InstrumentPorts;
 class MessageService;
 class RecordStore;
 class StripDetail;
@@ -33,6 +34,7 @@ struct RecordWindowServices {
   const StripSource& source;
   MessageService& messages;
   FilePicker& picker;
+  InstrumentPorts& ports;
 };
 
 // The record window: the processors, the three control charts of the one
@@ -52,6 +54,7 @@ class RecordWindow : public QMainWindow {
   void SetRange(Range range);
   void ImportFiles(const std::vector<std::string>& paths);
   void ChooseBaseline();
+  void NewStrip();
   void EditEvents();
   void NewProcessor();
   void EditProcessor();

@@ -26,6 +26,8 @@ class FileService {
   // failed write leaves an earlier file as it was. Returns a Spanish reason
   // on failure, empty on success.
   virtual std::string WriteWhole(const std::string& path, const std::string& bytes) = 0;
+  // Removes an ordinary file; a Spanish reason on failure, empty on success.
+  virtual std::string Remove(const std::string& path) = 0;
 };
 
 }  // namespace densilab

@@ -22,6 +22,7 @@
 #include "record_ui/control_charts.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/import_dialog.h"
+#include "record_ui/instrument_ports.h"
 #include "record_ui/pdf_report.h"
 #include "record_ui/status_colors.h"
 #include "record_ui/strip_detail.h"
@@ -43,6 +44,15 @@ std::string StripBytes(const std::string& speed, int unique = 0) {
   }
   return bytes;
 }
+
+class NoPorts : public InstrumentPorts {
+ public:
+  QStringList Available() const override { return {}; }
+  std::unique_ptr<InstrumentConnection> Open(const SerialSettings&, std::string& error) override {
+    error = "no hay puertos";
+    return nullptr;
+  }
+};
 
 class NoPicker : public FilePicker {
  public:
@@ -95,7 +105,7 @@ class RecordWindowTest : public ::testing::Test {
   }
   std::unique_ptr<RecordWindow> Open() {
     auto window = std::make_unique<RecordWindow>(
-        RecordWindowServices{store, "", files, source, messages, picker});
+        RecordWindowServices{store, "", files, source, messages, picker, ports});
     window->show();
     return window;
   }
@@ -112,6 +122,7 @@ class RecordWindowTest : public ::testing::Test {
   testing::FakeStripSource source;
   testing::FakeMessages messages;
   NoPicker picker;
+  NoPorts ports;
 };
 
 TEST_F(RecordWindowTest, CancellingTheImportDialogOrItsProgressImportsNothing) {
@@ -249,8 +260,9 @@ TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) 
   testing::FakeStripSource source;
   testing::FakeMessages messages;
   NoPicker picker;
+  NoPorts ports;
   RecordWindow window({store, "No se pudo abrir la base de datos x: el archivo no es una base de datos", files,
-                       source, messages, picker});
+                       source, messages, picker, ports});
   window.show();
   QApplication::processEvents();
   ASSERT_EQ(messages.shown.size(), 1u);

@@ -41,6 +41,10 @@ class FakeFiles : public FileService {
     return {};
   }
 
+  std::string Remove(const std::string& path) override {
+    return files.erase(path) != 0 ? std::string() : std::string("la carpeta o el archivo no existe");
+  }
+
   std::map<std::string, std::string> files;
   std::size_t failAfterBytes = std::string::npos;
   std::string partial;

@@ -1,0 +1,328 @@
+#include "record_ui/new_strip_dialog.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "plot/curve.h"
+#include "plot/image_canvas.h"
+#include "plot/plot_font.h"
+#include "plot/plot_markers.h"
+#include "qc/quality_methods.h"
+#include "record/method_texts.h"
+#include "record/record_store.h"
+#include "record_ui/file_picker.h"
+#include "record_ui/instrument_ports.h"
+#include "strip/file_service.h"
+#include "strip/message_service.h"
+#include "strip/strip_file.h"
+#include "strip/strip_format.h"
+#include "ui/plot_area.h"
+
+namespace densilab {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const QSize kPlotSize(8775 / 15 - 2 * PlotArea::kBorder, 5655 / 15 - 2 * PlotArea::kBorder);
+const QString kNoPort = QStringLiteral("(sin densitómetro: se escriben a mano)");
+
+}  // namespace
+
+NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices services, QWidget* parent)
+    : QDialog(parent), history_(history), services_(services) {
+  setObjectName(QStringLiteral("nuevaTira"));
+  setWindowTitle(QStringLiteral("Nueva tira: %1").arg(Q(history.processor.name)));
+  canvas_ = std::make_unique<ImageCanvas>(kPlotSize, devicePixelRatioF(), Qt::white, PlotFont());
+  markers_ = std::make_unique<PlotMarkers>(*canvas_, table_, results_);
+  methods_ = std::make_unique<QualityMethods>(table_, results_, *markers_);
+
+  auto* layout = new QHBoxLayout(this);
+  auto* readings = new QGroupBox(QStringLiteral("Lecturas"), this);
+  auto* grid = new QGridLayout(readings);
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    grid->addWidget(new QLabel(Q(ReadingTable::StepCaption(row)), readings), row - 1, 0);
+    auto* box = new QLineEdit(readings);
+    box->setObjectName(QStringLiteral("lectura(%1)").arg(row));
+    box->setMaxLength(32);
+    box->setAlignment(Qt::AlignRight);
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+      const QString single = QString::fromStdString(SingleLineText(text.toStdString()));
+      if (single != text) box->setText(single);
+      Redraw();
+    });
+    grid->addWidget(box, row - 1, 1);
+    boxes_[static_cast<std::size_t>(row - 1)] = box;
+  }
+  layout->addWidget(readings);
+
+  auto* right = new QVBoxLayout;
+  auto* portRow = new QHBoxLayout;
+  port_ = new QComboBox(this);
+  port_->setObjectName(QStringLiteral("puerto"));
+  port_->setEditable(true);
+  port_->addItem(kNoPort);
+  port_->addItems(services_.ports.Available());
+  if (!history.processor.serial.port.empty()) {
+    const QString saved = Q(history.processor.serial.port);
+    if (port_->findText(saved) < 0) port_->addItem(saved);
+    port_->setCurrentText(saved);
+  }
+  connect_ = new QPushButton(QStringLiteral("Conectar"), this);
+  connect_->setObjectName(QStringLiteral("conectar"));
+  connect(connect_, &QPushButton::clicked, this, &NewStripDialog::Connect);
+  portRow->addWidget(new QLabel(QStringLiteral("Densitómetro:"), this));
+  portRow->addWidget(port_, 1);
+  portRow->addWidget(connect_);
+  right->addLayout(portRow);
+  portStatus_ = new QLabel(QStringLiteral("Sin conectar: escriba las lecturas o conecte el densitómetro."), this);
+  portStatus_->setObjectName(QStringLiteral("estadoPuerto"));
+  portStatus_->setWordWrap(true);
+  right->addWidget(portStatus_);
+
+  plot_ = new PlotArea(this);
+  plot_->setObjectName(QStringLiteral("grafica"));
+  plot_->setFixedSize(kPlotSize + QSize(2 * PlotArea::kBorder, 2 * PlotArea::kBorder));
+  plot_->SetCanvas(canvas_.get());
+  right->addWidget(plot_);
+  indices_ = new QLabel(QStringLiteral("Los índices aparecen con las 21 lecturas."), this);
+  indices_->setObjectName(QStringLiteral("indices"));
+  indices_->setWordWrap(true);
+  indices_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  right->addWidget(indices_);
+  right->addWidget(new QLabel(QStringLiteral("Líneas del densitómetro no tomadas:"), this));
+  ignored_ = new QListWidget(this);
+  ignored_->setObjectName(QStringLiteral("ignoradas"));
+  ignored_->setMaximumHeight(90);
+  right->addWidget(ignored_);
+
+  auto* saveRow = new QHBoxLayout;
+  time_ = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+  time_->setObjectName(QStringLiteral("fecha"));
+  time_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+  folder_ = new QLabel(history.processor.stripFolder.empty() ? QStringLiteral("(carpeta por elegir)")
+                                                             : Q(history.processor.stripFolder),
+                       this);
+  folder_->setObjectName(QStringLiteral("carpeta"));
+  auto* save = new QPushButton(QStringLiteral("Guardar"), this);
+  save->setObjectName(QStringLiteral("guardar"));
+  connect(save, &QPushButton::clicked, this, [this] {
+    if (Save()) accept();
+  });
+  auto* close = new QPushButton(QStringLiteral("Cerrar"), this);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  saveRow->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
+  saveRow->addWidget(time_);
+  saveRow->addWidget(new QLabel(QStringLiteral("Carpeta:"), this));
+  saveRow->addWidget(folder_, 1);
+  saveRow->addWidget(save);
+  saveRow->addWidget(close);
+  right->addLayout(saveRow);
+  layout->addLayout(right);
+
+  reader_.SetListener([this](const InstrumentLine& line) { Take(line); });
+  SetCurrentRow(1);
+  Redraw();
+}
+
+NewStripDialog::~NewStripDialog() {
+  reader_.Attach(nullptr);
+}
+
+bool NewStripDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
+    for (int row = 1; row <= ReadingTable::kRows; ++row) {
+      if (watched == Box(row)) current_ = row;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void NewStripDialog::SetCurrentRow(int row) {
+  current_ = std::clamp(row, 1, ReadingTable::kRows);
+  Box(current_)->setFocus();
+  Box(current_)->selectAll();
+}
+
+void NewStripDialog::Connect() {
+  reader_.Attach(nullptr);
+  connection_.reset();
+  const QString name = port_->currentText().trimmed();
+  if (name.isEmpty() || name == kNoPort) {
+    portStatus_->setText(QStringLiteral("Sin densitómetro: escriba las lecturas."));
+    return;
+  }
+  SerialSettings settings = history_.processor.serial;
+  settings.port = name.toStdString();
+  std::string error;
+  connection_ = services_.ports.Open(settings, error);
+  if (!connection_) {
+    portStatus_->setText(Q(error));
+    connect_->setText(QStringLiteral("Reconectar"));
+    return;
+  }
+  connect(connection_.get(), &InstrumentConnection::lost, this, &NewStripDialog::Lost);
+  reader_.Attach(connection_->Device());
+  portStatus_->setText(QStringLiteral("Conectado a %1: cada lectura va a la casilla elegida.").arg(name));
+  connect_->setText(QStringLiteral("Reconectar"));
+  SetCurrentRow(current_);
+}
+
+void NewStripDialog::Lost(const QString& why) {
+  reader_.Attach(nullptr);
+  portStatus_->setText(QStringLiteral("Se ha desconectado el densitómetro: %1. Las lecturas se conservan; "
+                                      "vuelva a conectarlo y pulse «Reconectar».")
+                           .arg(why));
+}
+
+void NewStripDialog::Take(const InstrumentLine& line) {
+  if (line.kind == InstrumentLine::Kind::Reading) {
+    Box(current_)->setText(Q(line.reading));
+    Redraw();
+    SetCurrentRow(current_ + 1);
+    return;
+  }
+  if (line.text.empty()) return;  // a blank line between readings
+  const QString mark = line.kind == InstrumentLine::Kind::Refused ? QStringLiteral("no tomada") : QStringLiteral("ignorada");
+  ignored_->addItem(QStringLiteral("«%1»: %2, %3").arg(Q(line.text), mark, Q(line.why)));
+  ignored_->scrollToBottom();
+}
+
+int NewStripDialog::FilledRows() const {
+  int filled = 0;
+  for (QLineEdit* box : boxes_) filled += box->text().trimmed().isEmpty() ? 0 : 1;
+  return filled;
+}
+
+void NewStripDialog::Redraw() {
+  canvas_->Cls();
+  int last = 0;
+  double top = 0;
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    table_.SetReading(row, Box(row)->text().toStdString());
+    if (!Box(row)->text().trimmed().isEmpty()) {
+      last = row;
+      top = std::max(top, table_.Density(row));
+    }
+  }
+  if (FilledRows() < ReadingTable::kRows) {
+    // The curve so far, on the scale of its highest reading.
+    DrawCurveUpTo(table_, last, top, *canvas_);
+    indices_->setText(QStringLiteral("Los índices aparecen con las 21 lecturas (faltan %1).")
+                          .arg(ReadingTable::kRows - FilledRows()));
+    return;
+  }
+  // All in: as the Densilab window after "CARGAR + cálculos".
+  for (std::size_t i = 0; i < kResultFieldCount; ++i) results_.Set(static_cast<ResultField>(i), "0");
+  DrawCurve(table_, *canvas_);
+  methods_->RunAll();
+  const auto t = [this](ResultField f) { return Q(results_.Text(f)); };
+  QString text = QStringLiteral("<1<: paso %1, IV %2, IC %3 · 0.45-2.20: paso %4, IV %5, IC %6 · "
+                                "IC=IV+4: paso %7, IV %8, IC %9 · ")
+                     .arg(t(ResultField::Paso1), t(ResultField::Iv1), t(ResultField::Ic1), t(ResultField::Paso2),
+                          t(ResultField::Iv2), t(ResultField::Ic2), t(ResultField::Paso4), t(ResultField::Iv4),
+                          t(ResultField::Ic4));
+  text += QStringLiteral("D2.2 - D1.2: paso %1, IV %2, IC %3 · D2.0 - D1.0: paso %4, IV %5, IC %6 · Grad.med. %7")
+              .arg(t(ResultField::Paso5), t(ResultField::Iv5), t(ResultField::Ic5), t(ResultField::Paso6),
+                   t(ResultField::Iv6), t(ResultField::Ic6), t(ResultField::Ic3));
+  // And against the processor's baseline, as the record will judge it.
+  StripRecord strip;
+  strip.id = -1;
+  strip.takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    strip.readings[static_cast<std::size_t>(row - 1)] = table_.Reading(row);
+  }
+  std::vector<StripRecord> strips = history_.strips;
+  strips.push_back(strip);
+  std::vector<BaselineRecord> baselines;
+  for (const BaselinePeriod& p : history_.periods) baselines.push_back(p.record);
+  const ProcessorHistory with = ComputeHistory(history_.processor, strips, baselines, history_.events);
+  for (std::size_t i = 0; i < with.strips.size(); ++i) {
+    if (with.strips[i].id == -1) text += QStringLiteral("\nEstado: %1").arg(Q(StatusText(with.control[i])));
+  }
+  indices_->setText(text);
+}
+
+bool NewStripDialog::Save() {
+  if (FilledRows() < ReadingTable::kRows) {
+    services_.messages.Show({"Faltan lecturas: la tira necesita las 21.", "Nueva tira", MessageIcon::Exclamation});
+    return false;
+  }
+  Processor processor = history_.processor;
+  if (processor.stripFolder.empty()) {
+    // Chosen once per processor and kept in its settings.
+    const auto folder = services_.picker.Folder(this);
+    if (!folder) return false;
+    processor.stripFolder = *folder;
+    if (!services_.store.Begin() || !services_.store.UpdateProcessor(processor) || !services_.store.Commit()) {
+      const std::string error = services_.store.Error();
+      services_.store.Rollback();
+      services_.messages.Show({"No se pudo guardar la carpeta: " + error, "Nueva tira", MessageIcon::Exclamation});
+      return false;
+    }
+    folder_->setText(Q(processor.stripFolder));
+  }
+  const std::string name = time_->date().toString(Qt::ISODate).toStdString() + ".qcw";
+  const std::string path = JoinPath(processor.stripFolder, name);
+  std::optional<std::string> previous;
+  if (services_.files.IsOrdinaryFile(path)) {
+    const Message ask{"El archivo " + path + " ya existe. ¿Quiere reemplazarlo?", "AVISO !", MessageIcon::Question};
+    if (services_.messages.Show(ask) != MessageAnswer::Yes) return false;
+    const FileService::ReadResult old = services_.files.ReadStart(path, StripFile::kMaxStripBytes);
+    if (!old.ok || !old.wholeFile) {
+      services_.messages.Show({"No se pudo leer el archivo que se reemplazaría, " + path + ": " +
+                                   (old.ok ? std::string("es demasiado grande") : old.error),
+                               "Nueva tira", MessageIcon::Exclamation});
+      return false;
+    }
+    previous = old.bytes;
+  }
+
+  // The stored form, in the boxes too, as the Densilab window saves it.
+  StripReadings readings;
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    readings[static_cast<std::size_t>(row - 1)] = NormalizeReading(Box(row)->text().toStdString());
+  }
+  StripRecord strip;
+  strip.processorId = processor.id;
+  strip.takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
+  strip.readings = readings;
+  strip.sourceFile = name;
+
+  // Both or neither: the row waits in its transaction until the file is whole.
+  const auto fail = [&](const std::string& text) {
+    services_.store.Rollback();
+    services_.messages.Show({text, "Nueva tira", MessageIcon::Exclamation});
+    return false;
+  };
+  if (!services_.store.Begin()) return fail("No se pudo guardar la tira: " + services_.store.Error());
+  const std::optional<bool> added = services_.store.AddStripIfNew(strip);
+  if (!added) return fail("No se pudo guardar la tira: " + services_.store.Error());
+  if (!*added) return fail("Esa tira (la misma hora y las mismas lecturas) ya está en el registro.");
+  if (const std::string error = services_.files.WriteWhole(path, EncodeStrip(readings)); !error.empty()) {
+    return fail("No se pudo grabar el archivo " + path + ": " + error + ". No se ha guardado nada.");
+  }
+  if (!services_.store.Commit()) {
+    const std::string error = services_.store.Error();
+    const std::string undo = previous ? services_.files.WriteWhole(path, *previous) : services_.files.Remove(path);
+    return fail("No se pudo guardar la tira en el registro: " + error +
+                (undo.empty() ? ". El archivo queda como estaba." : ". Además, el archivo no se pudo devolver a como estaba: " + undo));
+  }
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    Box(row)->setText(Q(readings[static_cast<std::size_t>(row - 1)]));
+  }
+  savedPath_ = Q(path);
+  return true;
+}
+
+}  // namespace densilab

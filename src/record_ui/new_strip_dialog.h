@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "record/densitometer_reader.h"
+#include "record/processor_history.h"
+#include "strip/reading_table.h"
+#include "strip/result_fields.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace densilab {
+
+class FilePicker;
+class FileService;
+class ImageCanvas;
+class InstrumentConnection;
+class InstrumentPorts;
+class MessageService;
+class PlotArea;
+class PlotMarkers;
+class QualityMethods;
+class RecordStore;
+
+struct NewStripServices {
+  RecordStore& store;
+  FileService& files;
+  MessageService& messages;
+  FilePicker& picker;
+  InstrumentPorts& ports;
+};
+
+// "Nueva tira": the 21 readings of today's strip, typed or read from the
+// densitometer into the current box (the focus then moves on; a box can be
+// chosen again to re-read it), the curve growing as they come, the indices
+// once all 21 are in, and "Guardar": the strip file (the Densilab window's
+// format, written whole) and the record's row, both or neither. The port is
+// open only while the dialog is.
+class NewStripDialog : public QDialog {
+  Q_OBJECT
+ public:
+  NewStripDialog(const ProcessorHistory& history, NewStripServices services, QWidget* parent);
+  ~NewStripDialog() override;
+
+  void Connect();                  // opens the port named in the port box
+  void SetCurrentRow(int row);     // the box the next reading goes into
+  int CurrentRow() const { return current_; }
+  bool Save();                     // true once both file and row are stored
+  QString SavedPath() const { return savedPath_; }
+
+  QLineEdit* Box(int row) const { return boxes_[static_cast<std::size_t>(row - 1)]; }
+  QComboBox* PortBox() const { return port_; }
+  QDateTimeEdit* TimeBox() const { return time_; }
+  QListWidget* Ignored() const { return ignored_; }
+  QLabel* PortStatus() const { return portStatus_; }
+  QLabel* Indices() const { return indices_; }
+  const ImageCanvas& Canvas() const { return *canvas_; }
+  DensitometerReader& Reader() { return reader_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Take(const InstrumentLine& line);
+  void Redraw();
+  int FilledRows() const;
+  void Lost(const QString& why);
+
+  const ProcessorHistory& history_;
+  NewStripServices services_;
+  ReadingTable table_;
+  ResultFields results_;
+  std::unique_ptr<ImageCanvas> canvas_;
+  std::unique_ptr<PlotMarkers> markers_;
+  std::unique_ptr<QualityMethods> methods_;
+  std::unique_ptr<InstrumentConnection> connection_;
+  DensitometerReader reader_;
+  std::array<QLineEdit*, ReadingTable::kRows> boxes_{};
+  int current_ = 1;
+  QComboBox* port_ = nullptr;
+  QPushButton* connect_ = nullptr;
+  QLabel* portStatus_ = nullptr;
+  QListWidget* ignored_ = nullptr;
+  QDateTimeEdit* time_ = nullptr;
+  QLabel* folder_ = nullptr;
+  QLabel* indices_ = nullptr;
+  PlotArea* plot_ = nullptr;
+  QString savedPath_;
+};
+
+}  // namespace densilab
