@@ -10,7 +10,9 @@ class SerialConnection : public InstrumentConnection {
  public:
   SerialConnection() {
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-      if (error != QSerialPort::ResourceError || !port_.isOpen()) return;
+      // A pulled USB adapter reports a resource error; a line that hangs up
+      // (the far end of a pseudo-terminal closed) a read error.
+      if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port_.isOpen()) return;
       const QString why = port_.errorString();
       port_.close();
       emit lost(QStringLiteral("el puerto %1 ya no responde (%2)").arg(port_.portName(), why));

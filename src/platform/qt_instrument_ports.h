@@ -5,7 +5,8 @@
 namespace densilab {
 
 // Serial ports through QSerialPort: opened only while a dialog needs one;
-// a resource error (the port vanished) closes it and is reported as lost.
+// a resource or read error (the port vanished or hung up) closes it and is
+// reported as lost.
 class QtInstrumentPorts : public InstrumentPorts {
  public:
   QStringList Available() const override;
