@@ -8,7 +8,7 @@ seconds=${1:-20}
 scripts/build.sh fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in number_text strip_reader methods; do
+for target in number_text strip_reader methods instrument_lines; do
   mkdir -p "$scratch/$target"
   echo "fuzz_$target: ${seconds}s"
   status=0

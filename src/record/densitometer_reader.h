@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "record/instrument_line.h"
+#include "instrument/instrument_line.h"
 
 class QIODevice;
 

@@ -1,5 +1,6 @@
 #include "record_ui/processor_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFormLayout>
@@ -51,6 +52,28 @@ ProcessorDialog::ProcessorDialog(const Processor& processor, QWidget* parent)
     settings_[i] = field(kSettings[i].name, QString::fromUtf8(kSettings[i].label),
                          ThousandthsToText(processor.settings.*kSettings[i].value, 3));
   }
+  // The densitometer on its serial port, and where its strips are saved.
+  port_ = field("serialPort", QStringLiteral("Puerto del densitómetro"), processor.serial.port);
+  port_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0 (vacío: lecturas a mano)"));
+  baud_ = field("serialBaud", QStringLiteral("Velocidad (baudios)"), std::to_string(processor.serial.baud));
+  const auto choice = [&](const char* name, const QString& label, const QStringList& shown,
+                          const QStringList& values, const QString& current) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    for (qsizetype i = 0; i < shown.size(); ++i) box->addItem(shown[i], values[i]);
+    box->setCurrentIndex(std::max(0, box->findData(current)));
+    form->addRow(label, box);
+    return box;
+  };
+  dataBits_ = choice("serialDataBits", QStringLiteral("Bits de datos"), {"7", "8"}, {"7", "8"},
+                     QString::number(processor.serial.dataBits));
+  parity_ = choice("serialParity", QStringLiteral("Paridad"),
+                   {QStringLiteral("espacio"), QStringLiteral("ninguna"), QStringLiteral("par"),
+                    QStringLiteral("impar"), QStringLiteral("marca")},
+                   {"space", "none", "even", "odd", "mark"}, Q(processor.serial.parity));
+  stopBits_ = choice("serialStopBits", QStringLiteral("Bits de parada"), {"1", "2"}, {"1", "2"},
+                     QString::number(processor.serial.stopBits));
+  stripFolder_ = field("stripFolder", QStringLiteral("Carpeta de las tiras leídas"), processor.stripFolder);
   layout->addLayout(form);
   error_ = AddErrorLine(this, layout);
   AddConfirmButtons(this, layout, QStringLiteral("Aceptar"), [this] { Check(); });
@@ -84,6 +107,18 @@ void ProcessorDialog::Check() {
   if (p.settings.lowTarget >= p.settings.highTarget) {
     return ShowError(QStringLiteral("La densidad del paso bajo ha de ser menor que la del alto."));
   }
+  bool baudOk = false;
+  const int baud = baud_->text().trimmed().toInt(&baudOk);
+  if (!baudOk || baud < 50 || baud > 4000000) {
+    baud_->setFocus();
+    return ShowError(QStringLiteral("Velocidad: escriba los baudios del densitómetro (por ejemplo 1200)."));
+  }
+  p.serial.port = port_->text().trimmed().toStdString();
+  p.serial.baud = baud;
+  p.serial.dataBits = dataBits_->currentData().toInt();
+  p.serial.parity = parity_->currentData().toString().toStdString();
+  p.serial.stopBits = stopBits_->currentData().toInt();
+  p.stripFolder = stripFolder_->text().trimmed().toStdString();
   result_ = p;
   accept();
 }

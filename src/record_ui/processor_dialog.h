@@ -5,6 +5,7 @@
 
 #include "record/record_types.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -31,6 +32,12 @@ class ProcessorDialog : public QDialog {
   QLineEdit* chemistry_;
   QLineEdit* notes_;
   std::array<QLineEdit*, 6> settings_{};
+  QLineEdit* port_;
+  QLineEdit* baud_;
+  QComboBox* dataBits_;
+  QComboBox* parity_;
+  QComboBox* stopBits_;
+  QLineEdit* stripFolder_;
   QLabel* error_;
 };
 

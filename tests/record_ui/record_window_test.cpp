@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "record_ui/import_dialog.h"
 #include "record_ui/instrument_ports.h"
 #include "record_ui/pdf_report.h"
+#include "record_ui/processor_dialog.h"
 #include "record_ui/status_colors.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
@@ -252,6 +254,37 @@ TEST_F(RecordWindowTest, TheReportIsAPdfOfItsPages) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].title, "Error al grabar");
   EXPECT_EQ(files.files.count("/lab/otro.pdf"), 0u);
+}
+
+// A refused value or a name already taken keeps the dialog, and what was typed.
+TEST_F(RecordWindowTest, AProcessorDialogRefusalKeepsWhatWasTyped) {
+  auto window = Open();
+  WhenOpen<ProcessorDialog>([](ProcessorDialog* d) {
+    d->findChild<QLineEdit*>("name")->setText("Sala 1");  // taken
+    d->findChild<QLineEdit*>("location")->setText("planta 3");
+    d->findChild<QLineEdit*>("warningLimit")->setText("0.2");
+    Confirm(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_NE(d->findChild<QLabel*>("error")->text().indexOf("límite de atención"), -1);
+    d->findChild<QLineEdit*>("warningLimit")->setText("0,08");
+    d->findChild<QLineEdit*>("serialBaud")->setText("9600");
+    WhenOpen<ProcessorDialog>([](ProcessorDialog* again) {
+      // Back after the database refused the name, with everything typed.
+      EXPECT_FALSE(again->findChild<QLabel*>("error")->text().isEmpty());
+      EXPECT_EQ(again->findChild<QLineEdit*>("location")->text(), "planta 3");
+      again->findChild<QLineEdit*>("name")->setText("Sala 2");
+      Confirm(again);
+    });
+    Confirm(d);
+  });
+  window->NewProcessor();
+  const auto added = store.FindProcessor("Sala 2");
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->location, "planta 3");
+  EXPECT_EQ(added->settings.warningLimit, 80);
+  EXPECT_EQ(added->serial.baud, 9600);
+  EXPECT_EQ(added->serial.parity, "space");
+  EXPECT_EQ(window->History()->processor.name, "Sala 2");
 }
 
 TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) {

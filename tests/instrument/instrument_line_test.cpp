@@ -1,4 +1,4 @@
-#include "record/instrument_line.h"
+#include "instrument/instrument_line.h"
 
 #include <gtest/gtest.h>
 
