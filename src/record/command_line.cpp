@@ -141,6 +141,18 @@ class Command {
     return *p;
   }
 
+  // The processor named by --processor, or every one.
+  std::variant<std::vector<Processor>, Failure> ChosenProcessors() {
+    if (Has("processor")) {
+      auto named = NamedProcessor();
+      if (auto* failure = std::get_if<Failure>(&named)) return *failure;
+      return std::vector<Processor>{std::get<Processor>(named)};
+    }
+    std::vector<Processor> all = store_.Processors();
+    if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
+    return all;
+  }
+
   std::variant<ProcessorHistory, Failure> History(const Processor& p) {
     HistoryLoad load = LoadHistory(store_, p);
     if (!load.history) return Failure{kExitDatabase, load.error};
@@ -308,18 +320,12 @@ int Command::Baseline() {
 
 int Command::Status() {
   if (auto failure = OpenStore()) return Fail(*failure);
-  std::vector<Processor> processors;
-  if (Has("processor")) {
-    auto named = NamedProcessor();
-    if (auto* failure = std::get_if<Failure>(&named)) return Fail(*failure);
-    processors.push_back(std::get<Processor>(named));
-  } else {
-    processors = store_.Processors();
-    if (!store_.Error().empty()) return Fail({kExitDatabase, store_.Error()});
-    if (processors.empty()) {
-      s_.out << "El registro no tiene ninguna procesadora.\n";
-      return kExitNoReference;
-    }
+  auto chosen = ChosenProcessors();
+  if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(*failure);
+  const std::vector<Processor> processors = std::get<std::vector<Processor>>(chosen);
+  if (processors.empty()) {
+    s_.out << "El registro no tiene ninguna procesadora.\n";
+    return kExitNoReference;
   }
   // The worst processor decides: out of control, then warning, then no
   // reference, then in control.
@@ -365,15 +371,9 @@ int Command::Status() {
 int Command::Export() {
   if (!Has("csv")) return Fail({kExitUsage, "falta --csv ARCHIVO"});
   if (auto failure = OpenStore()) return Fail(*failure);
-  std::vector<Processor> processors;
-  if (Has("processor")) {
-    auto named = NamedProcessor();
-    if (auto* failure = std::get_if<Failure>(&named)) return Fail(*failure);
-    processors.push_back(std::get<Processor>(named));
-  } else {
-    processors = store_.Processors();
-    if (!store_.Error().empty()) return Fail({kExitDatabase, store_.Error()});
-  }
+  auto chosen = ChosenProcessors();
+  if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(*failure);
+  const std::vector<Processor> processors = std::get<std::vector<Processor>>(chosen);
   std::vector<ProcessorHistory> histories;
   std::size_t rows = 0;
   for (const Processor& p : processors) {

@@ -7,30 +7,18 @@
 # are missing.
 set -euo pipefail
 program=$(realpath "$1")
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
-done
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/../support/xvfb_display.sh"
+require_x_tools xwininfo
 
 workdir=$(mktemp -d)
 app=
-xvfb=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it is ready.
-exec {displayfd}>"$workdir/display"
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
-exec {displayfd}>&-
-[ -s "$workdir/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$workdir/display")"
+start_xvfb 1024x768
 
 (cd "$workdir" && exec "$program") &
 app=$!
