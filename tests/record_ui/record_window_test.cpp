@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -24,6 +26,8 @@
 #include "record_ui/file_picker.h"
 #include "record_ui/import_dialog.h"
 #include "record_ui/instrument_ports.h"
+#include "record_ui/event_dialog.h"
+#include "record_ui/events_dialog.h"
 #include "record_ui/pdf_report.h"
 #include "record_ui/processor_dialog.h"
 #include "record_ui/status_colors.h"
@@ -254,6 +258,52 @@ TEST_F(RecordWindowTest, TheReportIsAPdfOfItsPages) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].title, "Error al grabar");
   EXPECT_EQ(files.files.count("/lab/otro.pdf"), 0u);
+}
+
+// A crossover picked in the events dialog, its shift shown before saving.
+TEST_F(RecordWindowTest, ACrossoverIsPickedFromTheStripsWithItsShiftShown) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  std::vector<std::string> batch;
+  for (int day = 21; day <= 25; ++day) {
+    for (const char* which : {"o", "n"}) {
+      const std::string name = "/lab/x" + std::to_string(day) + which + ".qcw";
+      files.files[name] = StripBytes(which[0] == 'o' ? "1.19" : "1.24", 100 + day * 2 + (which[0] == 'n'));
+      source.times[name] = "2026-11-" + std::to_string(day) + (which[0] == 'o' ? "T08:00:00" : "T08:05:00");
+      batch.push_back(name);
+    }
+  }
+  WhenOpen<ImportDialog>([](ImportDialog* d) { Confirm(d); });
+  window->ImportFiles(batch);
+  ASSERT_EQ(window->History()->strips.size(), 20u);
+
+  QString preview;
+  WhenOpen<EventsDialog>([&](EventsDialog* events) {
+    WhenOpen<EventDialog>([&](EventDialog* event) {
+      event->Kind()->setCurrentIndex(event->Kind()->findText(QString::fromUtf8("cruce de lote de película")));
+      event->Time()->setDateTime(QDateTime(QDate(2026, 11, 25), QTime(9, 0)));
+      for (QListWidget* list : {event->OldBatch(), event->NewBatch()}) {
+        const QString suffix = list == event->OldBatch() ? "o.qcw" : "n.qcw";
+        for (int i = 0; i < list->count(); ++i) {
+          if (list->item(i)->text().endsWith(suffix)) list->item(i)->setCheckState(Qt::Checked);
+        }
+      }
+      preview = event->Preview();
+      Confirm(event);
+    });
+    events->Add();
+    EXPECT_EQ(events->List()->count(), 1);
+    events->accept();
+  });
+  window->EditEvents();
+  EXPECT_NE(preview.indexOf("5 parejas"), -1) << preview.toStdString();
+  EXPECT_NE(preview.indexOf("IV +0.050"), -1) << preview.toStdString();
+  ASSERT_EQ(window->History()->events.size(), 1u);
+  EXPECT_EQ(window->History()->events[0].crossoverPairs.size(), 5u);
+  ASSERT_EQ(window->History()->periods.at(0).shifts.size(), 1u);
+  EXPECT_EQ(window->History()->periods[0].shifts[0].by.speed, 50);
 }
 
 // A refused value or a name already taken keeps the dialog, and what was typed.
