@@ -39,7 +39,7 @@ const QString kNoPort = QStringLiteral("(sin densitómetro: se escriben a mano)"
 }  // namespace
 
 NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices services, QWidget* parent)
-    : QDialog(parent), history_(history), services_(services) {
+    : QDialog(parent), history_(history), services_(services), stripFolder_(history.processor.stripFolder) {
   setObjectName(QStringLiteral("nuevaTira"));
   setWindowTitle(QStringLiteral("Nueva tira: %1").arg(Q(history.processor.name)));
   canvas_ = std::make_unique<ImageCanvas>(kPlotSize, devicePixelRatioF(), Qt::white, PlotFont());
@@ -259,6 +259,7 @@ bool NewStripDialog::Save() {
     return false;
   }
   Processor processor = history_.processor;
+  processor.stripFolder = stripFolder_;
   if (processor.stripFolder.empty()) {
     // Chosen once per processor and kept in its settings.
     const auto folder = services_.picker.Folder(this);
@@ -271,6 +272,7 @@ bool NewStripDialog::Save() {
       return false;
     }
     folder_->setText(Q(processor.stripFolder));
+    stripFolder_ = processor.stripFolder;
   }
   const std::string name = time_->date().toString(Qt::ISODate).toStdString() + ".qcw";
   const std::string path = JoinPath(processor.stripFolder, name);

@@ -93,6 +93,7 @@ class NewStripDialog : public QDialog {
   QLabel* indices_ = nullptr;
   PlotArea* plot_ = nullptr;
   QString savedPath_;
+  std::string stripFolder_;  // the processor's, once chosen
 };
 
 }  // namespace densilab
