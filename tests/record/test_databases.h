@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <atomic>
+#include <ostream>
 #include <string>
 
 #include "record/database_address.h"
@@ -19,6 +20,11 @@ enum class Backend { Sqlite, Postgres };
 
 inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// How GoogleTest names the parameter in its listings.
+inline void PrintTo(Backend backend, std::ostream* os) {
+  *os << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
 }
 
 // A fresh, empty database of each kind for one test. PostgreSQL is the
