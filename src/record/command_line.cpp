@@ -28,12 +28,12 @@ struct Failure {
   std::string text;
 };
 
-struct OptionSpec {
+struct CommandOption {
   const char* name;
   const char* valueName;  // nullptr: a flag
   const char* help;
 };
-constexpr OptionSpec kOptions[] = {
+constexpr CommandOption kOptions[] = {
     {"db", "ARCHIVO|DIRECCIÓN", "la base de datos"},
     {"processor", "NOMBRE", "la procesadora"},
     {"date", "FECHA", "fecha y hora de las tiras"},
@@ -639,7 +639,7 @@ int RunRecordCommand(const std::vector<std::string>& arguments, RecordServices& 
   if (args.isEmpty()) args << QStringLiteral("densilab-registro");
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  for (const OptionSpec& o : kOptions) {
+  for (const CommandOption& o : kOptions) {
     QStringList names{QString::fromLatin1(o.name)};
     if (std::string(o.name) == "help") names << QStringLiteral("h");
     parser.addOption(o.valueName ? QCommandLineOption(names, QString::fromUtf8(o.help),

@@ -53,14 +53,14 @@ using Command = StripWorkspace::Command;
 
 // Every push button of the window: its name, caption, place (twips), face,
 // and what a click does. FIN alone has no workspace command: it closes.
-struct ButtonSpec {
+struct WindowButton {
   const char* name;
   const char* caption;
   int left, top, width, height;
   bool faceB;  // the bold 8.25 face of the command column, else 9.75
   std::optional<Command> command;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr WindowButton kButtons[] = {
     {"Command1", "<1<", 2040, 5880, 1335, 375, false, Command::NeighbourSteps},
     {"Command2", "0.45-2.20", 2040, 6240, 1335, 375, false, Command::FixedDensities},
     {"Command9", "IC=IV+4", 2040, 6600, 1335, 375, false, Command::FourSteps},
@@ -208,13 +208,13 @@ void Form1::CreateResultGrid() {
 
 void Form1::CreateButtons() {
   std::size_t methods = 0;
-  for (const ButtonSpec& spec : kButtons) {
-    auto* button = new WrappingButton(spec.faceB ? FontB() : FontA(),
-                                      QString::fromUtf8(spec.caption), this);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    button->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
-    if (spec.command) {
-      const Command command = *spec.command;
+  for (const WindowButton& design : kButtons) {
+    auto* button = new WrappingButton(design.faceB ? FontB() : FontA(),
+                                      QString::fromUtf8(design.caption), this);
+    button->setObjectName(QString::fromLatin1(design.name));
+    button->setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
+    if (design.command) {
+      const Command command = *design.command;
       connect(button, &QPushButton::clicked, this, [this, command] { workspace_->Run(command); });
     } else {
       connect(button, &QPushButton::clicked, this, &QWidget::close);
