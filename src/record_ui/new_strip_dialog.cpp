@@ -13,12 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "plot/curve.h"
-#include "plot/image_canvas.h"
-#include "plot/plot_font.h"
-#include "plot/plot_markers.h"
-#include "qc/quality_methods.h"
-#include "record/method_texts.h"
 #include "record/record_store.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/instrument_ports.h"
@@ -26,25 +20,24 @@
 #include "strip/message_service.h"
 #include "strip/strip_file.h"
 #include "strip/strip_format.h"
-#include "ui/plot_area.h"
 
 namespace densilab {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-const QSize kPlotSize(8775 / 15 - 2 * PlotArea::kBorder, 5655 / 15 - 2 * PlotArea::kBorder);
 const QString kNoPort = QStringLiteral("(sin densitómetro: se escriben a mano)");
 
 }  // namespace
 
 NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices services, QWidget* parent)
-    : QDialog(parent), history_(history), services_(services), stripFolder_(history.processor.stripFolder) {
+    : QDialog(parent),
+      history_(history),
+      services_(services),
+      plot_(devicePixelRatioF()),
+      stripFolder_(history.processor.stripFolder) {
   setObjectName(QStringLiteral("nuevaTira"));
   setWindowTitle(QStringLiteral("Nueva tira: %1").arg(Q(history.processor.name)));
-  canvas_ = std::make_unique<ImageCanvas>(kPlotSize, devicePixelRatioF(), Qt::white, PlotFont());
-  markers_ = std::make_unique<PlotMarkers>(*canvas_, table_, results_);
-  methods_ = std::make_unique<QualityMethods>(table_, results_, *markers_);
 
   auto* layout = new QHBoxLayout(this);
   auto* readings = new QGroupBox(QStringLiteral("Lecturas"), this);
@@ -90,11 +83,7 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   portStatus_->setWordWrap(true);
   right->addWidget(portStatus_);
 
-  plot_ = new PlotArea(this);
-  plot_->setObjectName(QStringLiteral("grafica"));
-  plot_->setFixedSize(kPlotSize + QSize(2 * PlotArea::kBorder, 2 * PlotArea::kBorder));
-  plot_->SetCanvas(canvas_.get());
-  right->addWidget(plot_);
+  right->addWidget(plot_.NewArea(this));
   indices_ = new QLabel(QStringLiteral("Los índices aparecen con las 21 lecturas."), this);
   indices_->setObjectName(QStringLiteral("indices"));
   indices_->setWordWrap(true);
@@ -205,28 +194,26 @@ int NewStripDialog::FilledRows() const {
 }
 
 void NewStripDialog::Redraw() {
-  canvas_->Cls();
+  ReadingTable& table = plot_.Table();
   int last = 0;
   double top = 0;
   for (int row = 1; row <= ReadingTable::kRows; ++row) {
-    table_.SetReading(row, Box(row)->text().toStdString());
+    table.SetReading(row, Box(row)->text().toStdString());
     if (!Box(row)->text().trimmed().isEmpty()) {
       last = row;
-      top = std::max(top, table_.Density(row));
+      top = std::max(top, table.Density(row));
     }
   }
   if (FilledRows() < ReadingTable::kRows) {
     // The curve so far, on the scale of its highest reading.
-    DrawCurveUpTo(table_, last, top, *canvas_);
+    plot_.DrawUpTo(last, top);
     indices_->setText(QStringLiteral("Los índices aparecen con las 21 lecturas (faltan %1).")
                           .arg(ReadingTable::kRows - FilledRows()));
     return;
   }
   // All in: as the Densilab window after "CARGAR + cálculos".
-  for (std::size_t i = 0; i < kResultFieldCount; ++i) results_.Set(static_cast<ResultField>(i), "0");
-  DrawCurve(table_, *canvas_);
-  methods_->RunAll();
-  const auto t = [this](ResultField f) { return Q(results_.Text(f)); };
+  plot_.DrawAndCalculate();
+  const auto t = [this](ResultField f) { return Q(plot_.Results().Text(f)); };
   QString text = QStringLiteral("<1<: paso %1, IV %2, IC %3 · 0.45-2.20: paso %4, IV %5, IC %6 · "
                                 "IC=IV+4: paso %7, IV %8, IC %9 · ")
                      .arg(t(ResultField::Paso1), t(ResultField::Iv1), t(ResultField::Ic1), t(ResultField::Paso2),
@@ -240,7 +227,7 @@ void NewStripDialog::Redraw() {
   strip.id = -1;
   strip.takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
   for (int row = 1; row <= ReadingTable::kRows; ++row) {
-    strip.readings[static_cast<std::size_t>(row - 1)] = table_.Reading(row);
+    strip.readings[static_cast<std::size_t>(row - 1)] = table.Reading(row);
   }
   std::vector<StripRecord> strips = history_.strips;
   strips.push_back(strip);

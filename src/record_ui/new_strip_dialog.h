@@ -6,8 +6,7 @@
 
 #include "record/densitometer_reader.h"
 #include "record/processor_history.h"
-#include "strip/reading_table.h"
-#include "strip/result_fields.h"
+#include "record_ui/strip_plot.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -20,13 +19,9 @@ namespace densilab {
 
 class FilePicker;
 class FileService;
-class ImageCanvas;
 class InstrumentConnection;
 class InstrumentPorts;
 class MessageService;
-class PlotArea;
-class PlotMarkers;
-class QualityMethods;
 class RecordStore;
 
 struct NewStripServices {
@@ -61,7 +56,7 @@ class NewStripDialog : public QDialog {
   QListWidget* Ignored() const { return ignored_; }
   QLabel* PortStatus() const { return portStatus_; }
   QLabel* Indices() const { return indices_; }
-  const ImageCanvas& Canvas() const { return *canvas_; }
+  const ImageCanvas& Canvas() const { return plot_.Canvas(); }
   DensitometerReader& Reader() { return reader_; }
 
  protected:
@@ -75,11 +70,7 @@ class NewStripDialog : public QDialog {
 
   const ProcessorHistory& history_;
   NewStripServices services_;
-  ReadingTable table_;
-  ResultFields results_;
-  std::unique_ptr<ImageCanvas> canvas_;
-  std::unique_ptr<PlotMarkers> markers_;
-  std::unique_ptr<QualityMethods> methods_;
+  StripPlot plot_;
   std::unique_ptr<InstrumentConnection> connection_;
   DensitometerReader reader_;
   std::array<QLineEdit*, ReadingTable::kRows> boxes_{};
@@ -91,7 +82,6 @@ class NewStripDialog : public QDialog {
   QDateTimeEdit* time_ = nullptr;
   QLabel* folder_ = nullptr;
   QLabel* indices_ = nullptr;
-  PlotArea* plot_ = nullptr;
   QString savedPath_;
   std::string stripFolder_;  // the processor's, once chosen
 };

@@ -5,20 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "plot/curve.h"
-#include "plot/image_canvas.h"
-#include "plot/plot_font.h"
-#include "plot/plot_markers.h"
-#include "qc/quality_methods.h"
-#include "ui/plot_area.h"
 
 namespace densilab {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The window's plot area: 8775 x 5655 twips, less its border.
-const QSize kPlotSize(8775 / 15 - 2 * PlotArea::kBorder, 5655 / 15 - 2 * PlotArea::kBorder);
 
 struct MethodRow {
   const char* caption;
@@ -27,10 +18,7 @@ struct MethodRow {
 
 }  // namespace
 
-StripDetail::StripDetail(QWidget* parent) : QWidget(parent) {
-  canvas_ = std::make_unique<ImageCanvas>(kPlotSize, devicePixelRatioF(), Qt::white, PlotFont());
-  markers_ = std::make_unique<PlotMarkers>(*canvas_, table_, results_);
-  methods_ = std::make_unique<QualityMethods>(table_, results_, *markers_);
+StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRatioF()) {
 
   auto* layout = new QVBoxLayout(this);
   title_ = new QLabel(QStringLiteral("Ninguna tira elegida"), this);
@@ -82,19 +70,14 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent) {
   row->addWidget(resultsBox);
   layout->addLayout(row);
 
-  plot_ = new PlotArea(this);
-  plot_->setObjectName(QStringLiteral("grafica"));
-  plot_->setFixedSize(kPlotSize + QSize(2 * PlotArea::kBorder, 2 * PlotArea::kBorder));
-  plot_->SetCanvas(canvas_.get());
-  layout->addWidget(plot_);
+  layout->addWidget(plot_.NewArea(this));
   layout->addStretch();
 }
 
 StripDetail::~StripDetail() = default;
 
 void StripDetail::Show(const StripRecord* strip) {
-  canvas_->Cls();
-  for (std::size_t i = 0; i < kResultFieldCount; ++i) results_.Set(static_cast<ResultField>(i), "0");
+  plot_.Clear();
   if (strip == nullptr) {
     title_->setText(QStringLiteral("Ninguna tira elegida"));
     for (QLabel* label : readings_) label->setText(QStringLiteral("-"));
@@ -102,15 +85,13 @@ void StripDetail::Show(const StripRecord* strip) {
     QString time = Q(strip->takenAt).replace(QLatin1Char('T'), QLatin1Char(' '));
     title_->setText(QStringLiteral("Tira %1: %2, %3").arg(strip->id).arg(time, Q(strip->sourceFile)));
     for (int r = 1; r <= ReadingTable::kRows; ++r) {
-      table_.SetReading(r, strip->readings[static_cast<std::size_t>(r - 1)]);
-      readings_[static_cast<std::size_t>(r - 1)]->setText(Q(table_.Reading(r)));
+      plot_.Table().SetReading(r, strip->readings[static_cast<std::size_t>(r - 1)]);
+      readings_[static_cast<std::size_t>(r - 1)]->setText(Q(plot_.Table().Reading(r)));
     }
-    // As the window's "CARGAR + cálculos": the curve, then the six methods.
-    DrawCurve(table_, *canvas_);
-    methods_->RunAll();
+    plot_.DrawAndCalculate();
   }
   for (std::size_t i = 0; i < kResultFieldCount; ++i) {
-    results_labels_[i]->setText(Q(results_.Text(static_cast<ResultField>(i))));
+    results_labels_[i]->setText(Q(plot_.Results().Text(static_cast<ResultField>(i))));
   }
 }
 

@@ -5,17 +5,12 @@
 #include <memory>
 
 #include "record/record_types.h"
-#include "strip/reading_table.h"
-#include "strip/result_fields.h"
+#include "record_ui/strip_plot.h"
 
 class QLabel;
 
 namespace densilab {
 
-class ImageCanvas;
-class PlotArea;
-class PlotMarkers;
-class QualityMethods;
 
 // One strip: its 21 readings, the six methods' results as the Densilab
 // window shows them after loading it and calculating, and its
@@ -27,19 +22,14 @@ class StripDetail : public QWidget {
   ~StripDetail() override;
 
   void Show(const StripRecord* strip);
-  const ResultFields& Results() const { return results_; }
-  const ImageCanvas& Canvas() const { return *canvas_; }
+  const ResultFields& Results() const { return plot_.Results(); }
+  const ImageCanvas& Canvas() const { return plot_.Canvas(); }
 
  private:
-  ReadingTable table_;
-  ResultFields results_;
-  std::unique_ptr<ImageCanvas> canvas_;
-  std::unique_ptr<PlotMarkers> markers_;
-  std::unique_ptr<QualityMethods> methods_;
+  StripPlot plot_;
   QLabel* title_ = nullptr;
   std::array<QLabel*, ReadingTable::kRows> readings_{};
   std::array<QLabel*, kResultFieldCount> results_labels_{};
-  PlotArea* plot_ = nullptr;
 };
 
 }  // namespace densilab
