@@ -76,12 +76,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
       "warning-limit", "action-limit", "fog-limit"}},
 };
 
-std::string Signed(Thousandths value, int decimals = 2) {
-  // Appended, not "+" + text: GCC 12 at -O3 warns wrongly (-Wrestrict) on that.
-  std::string out = value > 0 ? "+" : "";
-  out += ThousandthsToText(value, decimals);
-  return out;
-}
+std::string Signed(Thousandths value, int decimals = 2) { return SignedThousandthsText(value, decimals); }
 
 std::optional<std::vector<RecordId>> ParseIds(const std::string& text) {
   std::vector<RecordId> ids;

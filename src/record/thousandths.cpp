@@ -62,4 +62,11 @@ std::string ThousandthsToText(Thousandths value, int decimals, std::string_view 
   return out;
 }
 
+std::string SignedThousandthsText(Thousandths value, int decimals, std::string_view separator) {
+  // Appended, not "+" + text: GCC 12 at -O3 warns wrongly (-Wrestrict) on that.
+  std::string out = value > 0 ? "+" : "";
+  out += ThousandthsToText(value, decimals, separator);
+  return out;
+}
+
 }  // namespace densilab

@@ -31,4 +31,7 @@ Thousandths RoundToHundredths(Thousandths value);
 // separator; with 2, the value must already be a whole number of hundredths.
 std::string ThousandthsToText(Thousandths value, int decimals, std::string_view separator = ".");
 
+// The same with a "+" before a positive value: how a difference is shown.
+std::string SignedThousandthsText(Thousandths value, int decimals, std::string_view separator = ".");
+
 }  // namespace densilab

@@ -245,11 +245,10 @@ QString ControlCharts::PointText(Index index, int strip) const {
   const IndexControl& c = IndexOf(*control, index);
   QString time = QString::fromStdString(s.takenAt);
   time.replace(QLatin1Char('T'), QLatin1Char(' '));
-  return QStringLiteral("%1\n%2 %3, diferencia %4%5\n%6\n%7")
+  return QStringLiteral("%1\n%2 %3, diferencia %4\n%5\n%6")
       .arg(time, QString::fromUtf8(kShortNames[index]),
            QString::fromStdString(ThousandthsToText(c.value, 3)),
-           c.difference > 0 ? QStringLiteral("+") : QString(),
-           QString::fromStdString(ThousandthsToText(c.difference, 2)),
+           QString::fromStdString(SignedThousandthsText(c.difference, 2)),
            QString::fromUtf8(LevelText(c.level)) + (c.endsTrend ? QStringLiteral(", tendencia") : QString()),
            QString::fromStdString(s.sourceFile));
 }

@@ -160,7 +160,7 @@ void EventDialog::Update() {
     preview_->setText(QStringLiteral("Cruce no válido: %1.").arg(why));
     return;
   }
-  const auto text = [](Thousandths t) { return (t > 0 ? QStringLiteral("+") : QString()) + Q(ThousandthsToText(t, 3)); };
+  const auto text = [](Thousandths t) { return Q(SignedThousandthsText(t, 3)); };
   preview_->setText(QStringLiteral("%1 parejas; %2 desde el %3: base+velo %4, IV %5, IC %6.")
                         .arg(pairs.size())
                         .arg(why, time_->date().toString(Qt::ISODate), text(shift.fog), text(shift.speed),

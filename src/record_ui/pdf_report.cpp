@@ -17,7 +17,7 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Density(Thousandths t, int decimals = 3) { return Q(ThousandthsToText(t, decimals)); }
-QString Signed(Thousandths t) { return (t > 0 ? QStringLiteral("+") : QString()) + Density(t, 2); }
+QString Signed(Thousandths t) { return Q(SignedThousandthsText(t, 2)); }
 
 // Lays text out down the page and starts a new page when it is full.
 class PageWriter {

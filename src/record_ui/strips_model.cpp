@@ -9,10 +9,9 @@ namespace densilab {
 namespace {
 
 QString Value(const IndexControl& c) {
-  return QStringLiteral("%1 (%2%3)")
+  return QStringLiteral("%1 (%2)")
       .arg(QString::fromStdString(ThousandthsToText(c.value, 3)),
-           c.difference > 0 ? QStringLiteral("+") : QString(),
-           QString::fromStdString(ThousandthsToText(c.difference, 2)));
+           QString::fromStdString(SignedThousandthsText(c.difference, 2)));
 }
 
 }  // namespace
