@@ -121,6 +121,12 @@ RecordStore::~RecordStore() {
 
 QSqlDatabase RecordStore::Db() const { return QSqlDatabase::database(connection_, false); }
 
+bool RecordStore::Select(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what) {
+  query.prepare(sql);
+  query.addBindValue(value);
+  return query.exec() || Fail(what, query);
+}
+
 QSqlQuery& RecordStore::Prepared(std::unique_ptr<QSqlQuery>& query, const QString& sql) {
   if (!query) {
     query = std::make_unique<QSqlQuery>(Db());
@@ -242,27 +248,18 @@ std::vector<Processor> RecordStore::Processors() {
 
 std::optional<Processor> RecordStore::FindProcessor(const std::string& name) {
   error_.clear();
-  QSqlQuery q(Db());
-  q.prepare(QStringLiteral("SELECT %1 FROM processors WHERE name = ?").arg(kProcessorColumns));
-  q.addBindValue(Q(name));
-  if (!q.exec()) {
-    Fail("No se pudo leer la procesadora", q);
-    return std::nullopt;
-  }
-  if (!q.next()) return std::nullopt;
-  return ProcessorFrom(q);
+  return ProcessorWhere("name", Q(name));
 }
 
 std::optional<Processor> RecordStore::ProcessorById(RecordId id) {
   error_.clear();
+  return ProcessorWhere("id", static_cast<qlonglong>(id));
+}
+
+std::optional<Processor> RecordStore::ProcessorWhere(const char* column, const QVariant& value) {
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral("SELECT %1 FROM processors WHERE id = ?").arg(kProcessorColumns));
-  q.addBindValue(static_cast<qlonglong>(id));
-  if (!q.exec()) {
-    Fail("No se pudo leer la procesadora", q);
-    return std::nullopt;
-  }
-  if (!q.next()) return std::nullopt;
+  const QString sql = QStringLiteral("SELECT %1 FROM processors WHERE %2 = ?").arg(kProcessorColumns, column);
+  if (!Select(q, sql, value, "No se pudo leer la procesadora") || !q.next()) return std::nullopt;
   return ProcessorFrom(q);
 }
 
@@ -314,10 +311,8 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   std::vector<StripRecord> out;
   QSqlQuery q(Db());
   q.setForwardOnly(true);
-  q.prepare(StripSelect() + QStringLiteral("WHERE processor_id = ?"));
-  q.addBindValue(static_cast<qlonglong>(processorId));
-  if (!q.exec()) {
-    Fail("No se pudieron leer las tiras", q);
+  if (!Select(q, StripSelect() + QStringLiteral("WHERE processor_id = ?"), static_cast<qlonglong>(processorId),
+              "No se pudieron leer las tiras")) {
     return out;
   }
   while (q.next()) out.push_back(StripFrom(q));
@@ -417,11 +412,8 @@ std::vector<EventRecord> RecordStore::EventsOf(RecordId processorId) {
   error_.clear();
   std::vector<EventRecord> out;
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral(
-      "SELECT id, processor_id, at, kind, text FROM events WHERE processor_id = ?"));
-  q.addBindValue(static_cast<qlonglong>(processorId));
-  if (!q.exec()) {
-    Fail("No se pudieron leer los sucesos", q);
+  if (!Select(q, QStringLiteral("SELECT id, processor_id, at, kind, text FROM events WHERE processor_id = ?"),
+              static_cast<qlonglong>(processorId), "No se pudieron leer los sucesos")) {
     return out;
   }
   while (q.next()) {
@@ -436,17 +428,12 @@ std::vector<EventRecord> RecordStore::EventsOf(RecordId processorId) {
   std::sort(out.begin(), out.end(), [](const EventRecord& a, const EventRecord& b) {
     return std::tie(a.at, a.id) < std::tie(b.at, b.id);
   });
-  QSqlQuery pairs(Db());
-  pairs.prepare(QStringLiteral(
-      "SELECT old_strip_id, new_strip_id FROM crossover_pairs WHERE event_id = ? "
-      "ORDER BY old_strip_id"));
+  const QString pairsSql = QStringLiteral(
+      "SELECT old_strip_id, new_strip_id FROM crossover_pairs WHERE event_id = ? ORDER BY old_strip_id");
   for (EventRecord& e : out) {
     if (e.kind != EventKind::FilmCrossover) continue;
-    pairs.addBindValue(static_cast<qlonglong>(e.id));
-    if (!pairs.exec()) {
-      Fail("No se pudieron leer los cruces", pairs);
-      return {};
-    }
+    QSqlQuery pairs(Db());
+    if (!Select(pairs, pairsSql, static_cast<qlonglong>(e.id), "No se pudieron leer los cruces")) return {};
     while (pairs.next()) e.crossoverPairs.emplace_back(pairs.value(0).toLongLong(), pairs.value(1).toLongLong());
   }
   return out;
@@ -489,11 +476,8 @@ std::vector<BaselineRecord> RecordStore::BaselinesOf(RecordId processorId) {
   error_.clear();
   std::vector<BaselineRecord> out;
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral(
-      "SELECT id, processor_id, created_at FROM baselines WHERE processor_id = ? ORDER BY id"));
-  q.addBindValue(static_cast<qlonglong>(processorId));
-  if (!q.exec()) {
-    Fail("No se pudieron leer las referencias", q);
+  if (!Select(q, QStringLiteral("SELECT id, processor_id, created_at FROM baselines WHERE processor_id = ? ORDER BY id"),
+              static_cast<qlonglong>(processorId), "No se pudieron leer las referencias")) {
     return out;
   }
   while (q.next()) {
@@ -503,15 +487,10 @@ std::vector<BaselineRecord> RecordStore::BaselinesOf(RecordId processorId) {
     b.createdAt = S(q.value(2));
     out.push_back(b);
   }
-  QSqlQuery strips(Db());
-  strips.prepare(QStringLiteral(
-      "SELECT strip_id FROM baseline_strips WHERE baseline_id = ? ORDER BY strip_id"));
+  const QString stripsSql = QStringLiteral("SELECT strip_id FROM baseline_strips WHERE baseline_id = ? ORDER BY strip_id");
   for (BaselineRecord& b : out) {
-    strips.addBindValue(static_cast<qlonglong>(b.id));
-    if (!strips.exec()) {
-      Fail("No se pudieron leer las referencias", strips);
-      return {};
-    }
+    QSqlQuery strips(Db());
+    if (!Select(strips, stripsSql, static_cast<qlonglong>(b.id), "No se pudieron leer las referencias")) return {};
     while (strips.next()) b.stripIds.push_back(strips.value(0).toLongLong());
   }
   return out;

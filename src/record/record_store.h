@@ -12,6 +12,7 @@
 
 class QSqlDatabase;
 class QSqlQuery;
+class QVariant;
 
 namespace densilab {
 
@@ -73,6 +74,9 @@ class RecordStore {
  private:
   bool Fail(const std::string& what, const QSqlQuery& query);
   QSqlDatabase Db() const;
+  // Prepares and runs `sql` with its one value; a failure is `what` and the reason.
+  bool Select(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what);
+  std::optional<Processor> ProcessorWhere(const char* column, const QVariant& value);
   // Statements an import runs once per file, prepared once.
   QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& query, const QString& sql);
 
