@@ -35,6 +35,13 @@ class RecordStoreTest : public ::testing::TestWithParam<Backend> {
     address = databases.Make(GetParam(), error);
     ASSERT_EQ(error, "");
   }
+  // Opens the record and starts a transaction that holds the processor P1.
+  void OpenWithProcessor(Processor& p) {
+    ASSERT_EQ(store.Open(address), "");
+    p.name = "P1";
+    ASSERT_TRUE(store.Begin());
+    ASSERT_TRUE(store.AddProcessor(p));
+  }
   // Opens a second connection to the same database, as another program would.
   std::string OpenAgain(RecordStore& other, const RecordStore::Options& options = {}) {
     return other.Open(address, options);
@@ -90,11 +97,8 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
 }
 
 TEST_P(RecordStoreTest, StripsComeInTheRecordsOrderAndForeignKeysHold) {
-  ASSERT_EQ(store.Open(address), "");
   Processor p;
-  p.name = "P1";
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.AddProcessor(p));
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
   for (const char* file : {"b.qcw", "B.qcw", "a.qcw"}) {
     StripRecord s = Strip(p.id, "2026-12-02T08:00:00", std::string("1.") + file[0]);
     s.sourceFile = file;
@@ -114,11 +118,8 @@ TEST_P(RecordStoreTest, StripsComeInTheRecordsOrderAndForeignKeysHold) {
 }
 
 TEST_P(RecordStoreTest, EventsAndBaselinesKeepTheirStrips) {
-  ASSERT_EQ(store.Open(address), "");
   Processor p;
-  p.name = "P1";
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.AddProcessor(p));
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
   std::vector<RecordId> ids;
   for (int day = 1; day <= 6; ++day) {
     StripRecord s = Strip(p.id, "2026-12-0" + std::to_string(day) + "T08:00:00");
@@ -154,11 +155,8 @@ TEST_P(RecordStoreTest, EventsAndBaselinesKeepTheirStrips) {
 // The same history gives the same control on both database systems: the
 // values computed from what each stored.
 TEST_P(RecordStoreTest, TheHistoryIsComputedFromTheStoredReadings) {
-  ASSERT_EQ(store.Open(address), "");
   Processor p;
-  p.name = "P1";
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.AddProcessor(p));
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
   std::vector<RecordId> ids;
   const char* speed[] = {"1.19", "1.20", "1.18", "1.19", "1.19", "1.25", "1.31", "1.36", "1.41", "1.35"};
   for (int day = 1; day <= 10; ++day) {
