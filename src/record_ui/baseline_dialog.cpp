@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "record_ui/dialog_parts.h"
+#include "record_ui/shown_time.h"
 
 namespace densilab {
 namespace {
@@ -32,7 +33,7 @@ BaselineDialog::BaselineDialog(const ProcessorHistory& history, QWidget* parent)
     auto* item = new QListWidgetItem(
         QStringLiteral("%1  %2  %3  (IV %4)")
             .arg(s.id)
-            .arg(Q(s.takenAt).replace(QLatin1Char('T'), QLatin1Char(' ')), Q(s.sourceFile), Q(s.readings[9])),
+            .arg(ShownTime(s.takenAt), Q(s.sourceFile), Q(s.readings[9])),
         list_);
     item->setData(Qt::UserRole, static_cast<qlonglong>(s.id));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "record_ui/status_colors.h"
+#include "record_ui/shown_time.h"
 
 namespace densilab {
 namespace {
@@ -243,8 +244,7 @@ QString ControlCharts::PointText(Index index, int strip) const {
   const std::optional<StripControl>& control = history_->control[static_cast<std::size_t>(strip)];
   if (!control) return {};
   const IndexControl& c = IndexOf(*control, index);
-  QString time = QString::fromStdString(s.takenAt);
-  time.replace(QLatin1Char('T'), QLatin1Char(' '));
+  const QString time = ShownTime(s.takenAt);
   return QStringLiteral("%1\n%2 %3, diferencia %4\n%5\n%6")
       .arg(time, QString::fromUtf8(kShortNames[index]),
            QString::fromStdString(ThousandthsToText(c.value, 3)),

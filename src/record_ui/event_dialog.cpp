@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "record_ui/dialog_parts.h"
+#include "record_ui/shown_time.h"
 #include <map>
 
 namespace densilab {
@@ -30,7 +31,7 @@ QListWidget* StripList(const ProcessorHistory& history, const std::vector<Record
   for (const StripRecord& s : history.strips) {
     auto* item = new QListWidgetItem(QStringLiteral("%1  %2  %3")
                                          .arg(s.id)
-                                         .arg(Q(s.takenAt).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                         .arg(ShownTime(s.takenAt),
                                               Q(s.sourceFile)),
                                      list);
     item->setData(Qt::UserRole, static_cast<qlonglong>(s.id));

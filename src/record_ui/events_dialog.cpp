@@ -7,6 +7,7 @@
 
 #include "record/record_store.h"
 #include "record_ui/event_dialog.h"
+#include "record_ui/shown_time.h"
 #include "strip/message_service.h"
 
 namespace densilab {
@@ -43,7 +44,7 @@ void EventsDialog::Fill() {
   for (const EventRecord& e : history_->events) {
     auto* item = new QListWidgetItem(
         QStringLiteral("%1  %2%3")
-            .arg(QString::fromStdString(e.at).replace(QLatin1Char('T'), QLatin1Char(' ')).left(16),
+            .arg(ShownMinute(e.at),
                  QString::fromUtf8(EventKindText(e.kind)),
                  e.text.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(e.text)),
         list_);

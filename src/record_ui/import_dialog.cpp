@@ -9,6 +9,7 @@
 
 #include "record/record_input.h"
 #include "record_ui/dialog_parts.h"
+#include "record_ui/shown_time.h"
 
 namespace densilab {
 
@@ -32,7 +33,7 @@ ImportDialog::ImportDialog(const QString& processor, const std::vector<File>& fi
     name->setFlags(name->flags() & ~Qt::ItemIsEditable);
     table_->setItem(static_cast<int>(i), 0, name);
     table_->setItem(static_cast<int>(i), 1,
-                    new QTableWidgetItem(QString::fromStdString(files[i].takenAt).replace(QLatin1Char('T'), QLatin1Char(' '))));
+                    new QTableWidgetItem(ShownTime(files[i].takenAt)));
   }
   layout->addWidget(table_);
   error_ = AddErrorLine(this, layout);

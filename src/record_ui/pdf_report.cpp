@@ -11,6 +11,7 @@
 #include "record_ui/chart_rendering.h"
 #include "record_ui/control_charts.h"
 #include "record_ui/status_colors.h"
+#include "record_ui/shown_time.h"
 
 namespace densilab {
 namespace {
@@ -163,7 +164,7 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
     const auto value = [&](const IndexControl& index) {
       return QStringLiteral("%1 (%2)").arg(Density(index.value), Signed(index.difference));
     };
-    page.Row({Q(s.takenAt).replace(QLatin1Char('T'), QLatin1Char(' ')).left(16),
+    page.Row({ShownMinute(s.takenAt),
               c ? value(c->fog) : QStringLiteral("-"), c ? value(c->speed) : QStringLiteral("-"),
               c ? value(c->contrast) : QStringLiteral("-"),
               Q(ComputeMethodTexts(s.readings)[static_cast<std::size_t>(ResultField::Ic3)]),
@@ -180,7 +181,7 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
     const std::string day = e.at.substr(0, 10);
     if (day < fromDay || day > toDay) continue;
     page.Text(QStringLiteral("%1  %2%3")
-                  .arg(Q(e.at).replace(QLatin1Char('T'), QLatin1Char(' ')).left(16),
+                  .arg(ShownMinute(e.at),
                        QString::fromUtf8(EventKindText(e.kind)),
                        e.text.empty() ? QString() : QStringLiteral(": ") + Q(e.text)),
               9);

@@ -42,6 +42,7 @@
 #include "record_ui/status_colors.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
+#include "record_ui/shown_time.h"
 #include "strip/file_service.h"
 #include "strip/message_service.h"
 
@@ -294,7 +295,7 @@ void RecordWindow::UpdateStatus() {
   const std::optional<StripControl>& last = history_->control.back();
   status_->setText(QStringLiteral("%1: última tira %2, %3")
                        .arg(Q(history_->processor.name),
-                            Q(history_->strips.back().takenAt).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                            ShownTime(history_->strips.back().takenAt),
                             Q(StatusText(last))));
   status_->setStyleSheet(QStringLiteral("color: %1").arg(StatusColor(last).darker(130).name()));
 }

@@ -1,4 +1,5 @@
 #include "record_ui/strip_detail.h"
+#include "record_ui/shown_time.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,7 +83,7 @@ void StripDetail::Show(const StripRecord* strip) {
     title_->setText(QStringLiteral("Ninguna tira elegida"));
     for (QLabel* label : readings_) label->setText(QStringLiteral("-"));
   } else {
-    QString time = Q(strip->takenAt).replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QString time = ShownTime(strip->takenAt);
     title_->setText(QStringLiteral("Tira %1: %2, %3").arg(strip->id).arg(time, Q(strip->sourceFile)));
     for (int r = 1; r <= ReadingTable::kRows; ++r) {
       plot_.Table().SetReading(r, strip->readings[static_cast<std::size_t>(r - 1)]);

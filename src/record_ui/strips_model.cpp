@@ -4,6 +4,7 @@
 
 #include "record/method_texts.h"
 #include "record_ui/status_colors.h"
+#include "record_ui/shown_time.h"
 
 namespace densilab {
 namespace {
@@ -53,7 +54,7 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
                                                       : nullptr;
   if (role == Qt::DisplayRole) {
     switch (column) {
-      case Date: return QString::fromStdString(strip.takenAt.substr(0, 16)).replace(QLatin1Char('T'), QLatin1Char(' '));
+      case Date: return ShownMinute(strip.takenAt);
       case Fog:
       case Speed:
       case Contrast: return value ? Value(*value) : QStringLiteral("-");
