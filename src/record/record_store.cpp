@@ -62,7 +62,7 @@ const QString& ReadingColumns() {
   return columns;
 }
 
-const QString& StripSelect() {
+const QString& StripRunWithValue() {
   static const QString sql = QStringLiteral(
                                  "SELECT id, processor_id, taken_at, source_file, note, %1 "
                                  "FROM strips ")
@@ -121,7 +121,7 @@ RecordStore::~RecordStore() {
 
 QSqlDatabase RecordStore::Db() const { return QSqlDatabase::database(connection_, false); }
 
-bool RecordStore::Select(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what) {
+bool RecordStore::RunWithValue(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what) {
   query.prepare(sql);
   query.addBindValue(value);
   return query.exec() || Fail(what, query);
@@ -251,15 +251,10 @@ std::optional<Processor> RecordStore::FindProcessor(const std::string& name) {
   return ProcessorWhere("name", Q(name));
 }
 
-std::optional<Processor> RecordStore::ProcessorById(RecordId id) {
-  error_.clear();
-  return ProcessorWhere("id", static_cast<qlonglong>(id));
-}
-
 std::optional<Processor> RecordStore::ProcessorWhere(const char* column, const QVariant& value) {
   QSqlQuery q(Db());
-  const QString sql = QStringLiteral("SELECT %1 FROM processors WHERE %2 = ?").arg(kProcessorColumns, column);
-  if (!Select(q, sql, value, "No se pudo leer la procesadora") || !q.next()) return std::nullopt;
+  const QString sql = QStringLiteral("SELECT %1 FROM processors WHERE %2 = ?").arg(kProcessorColumns, QLatin1String(column));
+  if (!RunWithValue(q, sql, value, "No se pudo leer la procesadora") || !q.next()) return std::nullopt;
   return ProcessorFrom(q);
 }
 
@@ -311,7 +306,7 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   std::vector<StripRecord> out;
   QSqlQuery q(Db());
   q.setForwardOnly(true);
-  if (!Select(q, StripSelect() + QStringLiteral("WHERE processor_id = ?"), static_cast<qlonglong>(processorId),
+  if (!RunWithValue(q, StripRunWithValue() + QStringLiteral("WHERE processor_id = ?"), static_cast<qlonglong>(processorId),
               "No se pudieron leer las tiras")) {
     return out;
   }
@@ -320,22 +315,6 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   std::sort(out.begin(), out.end(), [](const StripRecord& a, const StripRecord& b) {
     return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
   });
-  return out;
-}
-
-std::vector<StripRecord> RecordStore::StripsWithIds(const std::vector<RecordId>& ids) {
-  error_.clear();
-  std::vector<StripRecord> out;
-  QSqlQuery q(Db());
-  q.prepare(StripSelect() + QStringLiteral("WHERE id = ?"));
-  for (RecordId id : ids) {
-    q.addBindValue(static_cast<qlonglong>(id));
-    if (!q.exec()) {
-      Fail("No se pudieron leer las tiras", q);
-      return {};
-    }
-    if (q.next()) out.push_back(StripFrom(q));
-  }
   return out;
 }
 
@@ -398,21 +377,11 @@ std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
   return added;
 }
 
-bool RecordStore::SetStripNote(RecordId stripId, const std::string& note) {
-  error_.clear();
-  QSqlQuery q(Db());
-  q.prepare(QStringLiteral("UPDATE strips SET note = ? WHERE id = ?"));
-  q.addBindValue(Q(note));
-  q.addBindValue(static_cast<qlonglong>(stripId));
-  if (!q.exec()) return Fail("No se pudo guardar la nota", q);
-  return true;
-}
-
 std::vector<EventRecord> RecordStore::EventsOf(RecordId processorId) {
   error_.clear();
   std::vector<EventRecord> out;
   QSqlQuery q(Db());
-  if (!Select(q, QStringLiteral("SELECT id, processor_id, at, kind, text FROM events WHERE processor_id = ?"),
+  if (!RunWithValue(q, QStringLiteral("SELECT id, processor_id, at, kind, text FROM events WHERE processor_id = ?"),
               static_cast<qlonglong>(processorId), "No se pudieron leer los sucesos")) {
     return out;
   }
@@ -433,7 +402,7 @@ std::vector<EventRecord> RecordStore::EventsOf(RecordId processorId) {
   for (EventRecord& e : out) {
     if (e.kind != EventKind::FilmCrossover) continue;
     QSqlQuery pairs(Db());
-    if (!Select(pairs, pairsSql, static_cast<qlonglong>(e.id), "No se pudieron leer los cruces")) return {};
+    if (!RunWithValue(pairs, pairsSql, static_cast<qlonglong>(e.id), "No se pudieron leer los cruces")) return {};
     while (pairs.next()) e.crossoverPairs.emplace_back(pairs.value(0).toLongLong(), pairs.value(1).toLongLong());
   }
   return out;
@@ -466,17 +435,15 @@ bool RecordStore::AddEvent(EventRecord& e) {
 bool RecordStore::DeleteEvent(RecordId eventId) {
   error_.clear();
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral("DELETE FROM events WHERE id = ?"));
-  q.addBindValue(static_cast<qlonglong>(eventId));
-  if (!q.exec()) return Fail("No se pudo borrar el suceso", q);
-  return true;
+  return RunWithValue(q, QStringLiteral("DELETE FROM events WHERE id = ?"), static_cast<qlonglong>(eventId),
+                      "No se pudo borrar el suceso");
 }
 
 std::vector<BaselineRecord> RecordStore::BaselinesOf(RecordId processorId) {
   error_.clear();
   std::vector<BaselineRecord> out;
   QSqlQuery q(Db());
-  if (!Select(q, QStringLiteral("SELECT id, processor_id, created_at FROM baselines WHERE processor_id = ? ORDER BY id"),
+  if (!RunWithValue(q, QStringLiteral("SELECT id, processor_id, created_at FROM baselines WHERE processor_id = ? ORDER BY id"),
               static_cast<qlonglong>(processorId), "No se pudieron leer las referencias")) {
     return out;
   }
@@ -490,7 +457,7 @@ std::vector<BaselineRecord> RecordStore::BaselinesOf(RecordId processorId) {
   const QString stripsSql = QStringLiteral("SELECT strip_id FROM baseline_strips WHERE baseline_id = ? ORDER BY strip_id");
   for (BaselineRecord& b : out) {
     QSqlQuery strips(Db());
-    if (!Select(strips, stripsSql, static_cast<qlonglong>(b.id), "No se pudieron leer las referencias")) return {};
+    if (!RunWithValue(strips, stripsSql, static_cast<qlonglong>(b.id), "No se pudieron leer las referencias")) return {};
     while (strips.next()) b.stripIds.push_back(strips.value(0).toLongLong());
   }
   return out;

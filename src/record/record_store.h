@@ -49,20 +49,17 @@ class RecordStore {
 
   std::vector<Processor> Processors();
   std::optional<Processor> FindProcessor(const std::string& name);
-  std::optional<Processor> ProcessorById(RecordId id);
   bool AddProcessor(Processor& processor);  // sets its id
   bool UpdateProcessor(const Processor& processor);
 
   // The processor's strips in the order of the record: time, file name, id.
   std::vector<StripRecord> StripsOf(RecordId processorId);
-  std::vector<StripRecord> StripsWithIds(const std::vector<RecordId>& ids);
   // Whether the processor already has a strip of this time and these readings.
   std::optional<bool> HasStrip(const StripRecord& strip);
   bool AddStrip(StripRecord& strip);  // sets its id; refused when already there
   // True when stored (its id set), false when the processor already has a
   // strip of this time and these readings, none on a failure.
   std::optional<bool> AddStripIfNew(StripRecord& strip);
-  bool SetStripNote(RecordId stripId, const std::string& note);
 
   std::vector<EventRecord> EventsOf(RecordId processorId);
   bool AddEvent(EventRecord& event);  // with its crossover pairs; sets its id
@@ -75,7 +72,7 @@ class RecordStore {
   bool Fail(const std::string& what, const QSqlQuery& query);
   QSqlDatabase Db() const;
   // Prepares and runs `sql` with its one value; a failure is `what` and the reason.
-  bool Select(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what);
+  bool RunWithValue(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what);
   std::optional<Processor> ProcessorWhere(const char* column, const QVariant& value);
   // Statements an import runs once per file, prepared once.
   QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& query, const QString& sql);
