@@ -425,38 +425,15 @@ int Command::Events() {
     }
     auto loaded = History(p);
     if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(*failure);
-    ProcessorHistory h = std::move(std::get<ProcessorHistory>(loaded));
-    std::map<RecordId, const StripRecord*> byId;
-    for (const StripRecord& s : h.strips) byId[s.id] = &s;
-    // Paired by day: each old-batch strip with the new-batch strip of its day.
-    for (RecordId oldId : *oldIds) {
-      if (!byId.count(oldId)) return Fail({kExitRefused, "la tira " + std::to_string(oldId) + " no es de " + p.name});
-      const std::string day = byId[oldId]->Day();
-      RecordId partner = 0;
-      for (RecordId newId : *newIds) {
-        if (!byId.count(newId)) return Fail({kExitRefused, "la tira " + std::to_string(newId) + " no es de " + p.name});
-        if (byId[newId]->Day() == day) partner = newId;
-      }
-      if (partner == 0) return Fail({kExitRefused, "ninguna tira del lote nuevo es del " + day});
-      event.crossoverPairs.emplace_back(oldId, partner);
-    }
-    // The shift it makes on the baseline in force that day.
     const std::string day = event.at.substr(0, 10);
-    const BaselinePeriod* period = nullptr;
-    for (const BaselinePeriod& candidate : h.periods) {
-      if (candidate.baseline.firstDay <= day) period = &candidate;
+    const CrossoverPlan plan = PlanCrossover(std::get<ProcessorHistory>(loaded), day, *oldIds, *newIds);
+    if (!plan.refusal.empty()) {
+      return Fail({kExitRefused, (plan.shiftRefused ? "cruce no válido: " : "") + plan.refusal});
     }
-    if (period == nullptr) return Fail({kExitRefused, "no hay ninguna referencia el " + day + " que el cruce pueda desplazar"});
-    std::vector<CrossoverPair> pairs;
-    for (const auto& [oldId, newId] : event.crossoverPairs) {
-      pairs.push_back({{byId[oldId]->Day(), DensitiesOf(byId[oldId]->readings)},
-                       {byId[newId]->Day(), DensitiesOf(byId[newId]->readings)}});
-    }
-    const CrossoverOutcome shift = ComputeCrossoverShift(pairs, period->baseline.steps);
-    if (!shift.shift) return Fail({kExitRefused, "cruce no válido: " + shift.refusal});
-    s_.out << "Desplaza la referencia " << period->record.id << " desde el " << day << ": base+velo "
-           << Signed(shift.shift->fog, 3) << ", IV " << Signed(shift.shift->speed, 3)
-           << ", IC " << Signed(shift.shift->contrast, 3) << "\n";
+    event.crossoverPairs = plan.pairs;
+    s_.out << "Desplaza la referencia " << plan.period->record.id << " desde el " << day << ": base+velo "
+           << Signed(plan.shift.fog, 3) << ", IV " << Signed(plan.shift.speed, 3)
+           << ", IC " << Signed(plan.shift.contrast, 3) << "\n";
   }
   if (!store_.Begin() || !store_.AddEvent(event) || !store_.Commit()) {
     const std::string error = store_.Error();

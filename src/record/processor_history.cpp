@@ -100,6 +100,54 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   return h;
 }
 
+CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& day,
+                            const std::vector<RecordId>& oldBatch, const std::vector<RecordId>& newBatch) {
+  CrossoverPlan plan;
+  std::map<RecordId, const StripRecord*> byId;
+  for (const StripRecord& s : history.strips) byId[s.id] = &s;
+  for (RecordId id : oldBatch) {
+    if (!byId.count(id)) {
+      plan.refusal = "la tira " + std::to_string(id) + " no es de " + history.processor.name;
+      return plan;
+    }
+  }
+  for (RecordId id : newBatch) {
+    if (!byId.count(id)) {
+      plan.refusal = "la tira " + std::to_string(id) + " no es de " + history.processor.name;
+      return plan;
+    }
+  }
+  // Paired by day; a strip is of one batch only.
+  for (RecordId o : oldBatch) {
+    RecordId partner = 0;
+    for (RecordId n : newBatch) {
+      if (n != o && byId[n]->Day() == byId[o]->Day()) partner = n;
+    }
+    if (partner == 0) {
+      plan.refusal = "ninguna tira del lote nuevo es del " + byId[o]->Day();
+      return plan;
+    }
+    plan.pairs.emplace_back(o, partner);
+  }
+  for (const BaselinePeriod& p : history.periods) {
+    if (p.baseline.firstDay <= day) plan.period = &p;
+  }
+  if (plan.period == nullptr) {
+    plan.refusal = "no hay ninguna referencia el " + day + " que el cruce pueda desplazar";
+    return plan;
+  }
+  std::vector<CrossoverPair> dated;
+  for (const auto& [o, n] : plan.pairs) dated.push_back({Dated(*byId[o]), Dated(*byId[n])});
+  const CrossoverOutcome outcome = ComputeCrossoverShift(dated, plan.period->baseline.steps);
+  if (!outcome.shift) {
+    plan.refusal = outcome.refusal;
+    plan.shiftRefused = true;
+    return plan;
+  }
+  plan.shift = *outcome.shift;
+  return plan;
+}
+
 HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
   HistoryLoad out;
   std::vector<StripRecord> strips = store.StripsOf(processor.id);

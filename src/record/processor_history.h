@@ -48,6 +48,20 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
 std::vector<RecordId> SuggestBaselineStrips(const std::vector<StripRecord>& strips,
                                             const std::vector<EventRecord>& events);
 
+// A film batch crossover on `day`: each old-batch strip paired with the
+// new-batch strip of its day, and the shift that makes on the baseline in
+// force that day. A refusal says why; `shiftRefused` when the pairs exist but
+// do not make a crossover (too few, too few days).
+struct CrossoverPlan {
+  std::vector<std::pair<RecordId, RecordId>> pairs;
+  const BaselinePeriod* period = nullptr;
+  ReferenceValues shift;
+  std::string refusal;
+  bool shiftRefused = false;
+};
+CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& day,
+                            const std::vector<RecordId>& oldBatch, const std::vector<RecordId>& newBatch);
+
 // A baseline from the given strips of the processor, computed as the record
 // would, with its refusal when it cannot be one.
 BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,

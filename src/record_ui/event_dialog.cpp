@@ -106,45 +106,8 @@ EventDialog::EventDialog(const ProcessorHistory& history, const EventRecord& eve
   Update();
 }
 
-bool EventDialog::Pairs(std::vector<std::pair<RecordId, RecordId>>& pairs, QString& why,
-                        ReferenceValues* shift) const {
-  std::map<RecordId, const StripRecord*> byId;
-  for (const StripRecord& s : history_.strips) byId[s.id] = &s;
-  const std::vector<RecordId> olds = Ticked(old_);
-  const std::vector<RecordId> news = Ticked(new_);
-  pairs.clear();
-  for (RecordId o : olds) {
-    RecordId partner = 0;
-    for (RecordId n : news) {
-      if (n != o && byId[n]->Day() == byId[o]->Day()) partner = n;
-    }
-    if (partner == 0) {
-      why = QStringLiteral("ninguna tira del lote nuevo es del %1").arg(Q(byId[o]->Day()));
-      return false;
-    }
-    pairs.emplace_back(o, partner);
-  }
-  const std::string day = time_->date().toString(Qt::ISODate).toStdString();
-  const BaselinePeriod* period = nullptr;
-  for (const BaselinePeriod& p : history_.periods) {
-    if (p.baseline.firstDay <= day) period = &p;
-  }
-  if (period == nullptr) {
-    why = QStringLiteral("no hay ninguna referencia el %1 que el cruce pueda desplazar").arg(Q(day));
-    return false;
-  }
-  std::vector<CrossoverPair> dated;
-  for (const auto& [o, n] : pairs) {
-    dated.push_back({{byId[o]->Day(), DensitiesOf(byId[o]->readings)}, {byId[n]->Day(), DensitiesOf(byId[n]->readings)}});
-  }
-  const CrossoverOutcome outcome = ComputeCrossoverShift(dated, period->baseline.steps);
-  if (!outcome.shift) {
-    why = Q(outcome.refusal);
-    return false;
-  }
-  if (shift) *shift = *outcome.shift;
-  why = QStringLiteral("desplaza la referencia %1").arg(period->record.id);
-  return true;
+CrossoverPlan EventDialog::Plan() const {
+  return PlanCrossover(history_, time_->date().toString(Qt::ISODate).toStdString(), Ticked(old_), Ticked(new_));
 }
 
 QString EventDialog::Preview() const { return preview_->text(); }
@@ -154,18 +117,17 @@ void EventDialog::Update() {
   crossover_->setVisible(crossover);
   preview_->setVisible(crossover);
   if (!crossover) return;
-  std::vector<std::pair<RecordId, RecordId>> pairs;
-  QString why;
-  ReferenceValues shift;
-  if (!Pairs(pairs, why, &shift)) {
-    preview_->setText(QStringLiteral("Cruce no válido: %1.").arg(why));
+  const CrossoverPlan plan = Plan();
+  if (!plan.refusal.empty()) {
+    preview_->setText(QStringLiteral("Cruce no válido: %1.").arg(Q(plan.refusal)));
     return;
   }
   const auto text = [](Thousandths t) { return Q(SignedThousandthsText(t, 3)); };
-  preview_->setText(QStringLiteral("%1 parejas; %2 desde el %3: base+velo %4, IV %5, IC %6.")
-                        .arg(pairs.size())
-                        .arg(why, time_->date().toString(Qt::ISODate), text(shift.fog), text(shift.speed),
-                             text(shift.contrast)));
+  preview_->setText(QStringLiteral("%1 parejas; desplaza la referencia %2 desde el %3: base+velo %4, IV %5, IC %6.")
+                        .arg(plan.pairs.size())
+                        .arg(plan.period->record.id)
+                        .arg(time_->date().toString(Qt::ISODate), text(plan.shift.fog), text(plan.shift.speed),
+                             text(plan.shift.contrast)));
 }
 
 void EventDialog::Check() {
@@ -175,12 +137,13 @@ void EventDialog::Check() {
   e.text = text_->text().toStdString();
   e.crossoverPairs.clear();
   if (e.kind == EventKind::FilmCrossover) {
-    QString why;
-    if (!Pairs(e.crossoverPairs, why, nullptr)) {
-      error_->setText(QStringLiteral("Cruce no válido: %1.").arg(why));
+    const CrossoverPlan plan = Plan();
+    if (!plan.refusal.empty()) {
+      error_->setText(QStringLiteral("Cruce no válido: %1.").arg(Q(plan.refusal)));
       error_->show();
       return;
     }
+    e.crossoverPairs = plan.pairs;
   }
   result_ = e;
   accept();

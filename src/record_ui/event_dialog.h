@@ -30,8 +30,8 @@ class EventDialog : public QDialog {
  private:
   void Update();
   void Check();
-  // The pairs as ticked, or why they are not pairs; the shift they make.
-  bool Pairs(std::vector<std::pair<RecordId, RecordId>>& pairs, QString& why, ReferenceValues* shift) const;
+  // The crossover the ticked strips make on the chosen day.
+  CrossoverPlan Plan() const;
 
   const ProcessorHistory& history_;
   EventRecord result_;
