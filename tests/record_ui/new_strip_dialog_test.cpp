@@ -51,7 +51,7 @@ struct Instrument {
 bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 5000) QTest::qWait(10);
+  while (!done() && clock.elapsed() < 30000) QTest::qWait(10);  // the bound only matters on failure
   return done();
 }
 

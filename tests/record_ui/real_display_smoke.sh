@@ -21,12 +21,13 @@ start_xvfb 1400x950
 (cd "$workdir" && exec "$program" --db "$workdir/registro.sqlite") &
 app=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Densilab Registro$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Densilab Registro$' | head -n 1)
 [ -n "$window" ] || { echo "no window titled Densilab Registro"; exit 1; }
 echo "window $window"
 [ -s "$workdir/registro.sqlite" ] || { echo "the empty record was not created"; exit 1; }
-for _ in $(seq 20); do
-  kill -0 "$app" 2>/dev/null || break
+# Until the program has ended, however long a loaded machine takes to
+# handle the input; the test's own timeout bounds a failure.
+while kill -0 "$app" 2>/dev/null; do
   xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q 2>/dev/null || true
   sleep 0.5
 done

@@ -145,11 +145,20 @@ TEST_F(RecordWindowTest, CancellingTheImportDialogOrItsProgressImportsNothing) {
     source.times[name] = "2026-10-01T08:00:00";
     source.folders["/lab"].push_back(name.substr(5));
   }
+  // The cancel is pressed while the 1,000th file is read, whatever the
+  // machine's speed.
   WhenOpen<ImportDialog>([](ImportDialog* d) { Confirm(d); });
-  QTimer::singleShot(300, [&] {
-    if (auto* progress = window->findChild<QProgressDialog*>("progreso")) progress->cancel();
-  });
+  std::size_t readsAtCancel = 0;
+  files.onRead = [&](std::size_t count) {
+    if (count != 1000) return;
+    auto* progress = window->findChild<QProgressDialog*>("progreso");
+    ASSERT_NE(progress, nullptr);
+    progress->findChild<QPushButton*>()->click();
+    readsAtCancel = count;
+  };
   window->ImportFiles({"/lab"});
+  EXPECT_EQ(readsAtCancel, 1000u);
+  EXPECT_EQ(files.reads.size(), 1000u);  // the import stopped at once
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Importación cancelada: no se ha guardado ninguna tira.");
   EXPECT_TRUE(window->History()->strips.empty());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class FakeFiles : public FileService {
   bool IsOrdinaryFile(const std::string& path) const override { return files.count(path) != 0; }
   ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const override {
     reads.push_back(path);
+    if (onRead) onRead(reads.size());
     ReadResult result;
     if (!readError.empty()) {
       result.error = readError;
@@ -50,6 +52,9 @@ class FakeFiles : public FileService {
   std::string partial;
   std::string readError;
   mutable std::vector<std::string> reads;
+  // Called with the count of reads so far, before each read: lets a test act
+  // at a chosen point of the work, never at a chosen time.
+  std::function<void(std::size_t)> onRead;
   std::vector<std::string> writes;
 };
 

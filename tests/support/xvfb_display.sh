@@ -16,7 +16,7 @@ start_xvfb() {
   exec {displayfd}>"$fifo"
   Xvfb -displayfd "$displayfd" -screen 0 "${size}x24" -dpi 96 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.1; done
+  for _ in $(seq 600); do [ -s "$fifo" ] && break; sleep 0.1; done
   exec {displayfd}>&-
   [ -s "$fifo" ] || { echo "Xvfb did not start"; rm -f "$fifo"; exit 1; }
   export DISPLAY=":$(head -n 1 "$fifo")"

@@ -23,7 +23,7 @@ start_xvfb 1024x768
 (cd "$workdir" && exec "$program") &
 app=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Densilab$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Densilab$' | head -n 1)
 [ -n "$window" ] || { echo "no window titled Densilab"; exit 1; }
 eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4} /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
 echo "window $window at $X,$Y, client area ${WIDTH}x${HEIGHT}"
@@ -33,8 +33,9 @@ echo "window $window at $X,$Y, client area ${WIDTH}x${HEIGHT}"
 # client area of 11700 x 7800 twips, scaled to the size the window has.
 fin_x=$(( X + (10800 * 2 + 855) * WIDTH / (2 * 11700) ))
 fin_y=$(( Y + (6120 * 2 + 495) * HEIGHT / (2 * 7800) ))
-for _ in $(seq 20); do
-  kill -0 "$app" 2>/dev/null || break
+# Until the program has ended, however long a loaded machine takes to
+# handle the input; the test's own timeout bounds a failure.
+while kill -0 "$app" 2>/dev/null; do
   xdotool mousemove "$fin_x" "$fin_y" sleep 0.2 click 1 2>/dev/null || true
   sleep 0.5
 done
