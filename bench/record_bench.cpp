@@ -10,7 +10,8 @@
 
 #include "platform/qt_file_service.h"
 #include "platform/qt_strip_source.h"
-#include "record/processor_history.h"
+#include "control/processor_history.h"
+#include "record/history_load.h"
 #include "record/record_store.h"
 #include "record/strip_import.h"
 #include "strip/strip_file.h"

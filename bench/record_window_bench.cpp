@@ -11,9 +11,10 @@
 #include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_strip_source.h"
-#include "record/processor_history.h"
+#include "control/processor_history.h"
+#include "record/history_load.h"
 #include "record/record_store.h"
-#include "record_ui/pdf_report.h"
+#include "record_report/pdf_report.h"
 #include "record_ui/record_window.h"
 #include "ten_years.h"
 

@@ -12,10 +12,10 @@
 #include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_strip_source.h"
-#include "record/command_line.h"
+#include "record_cli/command_line.h"
 #include "record/database_address.h"
 #include "record/record_store.h"
-#include "record_ui/pdf_report.h"
+#include "record_report/pdf_report.h"
 #include "record_ui/record_window.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "record/database_address.h"
-#include "record/record_types.h"
+#include "control/record_types.h"
 #include "record/schema.h"
 
 class QSqlDatabase;

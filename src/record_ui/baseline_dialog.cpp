@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "record_ui/dialog_parts.h"
-#include "record_ui/shown_time.h"
+#include "record_report/shown_time.h"
 
 namespace densilab {
 namespace {

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 
 class QLabel;
 class QListWidget;

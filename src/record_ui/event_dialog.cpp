@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "record_ui/dialog_parts.h"
-#include "record_ui/shown_time.h"
+#include "record_report/shown_time.h"
 #include <map>
 
 namespace densilab {

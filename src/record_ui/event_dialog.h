@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 
 class QComboBox;
 class QDateTimeEdit;

@@ -7,7 +7,7 @@
 
 #include "record/record_store.h"
 #include "record_ui/event_dialog.h"
-#include "record_ui/shown_time.h"
+#include "record_report/shown_time.h"
 #include "strip/message_service.h"
 
 namespace densilab {

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 
 class QListWidget;
 

@@ -7,9 +7,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "record/record_input.h"
+#include "control/record_input.h"
 #include "record_ui/dialog_parts.h"
-#include "record_ui/shown_time.h"
+#include "record_report/shown_time.h"
 
 namespace densilab {
 

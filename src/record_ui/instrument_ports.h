@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "record/record_types.h"
+#include "control/record_types.h"
 
 class QIODevice;
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "record/densitometer_reader.h"
-#include "record/processor_history.h"
+#include "instrument/densitometer_reader.h"
+#include "control/processor_history.h"
 #include "record_ui/strip_plot.h"
 
 class QComboBox;

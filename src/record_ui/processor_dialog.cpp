@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "record/record_input.h"
+#include "control/record_input.h"
 #include "record_ui/dialog_parts.h"
 
 namespace densilab {

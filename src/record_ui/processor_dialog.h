@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "record/record_types.h"
+#include "control/record_types.h"
 
 class QComboBox;
 class QLabel;

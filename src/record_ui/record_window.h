@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 
 class QChartView;
 class QComboBox;

@@ -1,5 +1,5 @@
 #include "record_ui/strip_detail.h"
-#include "record_ui/shown_time.h"
+#include "record_report/shown_time.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

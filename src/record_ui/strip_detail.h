@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "record/record_types.h"
+#include "control/record_types.h"
 #include "record_ui/strip_plot.h"
 
 class QLabel;

@@ -2,9 +2,9 @@
 
 #include <QBrush>
 
-#include "record/method_texts.h"
-#include "record_ui/status_colors.h"
-#include "record_ui/shown_time.h"
+#include "control/method_texts.h"
+#include "record_report/status_colors.h"
+#include "record_report/shown_time.h"
 
 namespace densilab {
 namespace {

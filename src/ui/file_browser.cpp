@@ -3,12 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "strip/strip_file_names.h"
+
 namespace densilab {
 
 QStringList StripFileNames(const QString& folder) {
   // Names that start with a dot are strip files like any other.
-  return QDir(folder).entryList({QStringLiteral("*.qcw")}, QDir::Files | QDir::Hidden | QDir::System,
-                                QDir::Name | QDir::IgnoreCase);
+  QStringList names;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System,
+                                                    QDir::Name | QDir::IgnoreCase)) {
+    if (IsStripFileName(name.toStdString())) names << name;
+  }
+  return names;
 }
 
 bool IsListableFolder(const QString& path) {

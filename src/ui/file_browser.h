@@ -8,8 +8,8 @@
 
 namespace densilab {
 
-// The names in a folder that the file list shows: every file whose name
-// ends in ".qcw" in any case, dot files included, in name order.
+// The names in a folder that the file list shows: its strip files (see
+// IsStripFileName), in name order.
 QStringList StripFileNames(const QString& folder);
 
 // Whether a folder exists and can be listed; a drive whose root cannot be

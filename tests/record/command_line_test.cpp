@@ -1,4 +1,4 @@
-#include "record/command_line.h"
+#include "record_cli/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

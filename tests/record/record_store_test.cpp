@@ -1,3 +1,4 @@
+#include "record/history_load.h"
 #include "record/record_store.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 #include "record/test_databases.h"
 
 namespace densilab {

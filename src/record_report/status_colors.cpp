@@ -1,4 +1,4 @@
-#include "record_ui/status_colors.h"
+#include "record_report/status_colors.h"
 
 namespace densilab {
 

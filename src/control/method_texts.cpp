@@ -1,4 +1,4 @@
-#include "record/method_texts.h"
+#include "control/method_texts.h"
 
 #include "qc/method_markers.h"
 #include "qc/quality_methods.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 
 #include <QChart>
 

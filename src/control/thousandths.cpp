@@ -1,4 +1,4 @@
-#include "record/thousandths.h"
+#include "control/thousandths.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "record/control.h"
+#include "control/control.h"
 
 namespace densilab {
 

@@ -1,10 +1,8 @@
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
-
-#include "record/record_store.h"
 
 namespace densilab {
 namespace {
@@ -146,27 +144,6 @@ CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& 
   }
   plan.shift = *outcome.shift;
   return plan;
-}
-
-HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
-  HistoryLoad out;
-  std::vector<StripRecord> strips = store.StripsOf(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
-  std::vector<BaselineRecord> baselines = store.BaselinesOf(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
-  std::vector<EventRecord> events = store.EventsOf(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
-  out.history = ComputeHistory(processor, std::move(strips), std::move(baselines), std::move(events));
-  return out;
 }
 
 std::vector<RecordId> SuggestBaselineStrips(const std::vector<StripRecord>& strips,

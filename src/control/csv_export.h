@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "record/processor_history.h"
+#include "control/processor_history.h"
 
 namespace densilab {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qc/nearest_reading.h"
-#include "record/thousandths.h"
+#include "control/thousandths.h"
 
 namespace densilab {
 

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "record/control.h"
-#include "record/record_types.h"
+#include "control/control.h"
+#include "control/record_types.h"
 
 namespace densilab {
-
-class RecordStore;
 
 // A baseline as it applies: its period, the values computed afresh from its
 // strips, and the crossovers that shift it.
@@ -30,14 +28,7 @@ struct ProcessorHistory {
   std::vector<std::string> problems;  // baselines or crossovers that no longer compute
 };
 
-// Reads and computes; a database failure leaves the reason in `error`.
-struct HistoryLoad {
-  std::optional<ProcessorHistory> history;
-  std::string error;
-};
-HistoryLoad LoadHistory(RecordStore& store, const Processor& processor);
-
-// The same computation on values already read.
+// Every control value of a processor, computed from its stored values.
 ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> strips,
                                 std::vector<BaselineRecord> baselines,
                                 std::vector<EventRecord> events);

@@ -1,9 +1,9 @@
-#include "record/control.h"
+#include "control/control.h"
 
 #include <gtest/gtest.h>
 
 #include "qc/nearest_reading.h"
-#include "record/thousandths.h"
+#include "control/thousandths.h"
 #include "strip/number_text.h"
 #include "strip/reading_table.h"
 

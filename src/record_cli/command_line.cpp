@@ -1,4 +1,4 @@
-#include "record/command_line.h"
+#include "record_cli/command_line.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -9,9 +9,10 @@
 #include <set>
 #include <variant>
 
-#include "record/csv_export.h"
-#include "record/processor_history.h"
-#include "record/record_input.h"
+#include "control/csv_export.h"
+#include "control/processor_history.h"
+#include "control/record_input.h"
+#include "record/history_load.h"
 #include "record/record_store.h"
 #include "record/strip_import.h"
 #include "strip/file_service.h"

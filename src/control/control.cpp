@@ -1,4 +1,4 @@
-#include "record/control.h"
+#include "control/control.h"
 
 #include <algorithm>
 #include <set>
@@ -57,20 +57,7 @@ StripDensities DensitiesOf(const std::array<std::string, 21>& readings) {
 
 int FindNearestThousandths(const StripDensities& densities, Thousandths target, Thousandths bound,
                            SideCondition side) {
-  Thousandths best = bound;
-  int chosen = 0;
-  for (int row = 1; row <= static_cast<int>(kRows); ++row) {
-    const Thousandths density = At(densities, row);
-    const Thousandths distance = density > target ? density - target : target - density;
-    const bool sideHolds = side == SideCondition::AnySide ||
-                           (side == SideCondition::AtOrBelow && density <= target) ||
-                           (side == SideCondition::AtOrAbove && density >= target);
-    if (best > distance && sideHolds) {
-      best = distance;
-      chosen = row;
-    }
-  }
-  return chosen;
+  return FindNearestRow([&densities](int row) { return At(densities, row); }, target, bound, side);
 }
 
 BaselineOutcome ComputeBaseline(const std::vector<DatedDensities>& strips,

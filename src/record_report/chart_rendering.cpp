@@ -1,11 +1,11 @@
-#include "record_ui/chart_rendering.h"
+#include "record_report/chart_rendering.h"
 
 #include <QChart>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 
-#include "record_ui/control_charts.h"
+#include "record_report/control_charts.h"
 
 namespace densilab {
 

@@ -1,4 +1,4 @@
-#include "record/record_types.h"
+#include "control/record_types.h"
 
 namespace densilab {
 namespace {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <optional>
 
-#include "record/control.h"
+#include "control/control.h"
 
 namespace densilab {
 

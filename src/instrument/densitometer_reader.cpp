@@ -1,4 +1,4 @@
-#include "record/densitometer_reader.h"
+#include "instrument/densitometer_reader.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
-#include "record/csv_export.h"
+#include "control/csv_export.h"
 
-#include "record/method_texts.h"
+#include "control/method_texts.h"
 
 namespace densilab {
 namespace {

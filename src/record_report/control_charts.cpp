@@ -1,4 +1,4 @@
-#include "record_ui/control_charts.h"
+#include "record_report/control_charts.h"
 
 #include <QChart>
 #include <QDateTimeAxis>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "record_ui/status_colors.h"
-#include "record_ui/shown_time.h"
+#include "record_report/status_colors.h"
+#include "record_report/shown_time.h"
 
 namespace densilab {
 namespace {

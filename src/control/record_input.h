@@ -3,12 +3,17 @@
 #include <optional>
 #include <string>
 
-#include "record/thousandths.h"
+#include "control/thousandths.h"
 
 namespace densilab {
 
 // What a user types for the record, read the same way on the command line
 // and in the window.
+
+// The years a record's dates may have: a date outside them is a typing
+// error, never a strip.
+inline constexpr int kFirstRecordYear = 1900;
+inline constexpr int kLastRecordYear = 9999;
 
 // "2026-12-22", "2026-12-22T08:15", "2026-12-22 08:15:30": normalised to
 // "2026-12-22T08:15:30"; a day alone is its midnight.

@@ -1,4 +1,4 @@
-#include "record_ui/pdf_report.h"
+#include "record_report/pdf_report.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "record/method_texts.h"
-#include "record/processor_history.h"
-#include "record_ui/chart_rendering.h"
-#include "record_ui/control_charts.h"
-#include "record_ui/status_colors.h"
-#include "record_ui/shown_time.h"
+#include "control/method_texts.h"
+#include "control/processor_history.h"
+#include "record_report/chart_rendering.h"
+#include "record_report/control_charts.h"
+#include "record_report/status_colors.h"
+#include "record_report/shown_time.h"
 
 namespace densilab {
 namespace {

@@ -1,0 +1,28 @@
+#include "record/history_load.h"
+
+#include "record/record_store.h"
+
+namespace densilab {
+
+HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
+  HistoryLoad out;
+  std::vector<StripRecord> strips = store.StripsOf(processor.id);
+  if (!store.Error().empty()) {
+    out.error = store.Error();
+    return out;
+  }
+  std::vector<BaselineRecord> baselines = store.BaselinesOf(processor.id);
+  if (!store.Error().empty()) {
+    out.error = store.Error();
+    return out;
+  }
+  std::vector<EventRecord> events = store.EventsOf(processor.id);
+  if (!store.Error().empty()) {
+    out.error = store.Error();
+    return out;
+  }
+  out.history = ComputeHistory(processor, std::move(strips), std::move(baselines), std::move(events));
+  return out;
+}
+
+}  // namespace densilab

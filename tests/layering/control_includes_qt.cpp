@@ -1,0 +1,2 @@
+// Must not build: the record's rules are standard C++ only.
+#include <QString>

@@ -1,0 +1,2 @@
+// Must not build: the record's rules may not reach its store.
+#include "record/record_store.h"
