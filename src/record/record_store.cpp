@@ -226,7 +226,7 @@ bool RecordStore::Commit() {
 }
 
 void RecordStore::Rollback() {
-  error_.clear();
+  // Cleanup after a failure: the failure's reason stays in Error().
   QSqlQuery query(Db());
   query.exec(QStringLiteral("ROLLBACK"));
 }

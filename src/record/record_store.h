@@ -40,7 +40,8 @@ class RecordStore {
   const DatabaseAddress& Address() const { return address_; }
   int SchemaVersion() const { return schemaVersion_; }
 
-  // One write transaction; a failure rolls everything back.
+  // One write transaction; a failure rolls everything back. Writers use
+  // SqlTransaction, which never leaves one open. Rollback keeps Error().
   bool Begin();
   bool Commit();
   void Rollback();

@@ -1,6 +1,7 @@
 #include "record/strip_import.h"
 
 #include "record/record_store.h"
+#include "record/sql_transaction.h"
 #include "record/strip_source.h"
 #include "strip/file_service.h"
 #include "strip/strip_file.h"
@@ -35,12 +36,13 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   const std::vector<std::string> paths = ExpandImportPaths(source, request.paths);
   const int total = static_cast<int>(paths.size());
   if (progress) progress->Started(total);
-  if (!store.Begin()) {
+  SqlTransaction transaction(store);
+  if (!transaction) {
     report.error = store.Error();
     return report;
   }
   const auto abandon = [&](std::string error) {
-    store.Rollback();
+    transaction.Rollback();
     report.error = std::move(error);
     report.imported = 0;
     return report;
@@ -59,7 +61,7 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   int done = 0;
   for (const std::string& path : paths) {
     if (progress && progress->Cancelled()) {
-      store.Rollback();
+      transaction.Rollback();
       report = ImportReport{};
       report.cancelled = true;
       return report;
@@ -81,7 +83,7 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     if (!refusal.empty()) {
       report.refused.emplace_back(path, refusal);
       if (!request.keepGoing) {
-        store.Rollback();
+        transaction.Rollback();
         report.imported = 0;
         report.skipped = 0;
         return report;
@@ -99,7 +101,7 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     ++done;
     if (progress) progress->Advanced(done, total);
   }
-  if (!store.Commit()) return abandon(store.Error());
+  if (!transaction.Commit()) return abandon(store.Error());
   report.stored = true;
   return report;
 }

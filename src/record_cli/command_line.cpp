@@ -14,6 +14,7 @@
 #include "control/record_input.h"
 #include "record/history_load.h"
 #include "record/record_store.h"
+#include "record/record_writes.h"
 #include "record/strip_import.h"
 #include "strip/file_service.h"
 
@@ -28,6 +29,10 @@ struct Failure {
   int code;
   std::string text;
 };
+
+Failure Unsaved(const WriteOutcome& outcome) {
+  return {outcome.status == WriteOutcome::Status::Refused ? kExitRefused : kExitDatabase, outcome.reason};
+}
 
 struct CommandOption {
   const char* name;
@@ -304,11 +309,7 @@ int Command::Baseline() {
   BaselineRecord record;
   record.processorId = p.id;
   record.stripIds = ids;
-  if (!store_.Begin() || !store_.AddBaseline(record) || !store_.Commit()) {
-    const std::string error = store_.Error();
-    store_.Rollback();
-    return Fail({kExitDatabase, error});
-  }
+  if (const WriteOutcome saved = SaveBaseline(store_, record); !saved) return Fail(Unsaved(saved));
   s_.out << "Referencia " << record.id << " guardada; se aplica desde el "
          << outcome.baseline->firstDay << ".\n";
   return kExitInControl;
@@ -436,11 +437,7 @@ int Command::Events() {
            << Signed(plan.shift.fog, 3) << ", IV " << Signed(plan.shift.speed, 3)
            << ", IC " << Signed(plan.shift.contrast, 3) << "\n";
   }
-  if (!store_.Begin() || !store_.AddEvent(event) || !store_.Commit()) {
-    const std::string error = store_.Error();
-    store_.Rollback();
-    return Fail({kExitDatabase, error});
-  }
+  if (const WriteOutcome saved = SaveEvent(store_, event); !saved) return Fail(Unsaved(saved));
   s_.out << "Suceso " << event.id << " guardado: " << event.at << " " << EventKindText(event.kind) << "\n";
   return kExitInControl;
 }
@@ -523,19 +520,7 @@ int Command::Processors() {
     }
     *field = *value;
   }
-  if (p.settings.warningLimit >= p.settings.actionLimit) {
-    return Fail({kExitRefused, "el límite de atención ha de ser menor que el de fuera de control"});
-  }
-  if (p.settings.lowTarget >= p.settings.highTarget) {
-    return Fail({kExitRefused, "la densidad del paso bajo ha de ser menor que la del alto"});
-  }
-  const bool ok = store_.Begin() && (action == "add" ? store_.AddProcessor(p) : store_.UpdateProcessor(p)) &&
-                  store_.Commit();
-  if (!ok) {
-    const std::string error = store_.Error();
-    store_.Rollback();
-    return Fail({kExitDatabase, error});
-  }
+  if (const WriteOutcome saved = SaveProcessor(store_, p); !saved) return Fail(Unsaved(saved));
   s_.out << "Procesadora " << p.name << (action == "add" ? " añadida" : " guardada") << "\n";
   return kExitInControl;
 }

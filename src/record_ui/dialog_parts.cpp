@@ -29,4 +29,11 @@ QDialogButtonBox* AddConfirmButtons(QDialog* dialog, QBoxLayout* layout, const Q
   return buttons;
 }
 
+QString Sentence(const std::string& reason) {
+  QString text = QString::fromStdString(reason);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
+
 }  // namespace densilab

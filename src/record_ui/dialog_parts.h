@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
 class QBoxLayout;
 class QDialog;
@@ -16,5 +17,9 @@ namespace densilab {
 QLabel* AddErrorLine(QDialog* dialog, QBoxLayout* layout);
 QDialogButtonBox* AddConfirmButtons(QDialog* dialog, QBoxLayout* layout, const QString& confirmText,
                                     std::function<void()> confirm);
+
+// A reason from the record ("ya hay una procesadora llamada X") as a
+// sentence of its own: a capital and a full stop.
+QString Sentence(const std::string& reason);
 
 }  // namespace densilab

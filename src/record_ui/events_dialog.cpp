@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "record/record_store.h"
+#include "record/record_writes.h"
 #include "record_ui/event_dialog.h"
 #include "record_report/shown_time.h"
 #include "strip/message_service.h"
@@ -57,16 +58,14 @@ void EventsDialog::Store(EventRecord event, bool replace) {
   while (dialog.exec() == QDialog::Accepted) {
     EventRecord result = dialog.Result();
     // An edit replaces the event, pairs and all, in one transaction.
-    const bool ok = store_.Begin() && (!replace || store_.DeleteEvent(event.id)) &&
-                    store_.AddEvent(result) && store_.Commit();
-    if (ok) {
+    const WriteOutcome saved =
+        SaveEvent(store_, result, replace ? std::optional<RecordId>(event.id) : std::nullopt);
+    if (saved) {
       history_ = reload_();
       Fill();
       return;
     }
-    const std::string error = store_.Error();
-    store_.Rollback();
-    messages_.Show({"No se pudo guardar el suceso: " + error, "Error en la base de datos",
+    messages_.Show({"No se pudo guardar el suceso: " + saved.reason, "Error en la base de datos",
                     MessageIcon::Exclamation});
   }
 }
@@ -92,10 +91,9 @@ void EventsDialog::Delete() {
   const Message question{"¿Borrar el suceso «" + list_->currentItem()->text().toStdString() + "»?",
                          "Borrar suceso", MessageIcon::Question};
   if (messages_.Show(question) != MessageAnswer::Yes) return;
-  if (!store_.Begin() || !store_.DeleteEvent(id) || !store_.Commit()) {
-    const std::string error = store_.Error();
-    store_.Rollback();
-    messages_.Show({"No se pudo borrar el suceso: " + error, "Error en la base de datos", MessageIcon::Exclamation});
+  if (const WriteOutcome deleted = DeleteEvent(store_, id); !deleted) {
+    messages_.Show({"No se pudo borrar el suceso: " + deleted.reason, "Error en la base de datos",
+                    MessageIcon::Exclamation});
     return;
   }
   history_ = reload_();

@@ -13,12 +13,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "record/new_strip_save.h"
 #include "record/record_store.h"
+#include "record/record_writes.h"
+#include "record_ui/dialog_parts.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/instrument_ports.h"
 #include "strip/file_service.h"
 #include "strip/message_service.h"
-#include "strip/strip_file.h"
 #include "strip/strip_format.h"
 
 namespace densilab {
@@ -252,10 +254,9 @@ bool NewStripDialog::Save() {
     const auto folder = services_.picker.Folder(this);
     if (!folder) return false;
     processor.stripFolder = *folder;
-    if (!services_.store.Begin() || !services_.store.UpdateProcessor(processor) || !services_.store.Commit()) {
-      const std::string error = services_.store.Error();
-      services_.store.Rollback();
-      services_.messages.Show({"No se pudo guardar la carpeta: " + error, "Nueva tira", MessageIcon::Exclamation});
+    if (const WriteOutcome saved = SaveProcessor(services_.store, processor); !saved) {
+      services_.messages.Show({"No se pudo guardar la carpeta: " + saved.reason, "Nueva tira",
+                               MessageIcon::Exclamation});
       return false;
     }
     folder_->setText(Q(processor.stripFolder));
@@ -263,50 +264,25 @@ bool NewStripDialog::Save() {
   }
   const std::string name = time_->date().toString(Qt::ISODate).toStdString() + ".qcw";
   const std::string path = JoinPath(processor.stripFolder, name);
-  std::optional<std::string> previous;
   if (services_.files.IsOrdinaryFile(path)) {
     const Message ask{"El archivo " + path + " ya existe. ¿Quiere reemplazarlo?", "AVISO !", MessageIcon::Question};
     if (services_.messages.Show(ask) != MessageAnswer::Yes) return false;
-    const FileService::ReadResult old = services_.files.ReadStart(path, StripFile::kMaxStripBytes);
-    if (!old.ok || !old.wholeFile) {
-      services_.messages.Show({"No se pudo leer el archivo que se reemplazaría, " + path + ": " +
-                                   (old.ok ? std::string("es demasiado grande") : old.error),
-                               "Nueva tira", MessageIcon::Exclamation});
-      return false;
-    }
-    previous = old.bytes;
   }
 
   // The stored form, in the boxes too, as the Densilab window saves it.
-  StripReadings readings;
-  for (int row = 1; row <= ReadingTable::kRows; ++row) {
-    readings[static_cast<std::size_t>(row - 1)] = NormalizeReading(Box(row)->text().toStdString());
-  }
-  StripRecord strip;
+  NewStrip strip;
   strip.processorId = processor.id;
   strip.takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
-  strip.readings = readings;
-  strip.sourceFile = name;
-
-  // Both or neither: the row waits in its transaction until the file is whole.
-  const auto fail = [&](const std::string& text) {
-    services_.store.Rollback();
-    services_.messages.Show({text, "Nueva tira", MessageIcon::Exclamation});
+  for (int row = 1; row <= ReadingTable::kRows; ++row) {
+    strip.readings[static_cast<std::size_t>(row - 1)] = NormalizeReading(Box(row)->text().toStdString());
+  }
+  strip.folder = processor.stripFolder;
+  strip.name = name;
+  if (const WriteOutcome saved = SaveNewStrip(services_.store, services_.files, strip); !saved) {
+    services_.messages.Show({Sentence(saved.reason).toStdString(), "Nueva tira", MessageIcon::Exclamation});
     return false;
-  };
-  if (!services_.store.Begin()) return fail("No se pudo guardar la tira: " + services_.store.Error());
-  const std::optional<bool> added = services_.store.AddStripIfNew(strip);
-  if (!added) return fail("No se pudo guardar la tira: " + services_.store.Error());
-  if (!*added) return fail("Esa tira (la misma hora y las mismas lecturas) ya está en el registro.");
-  if (const std::string error = services_.files.WriteWhole(path, EncodeStrip(readings)); !error.empty()) {
-    return fail("No se pudo grabar el archivo " + path + ": " + error + ". No se ha guardado nada.");
   }
-  if (!services_.store.Commit()) {
-    const std::string error = services_.store.Error();
-    const std::string undo = previous ? services_.files.WriteWhole(path, *previous) : services_.files.Remove(path);
-    return fail("No se pudo guardar la tira en el registro: " + error +
-                (undo.empty() ? ". El archivo queda como estaba." : ". Además, el archivo no se pudo devolver a como estaba: " + undo));
-  }
+  const StripReadings& readings = strip.readings;
   for (int row = 1; row <= ReadingTable::kRows; ++row) {
     Box(row)->setText(Q(readings[static_cast<std::size_t>(row - 1)]));
   }

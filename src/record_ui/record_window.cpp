@@ -29,11 +29,13 @@
 #include "control/csv_export.h"
 #include "record/history_load.h"
 #include "record/record_store.h"
+#include "record/record_writes.h"
 #include "record/strip_import.h"
 #include "record/strip_source.h"
 #include "record_ui/baseline_dialog.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
+#include "record_ui/dialog_parts.h"
 #include "record_ui/events_dialog.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/import_dialog.h"
@@ -386,13 +388,12 @@ void RecordWindow::ChooseBaseline() {
     BaselineRecord b;
     b.processorId = history_->processor.id;
     b.stripIds = dialog.Chosen();
-    if (services_.store.Begin() && services_.store.AddBaseline(b) && services_.store.Commit()) {
+    const WriteOutcome saved = densilab::SaveBaseline(services_.store, b);
+    if (saved) {
       Reload();
       return;
     }
-    const std::string error = services_.store.Error();
-    services_.store.Rollback();
-    Fail("No se pudo guardar la referencia: " + error, "Base de datos");
+    Fail("No se pudo guardar la referencia: " + saved.reason, "Base de datos");
   }
 }
 
@@ -414,15 +415,12 @@ void RecordWindow::SaveProcessor(const Processor& processor) {
   // open with everything typed.
   while (dialog.exec() == QDialog::Accepted) {
     Processor p = dialog.Result();
-    const bool added = p.id == 0;
-    if (services_.store.Begin() && (added ? services_.store.AddProcessor(p) : services_.store.UpdateProcessor(p)) &&
-        services_.store.Commit()) {
+    const WriteOutcome saved = densilab::SaveProcessor(services_.store, p);
+    if (saved) {
       LoadProcessors(Q(p.name));
       return;
     }
-    const std::string error = services_.store.Error();
-    services_.store.Rollback();
-    dialog.ShowError(Q(error));
+    dialog.ShowError(Sentence(saved.reason));
   }
 }
 
