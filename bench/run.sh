@@ -2,11 +2,14 @@
 # Builds the benchmarks (Release) and prints the figures of the README's
 # performance section: start-up against a minimal Qt window, one strip's
 # work, a repaint after 1, 100 and 10000 curves, and the record: an import
-# of 10,000 strip files beside reading them, the status of ten years.
-# Usage: bench/run.sh [START-UP RUNS]
+# of 10,000 strip files beside reading them, the status of ten years; then
+# the record's commands as whole processes against their anchors
+# (bench/record_ratios.sh; BENCH_POSTGRES=1 adds the PostgreSQL import).
+# Usage: bench/run.sh [START-UP RUNS] [RECORD RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
+record_runs=${2:-9}
 scripts/setup.sh
 scripts/build.sh release >/dev/null
 
@@ -17,3 +20,5 @@ echo
 build/release/bench/record_bench --benchmark_min_time=0.5 2>/dev/null
 echo
 build/release/bench/record_window_bench --benchmark_min_time=0.5 2>/dev/null
+echo
+bench/record_ratios.sh build/release "$record_runs"

@@ -9,9 +9,9 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-charts-dev libqt6opengl6-dev qt6-serialport-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth xdotool x11-utils
-  fonts-liberation2
+  fonts-liberation2 qt6-translations-l10n
 )
 # Extra tools for CI: the clang runtime for fuzzing.
 if [ "${DENSILAB_CI_TOOLS:-0}" = 1 ]; then

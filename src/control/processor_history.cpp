@@ -115,17 +115,34 @@ CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& 
       return plan;
     }
   }
-  // Paired by day; a strip is of one batch only.
-  for (RecordId o : oldBatch) {
-    RecordId partner = 0;
-    for (RecordId n : newBatch) {
-      if (n != o && byId[n]->Day() == byId[o]->Day()) partner = n;
-    }
-    if (partner == 0) {
-      plan.refusal = "ninguna tira del lote nuevo es del " + byId[o]->Day();
+  // A strip is of one batch only.
+  const std::set<RecordId> olds(oldBatch.begin(), oldBatch.end());
+  for (RecordId n : newBatch) {
+    if (olds.count(n)) {
+      plan.refusal = "la tira " + std::to_string(n) + " no puede ser de los dos lotes";
       return plan;
     }
-    plan.pairs.emplace_back(o, partner);
+  }
+  // Paired within each day, in the record's order: the k-th old strip of a
+  // day with the k-th new strip of that day.
+  const std::set<RecordId> news(newBatch.begin(), newBatch.end());
+  std::map<std::string, std::pair<std::vector<RecordId>, std::vector<RecordId>>> byDay;
+  for (const StripRecord& s : history.strips) {
+    if (olds.count(s.id)) byDay[s.Day()].first.push_back(s.id);
+    if (news.count(s.id)) byDay[s.Day()].second.push_back(s.id);
+  }
+  for (const auto& [stripDay, batches] : byDay) {
+    const auto& [oldOfDay, newOfDay] = batches;
+    if (newOfDay.empty()) {
+      plan.refusal = "ninguna tira del lote nuevo es del " + stripDay;
+      return plan;
+    }
+    if (oldOfDay.size() != newOfDay.size()) {
+      plan.refusal = "el " + stripDay + " tiene " + std::to_string(oldOfDay.size()) + " tiras del lote antiguo y " +
+                     std::to_string(newOfDay.size()) + " del nuevo: cada tira antigua necesita una nueva del mismo día";
+      return plan;
+    }
+    for (std::size_t k = 0; k < oldOfDay.size(); ++k) plan.pairs.emplace_back(oldOfDay[k], newOfDay[k]);
   }
   for (const BaselinePeriod& p : history.periods) {
     if (p.baseline.firstDay <= day) plan.period = &p;

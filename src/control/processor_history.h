@@ -39,10 +39,12 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
 std::vector<RecordId> SuggestBaselineStrips(const std::vector<StripRecord>& strips,
                                             const std::vector<EventRecord>& events);
 
-// A film batch crossover on `day`: each old-batch strip paired with the
-// new-batch strip of its day, and the shift that makes on the baseline in
-// force that day. A refusal says why; `shiftRefused` when the pairs exist but
-// do not make a crossover (too few, too few days).
+// A film batch crossover on `day`: the k-th old-batch strip of each day
+// paired with the k-th new-batch strip of that day, in the record's order (a
+// day with unequal numbers of each is refused), and the mean shift of all the
+// pairs on the baseline in force that day. A refusal says why;
+// `shiftRefused` when the pairs exist but do not make a crossover (too few,
+// too few days).
 struct CrossoverPlan {
   std::vector<std::pair<RecordId, RecordId>> pairs;
   const BaselinePeriod* period = nullptr;

@@ -82,10 +82,12 @@ std::optional<Thousandths> ParseDensitySetting(const std::string& input) {
   if (whole.size() != 1 || fraction.size() > 3) return std::nullopt;
   Thousandths value = 0;
   int digits = 0;
-  for (char c : std::string(whole) + std::string(fraction)) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    ++digits;
+  for (std::string_view part : {whole, fraction}) {
+    for (char c : part) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+      ++digits;
+    }
   }
   for (; digits < 4; ++digits) value *= 10;
   if (value <= 0) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/system_error_text.h"
 
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kNulInName = "el nombre contiene un carácter nulo";
 
 bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+FileSyncFunction fileSync = ::fsync;
 
 // The reason for the error just reported by errno, or a general one when the
 // failing call left none.
@@ -115,7 +118,8 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
     return ErrnoReason(error, "error de escritura");
   }
   // A file system may report a full device only when the data is synced.
-  if (::fsync(file.handle()) != 0) {
+  errno = 0;
+  if (fileSync(file.handle()) != 0) {
     const int error = errno;
     file.cancelWriting();
     return ErrnoReason(error, "error de escritura");
@@ -124,6 +128,8 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
   if (!file.commit()) return ErrnoReason(errno, "no se pudo reemplazar el archivo");
   return {};
 }
+
+FileSyncFunction ReplaceFileSyncForTests(FileSyncFunction sync) { return std::exchange(fileSync, sync); }
 
 std::string RemoveOrdinaryFile(const std::string& path) {
   if (HoldsNul(path)) return kNulInName;

@@ -26,6 +26,12 @@ FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBy
 // the device node). Returns a Spanish reason, empty on success.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The sync WriteFileAtomically waits for before it renames (::fsync: 0, or -1
+// with errno set). Tests replace it to fail as a device that reports a full
+// disk only then; returns the one it replaces.
+using FileSyncFunction = int (*)(int fd);
+FileSyncFunction ReplaceFileSyncForTests(FileSyncFunction sync);
+
 // Removes an ordinary file (never a folder or a device). Returns a Spanish
 // reason, empty on success.
 std::string RemoveOrdinaryFile(const std::string& path);

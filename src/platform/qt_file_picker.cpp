@@ -14,9 +14,8 @@ std::vector<std::string> QtFilePicker::StripFiles(QWidget* parent) {
   return paths;
 }
 
-std::optional<std::string> QtFilePicker::Folder(QWidget* parent) {
-  const QString folder =
-      QFileDialog::getExistingDirectory(parent, QStringLiteral("Importar una carpeta de tiras"), QDir::homePath());
+std::optional<std::string> QtFilePicker::Folder(QWidget* parent, const QString& title) {
+  const QString folder = QFileDialog::getExistingDirectory(parent, title, QDir::homePath());
   if (folder.isEmpty()) return std::nullopt;
   return folder.toStdString();
 }

@@ -62,35 +62,55 @@ const QString& ReadingColumns() {
   return columns;
 }
 
-const QString& StripRunWithValue() {
-  static const QString sql = QStringLiteral(
-                                 "SELECT id, processor_id, taken_at, source_file, note, %1 "
-                                 "FROM strips ")
-                                 .arg(ReadingColumns());
-  return sql;
+// SQLite hands a text column over as UTF-16, translated from the UTF-8 it
+// stores, which S() turns back; as a BLOB the same bytes come as they are.
+// Every text was written through QString, so those bytes are valid UTF-8.
+const QString& StripRunWithValue(bool sqlite) {
+  static const QString columns = QStringLiteral("id, processor_id, taken_at, source_file, note, %1 ").arg(ReadingColumns());
+  static const QString text = QStringLiteral("SELECT %1FROM strips ").arg(columns);
+  static const QString bytes = [] {
+    QStringList names = columns.trimmed().split(QStringLiteral(", "));
+    for (qsizetype i = 2; i < names.size(); ++i) names[i] = QStringLiteral("CAST(%1 AS BLOB)").arg(names[i]);
+    return QStringLiteral("SELECT %1 FROM strips ").arg(names.join(QStringLiteral(", ")));
+  }();
+  return sqlite ? bytes : text;
+}
+
+// A text column read either way.
+std::string TextOf(const QVariant& value) {
+  if (value.typeId() != QMetaType::QByteArray) return S(value);
+  const QByteArray bytes = value.toByteArray();
+  return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
 StripRecord StripFrom(const QSqlQuery& q) {
   StripRecord s;
   s.id = q.value(0).toLongLong();
   s.processorId = q.value(1).toLongLong();
-  s.takenAt = S(q.value(2));
-  s.sourceFile = S(q.value(3));
-  s.note = S(q.value(4));
-  for (int i = 0; i < 21; ++i) s.readings[static_cast<std::size_t>(i)] = S(q.value(5 + i));
+  s.takenAt = TextOf(q.value(2));
+  s.sourceFile = TextOf(q.value(3));
+  s.note = TextOf(q.value(4));
+  for (int i = 0; i < 21; ++i) s.readings[static_cast<std::size_t>(i)] = TextOf(q.value(5 + i));
   return s;
 }
 
 // The 21 texts as one key, each prefixed by its length so no two lists of
-// texts share one; hashed to keep the index small.
+// texts share one; hashed to keep the index small. Records already hold
+// these keys, so the bytes hashed stay exactly these; they are gathered in
+// one buffer and hashed in one call.
 QString ReadingsKey(const std::array<std::string, 21>& readings) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
+  std::string bytes;
+  std::size_t size = 0;
+  for (const std::string& reading : readings) size += reading.size() + 21;
+  bytes.reserve(size);
   for (const std::string& reading : readings) {
-    const QByteArray length = QByteArray::number(qsizetype(reading.size())) + ':';
-    hash.addData(length);
-    hash.addData(QByteArrayView(reading.data(), qsizetype(reading.size())));
+    bytes += std::to_string(reading.size());
+    bytes += ':';
+    bytes += reading;
   }
-  return QString::fromLatin1(hash.result().toHex());
+  const QByteArray hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                                   QCryptographicHash::Sha256);
+  return QString::fromLatin1(hash.toHex());
 }
 
 void BindSerial(QSqlQuery& q, const Processor& p) {
@@ -280,6 +300,24 @@ bool RecordStore::AddProcessor(Processor& p) {
   return true;
 }
 
+std::optional<Processor> RecordStore::FindOrAddProcessor(const std::string& name, bool& added) {
+  error_.clear();
+  added = false;
+  // No error when another transaction has just added the name: PostgreSQL
+  // waits for it and then does nothing, where a plain INSERT would fail on
+  // the unique name once the other commits.
+  QSqlQuery q(Db());
+  if (!RunWithValue(q, QStringLiteral("INSERT INTO processors (name) VALUES (?) ON CONFLICT (name) DO NOTHING RETURNING id"),
+                    Q(name), "No se pudo añadir la procesadora")) {
+    return std::nullopt;
+  }
+  added = q.next();
+  q.finish();
+  std::optional<Processor> found = ProcessorWhere("name", Q(name));
+  if (!found && error_.empty()) error_ = "No se pudo leer la procesadora " + name;
+  return found;
+}
+
 bool RecordStore::UpdateProcessor(const Processor& p) {
   error_.clear();
   QSqlQuery q(Db());
@@ -306,15 +344,24 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   std::vector<StripRecord> out;
   QSqlQuery q(Db());
   q.setForwardOnly(true);
-  if (!RunWithValue(q, StripRunWithValue() + QStringLiteral("WHERE processor_id = ?"), static_cast<qlonglong>(processorId),
-              "No se pudieron leer las tiras")) {
+  // Counted first so the records are not moved as the list grows.
+  if (!RunWithValue(q, QStringLiteral("SELECT count(*) FROM strips WHERE processor_id = ?"),
+                    static_cast<qlonglong>(processorId), "No se pudieron leer las tiras")) {
+    return out;
+  }
+  if (q.next()) out.reserve(std::size_t(std::max<qlonglong>(0, q.value(0).toLongLong())));
+  const bool sqlite = address_.kind == DatabaseAddress::Kind::Sqlite;
+  if (!RunWithValue(q, StripRunWithValue(sqlite) + QStringLiteral("WHERE processor_id = ? ORDER BY taken_at, source_file, id"),
+              static_cast<qlonglong>(processorId), "No se pudieron leer las tiras")) {
     return out;
   }
   while (q.next()) out.push_back(StripFrom(q));
-  // The record's order, byte for byte whatever the database's collation.
-  std::sort(out.begin(), out.end(), [](const StripRecord& a, const StripRecord& b) {
+  // The record's order is byte for byte. SQLite's ORDER BY gives it; a
+  // PostgreSQL collation may not, and only then is the list sorted here.
+  const auto byteOrder = [](const StripRecord& a, const StripRecord& b) {
     return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
-  });
+  };
+  if (!std::is_sorted(out.begin(), out.end(), byteOrder)) std::sort(out.begin(), out.end(), byteOrder);
   return out;
 }
 

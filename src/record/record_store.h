@@ -51,6 +51,10 @@ class RecordStore {
   std::vector<Processor> Processors();
   std::optional<Processor> FindProcessor(const std::string& name);
   bool AddProcessor(Processor& processor);  // sets its id
+  // The processor of that name, added with the usual settings when the record
+  // has none; `added` says whether this call added it. A writer that adds the
+  // same name at the same time waits for the other and then reads its row.
+  std::optional<Processor> FindOrAddProcessor(const std::string& name, bool& added);
   bool UpdateProcessor(const Processor& processor);
 
   // The processor's strips in the order of the record: time, file name, id.

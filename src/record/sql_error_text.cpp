@@ -1,20 +1,60 @@
 #include "record/sql_error_text.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 namespace densilab {
+namespace {
+
+bool HasAny(const QString& text, const QStringList& parts) {
+  for (const QString& part : parts) {
+    if (text.contains(part, Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
+// A PostgreSQL failure by its SQLSTATE or, for a connection that never
+// started (libpq gives no SQLSTATE then), by libpq's own words; empty when
+// it is none of the common ones.
+std::string PostgresCause(const QString& code, const QString& text, bool connecting) {
+  if (code == QLatin1String("55P03") || code == QLatin1String("40P01")) return "la base de datos está ocupada";
+  if (code == QLatin1String("25006")) return "la base de datos es de solo lectura";
+  if (code == QLatin1String("53100")) return "no queda espacio en el servidor";
+  if (code == QLatin1String("3D000") ||
+      (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))) {
+    return "la base de datos no existe en el servidor";
+  }
+  if (code.startsWith(QLatin1String("28")) ||
+      HasAny(text, {QStringLiteral("authentication failed"), QStringLiteral("no password supplied"),
+                    QStringLiteral("password authentication"), QStringLiteral("no pg_hba.conf entry")}) ||
+      (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist")))) {
+    return "el servidor no aceptó el usuario o la contraseña";
+  }
+  if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")) ||
+      HasAny(text, {QStringLiteral("server closed the connection"), QStringLiteral("terminating connection"),
+                    QStringLiteral("no connection to the server"), QStringLiteral("connection to server was lost")})) {
+    return "se perdió la conexión con el servidor";
+  }
+  if (HasAny(text, {QStringLiteral("Connection refused"), QStringLiteral("No such file or directory"),
+                    QStringLiteral("timeout expired"), QStringLiteral("could not translate host name"),
+                    QStringLiteral("Is the server running"), QStringLiteral("No route to host"),
+                    QStringLiteral("Network is unreachable")})) {
+    return "el servidor no responde";
+  }
+  if (connecting) return "no se pudo conectar con el servidor";
+  return {};
+}
+
+}  // namespace
 
 std::string SqlErrorText(const QSqlError& error) {
   const QString code = error.nativeErrorCode();
-  // PostgreSQL reports a five-character SQLSTATE.
-  if (code.size() == 5) {
-    if (code == QLatin1String("55P03") || code == QLatin1String("40P01")) {
-      return "la base de datos está ocupada";
-    }
-    if (code == QLatin1String("25006")) return "la base de datos es de solo lectura";
-    if (code == QLatin1String("53100")) return "no queda espacio en el servidor";
-    if (code.startsWith(QLatin1String("28"))) return "el servidor no aceptó el usuario o la contraseña";
-    if (code == QLatin1String("3D000")) return "la base de datos no existe en el servidor";
+  // The driver's and the server's own words, on one line.
+  const QString own = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified();
+  if (error.driverText().startsWith(QLatin1String("QPSQL")) || code.size() == 5) {
+    const std::string cause =
+        PostgresCause(code, own, error.type() == QSqlError::ConnectionError);
+    if (!cause.empty()) return cause + (own.isEmpty() ? "" : " (texto del servidor: " + own.toStdString() + ")");
   }
   // SQLite reports its result code, the primary one in the low byte.
   const int primary = code.toInt() & 0xff;
@@ -32,8 +72,7 @@ std::string SqlErrorText(const QSqlError& error) {
       default: break;
     }
   }
-  const QString text = error.text().trimmed();
-  return "error de la base de datos (" + text.toStdString() + ")";
+  return "error de la base de datos (" + error.text().simplified().toStdString() + ")";
 }
 
 }  // namespace densilab

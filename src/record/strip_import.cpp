@@ -1,5 +1,8 @@
 #include "record/strip_import.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
 #include "record/strip_source.h"
@@ -13,6 +16,27 @@ namespace {
 std::string FileNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What the record refuses of a file the strip reader takes: the window shows
+// an empty box or drops what follows the 21st field, but a stored strip with
+// an empty reading, or one read shifted from a file with decimal commas,
+// would control as if it were real.
+std::string RecordRefusal(const StripParse& parse, std::string_view bytes, bool wholeFile) {
+  for (std::size_t i = 0; i < parse.readings.size(); ++i) {
+    const std::string& reading = parse.readings[i];
+    if (std::all_of(reading.begin(), reading.end(), IsBlankOrLineEnd)) {
+      return "la lectura " + std::to_string(i + 1) + " está vacía";
+    }
+  }
+  const std::string_view rest = bytes.substr(std::min(parse.end, bytes.size()));
+  if (!std::all_of(rest.begin(), rest.end(), IsBlankOrLineEnd)) {
+    return "la tira tiene más de 21 lecturas; ¿decimales con coma?";
+  }
+  if (!wholeFile) return "no es una tira: ocupa más de 64 KB";
+  return {};
 }
 
 }  // namespace
@@ -48,14 +72,10 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     return report;
   };
 
-  std::optional<Processor> processor = store.FindProcessor(request.processor);
-  if (!store.Error().empty()) return abandon(store.Error());
+  const std::optional<Processor> processor = store.FindOrAddProcessor(request.processor, report.newProcessor);
   if (!processor) {
-    Processor created;
-    created.name = request.processor;
-    if (!store.AddProcessor(created)) return abandon(store.Error());
-    processor = created;
-    report.newProcessor = true;
+    report.newProcessor = false;
+    return abandon(store.Error());
   }
 
   int done = 0;
@@ -75,10 +95,11 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     }
     if (!read.ok) {
       refusal = "no se pudo leer: " + read.error;
-    } else if (parse = ParseStrip(read.bytes, read.wholeFile); parse.error != StripParseError::None) {
-      refusal = DescribeParseError(parse);
-    } else if (!takenAt && !(takenAt = source.ModifiedAt(path))) {
-      refusal = "no se pudo leer su fecha";
+    } else {
+      parse = ParseStrip(read.bytes, read.wholeFile);
+      refusal = parse.error != StripParseError::None ? DescribeParseError(parse)
+                                                     : RecordRefusal(parse, read.bytes, read.wholeFile);
+      if (refusal.empty() && !takenAt && !(takenAt = source.ModifiedAt(path))) refusal = "no se pudo leer su fecha";
     }
     if (!refusal.empty()) {
       report.refused.emplace_back(path, refusal);

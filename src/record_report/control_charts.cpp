@@ -1,7 +1,8 @@
 #include "record_report/control_charts.h"
 
 #include <QChart>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
+#include <QDateTime>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
@@ -53,10 +54,10 @@ void ControlCharts::Build(Index index) {
   parts.chart = new QChart;
   parts.chart->setTitle(QString::fromUtf8(kTitles[index]));
   parts.chart->legend()->hide();
-  parts.chart->setMargins(QMargins(4, 2, 4, 2));
-  parts.axisX = new QDateTimeAxis;
-  parts.axisX->setFormat(QStringLiteral("dd/MM/yy"));
-  parts.axisX->setTickCount(7);
+  parts.chart->setMargins(QMargins(4, 2, 28, 2));  // room for the last date's label
+  parts.axisX = new QCategoryAxis;
+  parts.axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  parts.axisX->setTruncateLabels(false);  // a few whole dates, not many cut ones
   parts.axisY = new QValueAxis;
   parts.axisY->setLabelFormat(QStringLiteral("%+.2f"));
   parts.chart->addAxis(parts.axisX, Qt::AlignBottom);
@@ -112,6 +113,7 @@ void ControlCharts::SetHistory(const ProcessorHistory* history) {
   // The range stays as it was: the caller sets the one to show, and a
   // single fill then costs only the points it shows.
   if (!from_.isValid()) from_ = to_ = QDate::currentDate();
+  CollectNotes();
   for (int i = 0; i < kCount; ++i) Fill(static_cast<Index>(i));
 }
 
@@ -119,11 +121,12 @@ void ControlCharts::SetRange(QDate from, QDate to) {
   if (to < from) std::swap(from, to);
   from_ = from;
   to_ = to;
+  CollectNotes();
   for (int i = 0; i < kCount; ++i) Fill(static_cast<Index>(i));
 }
 
 void ControlCharts::AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2,
-                             const QColor& color, Qt::PenStyle style, const QString& label) {
+                             const QColor& color, Qt::PenStyle style) {
   auto* line = new QLineSeries;
   line->append(double(x1), y1);
   line->append(double(x2), y2);
@@ -133,20 +136,89 @@ void ControlCharts::AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2,
   line->attachAxis(parts.axisX);
   line->attachAxis(parts.axisY);
   parts.guides.push_back(line);
-  if (label.isEmpty()) return;
+}
+
+// A note's short tag over its line, the full text on hover.
+void ControlCharts::AddNoteMark(ChartParts& parts, qint64 x, double y, const GuideNote& note) {
   auto* mark = new QScatterSeries;
-  mark->append(double(x2), y2);
-  mark->setMarkerSize(1);
+  mark->append(double(x), y);
+  mark->setMarkerSize(6);
+  const QColor color = note.tag.startsWith(QLatin1Char('R')) ? QColor(90, 90, 90) : kEventColor;
   mark->setColor(color);
   mark->setBorderColor(color);
   mark->setPointLabelsVisible(true);
   mark->setPointLabelsColor(color);
   mark->setPointLabelsClipping(false);
-  mark->setPointLabelsFormat(label);
+  mark->setPointLabelsFormat(note.tag);
   parts.chart->addSeries(mark);
   mark->attachAxis(parts.axisX);
   mark->attachAxis(parts.axisY);
+  const QString text = note.text;
+  connect(mark, &QScatterSeries::hovered, this, [this, text](const QPointF&, bool state) {
+    if (state) emit noteHovered(text);
+  });
   parts.labels.push_back(mark);
+}
+
+// Grid lines at midnights, a whole number of days apart, five to ten of them:
+// each label names the day that begins at its line. The axis ends at the
+// first labelled midnight after the range.
+void ControlCharts::FillDateAxis(ChartParts& parts, qint64& end) const {
+  const qint64 days = from_.daysTo(to_) + 1;
+  // Of the steps giving five to nine intervals, the one ending nearest the range.
+  qint64 step = std::max<qint64>(1, (days + 8) / 9);
+  for (qint64 s = step, best = step * ((days + step - 1) / step) - days; s <= std::max<qint64>(step, (days + 4) / 5); ++s) {
+    const qint64 over = s * ((days + s - 1) / s) - days;
+    if (over < best) {
+      best = over;
+      step = s;
+    }
+  }
+  QCategoryAxis* axis = parts.axisX;
+  for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+  axis->setStartValue(double(StartOf(from_) - 1));
+  QDate day = from_;
+  for (;;) {
+    axis->append(day.toString(QStringLiteral("dd/MM/yy")), double(StartOf(day)));
+    if (day > to_) break;
+    day = day.addDays(step);
+  }
+  end = StartOf(day);
+}
+
+void ControlCharts::CollectNotes() {
+  notes_.clear();
+  noteTimes_.clear();
+  if (history_ == nullptr) return;
+  const qint64 begin = StartOf(from_);
+  const qint64 end = StartOf(to_.addDays(1));
+  std::vector<std::pair<qint64, GuideNote>> found;
+  for (const BaselinePeriod& period : history_->periods) {
+    const QDate day = QDate::fromString(QString::fromStdString(period.baseline.firstDay), Qt::ISODate);
+    const qint64 x = StartOf(day);
+    if (x < begin || x >= end) continue;
+    found.push_back({x, {QStringLiteral("R%1").arg(period.record.id),
+                         QStringLiteral("Referencia %1, desde el %2")
+                             .arg(period.record.id)
+                             .arg(day.toString(QStringLiteral("dd/MM/yyyy")))}});
+  }
+  for (const EventRecord& event : history_->events) {
+    const qint64 x = TimeOf(event.at);
+    if (x < begin || x >= end) continue;
+    QString text = QStringLiteral("%1 %2").arg(
+        QDateTime::fromMSecsSinceEpoch(x).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+        QString::fromUtf8(EventKindText(event.kind)));
+    if (!event.text.empty()) text += QStringLiteral(": ") + QString::fromStdString(event.text);
+    found.push_back({x, {QStringLiteral("S"), text}});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  int events = 0;  // numbered in time order
+  for (auto& [x, note] : found) {
+    if (note.tag == QStringLiteral("S")) note.tag += QString::number(++events);
+    note.text = note.tag + QStringLiteral(": ") + note.text;
+    noteTimes_.push_back(x);
+    notes_.push_back(std::move(note));
+  }
 }
 
 void ControlCharts::Fill(Index index) {
@@ -163,7 +235,9 @@ void ControlCharts::Fill(Index index) {
   parts.labels.clear();
 
   const qint64 begin = StartOf(from_);
-  const qint64 end = StartOf(to_.addDays(1)) - 1;
+  const qint64 end = StartOf(to_.addDays(1)) - 1;  // the last point shown
+  qint64 axisEnd = end;
+  FillDateAxis(parts, axisEnd);
   const auto first = std::lower_bound(parts.points.begin(), parts.points.end(), begin,
                                       [](const Point& p, qint64 x) { return p.x < x; });
   const auto last = std::upper_bound(first, parts.points.end(), end,
@@ -190,31 +264,42 @@ void ControlCharts::Fill(Index index) {
   // Symmetric, a little past the farthest point and the action line, a whole
   // number of tenths, so its five labels fall on round hundredths.
   const double top = std::ceil(std::max(extreme * 1.1, limit * 1.4) * 10) / 10;
-  parts.axisX->setRange(QDateTime::fromMSecsSinceEpoch(begin), QDateTime::fromMSecsSinceEpoch(end));
+  parts.axisX->setRange(double(begin), double(axisEnd));
   parts.axisY->setRange(-top, top);
   parts.axisY->setTickCount(5);
 
-  AddGuide(parts, begin, 0, end, 0, QColor(60, 60, 60), Qt::SolidLine);
+  AddGuide(parts, begin, 0, axisEnd, 0, QColor(60, 60, 60), Qt::SolidLine);
   if (index == Fog) {
-    AddGuide(parts, begin, fog, end, fog, LevelColor(Level::OutOfControl), Qt::DashLine);
+    AddGuide(parts, begin, fog, axisEnd, fog, LevelColor(Level::OutOfControl), Qt::DashLine);
   } else {
     for (double sign : {1.0, -1.0}) {
-      AddGuide(parts, begin, sign * warning, end, sign * warning, LevelColor(Level::Warning), Qt::DashLine);
-      AddGuide(parts, begin, sign * action, end, sign * action, LevelColor(Level::OutOfControl), Qt::DashLine);
+      AddGuide(parts, begin, sign * warning, axisEnd, sign * warning, LevelColor(Level::Warning), Qt::DashLine);
+      AddGuide(parts, begin, sign * action, axisEnd, sign * action, LevelColor(Level::OutOfControl), Qt::DashLine);
     }
   }
-  if (history_ == nullptr) return;
-  for (const BaselinePeriod& period : history_->periods) {
-    const qint64 x = StartOf(QDate::fromString(QString::fromStdString(period.baseline.firstDay), Qt::ISODate));
-    if (x < begin || x > end) continue;
-    AddGuide(parts, x, -top, x, top, QColor(90, 90, 90), Qt::DotLine,
-             QStringLiteral("Referencia %1").arg(period.record.id));
-  }
-  for (const EventRecord& event : history_->events) {
-    const qint64 x = TimeOf(event.at);
-    if (x < begin || x > end) continue;
-    AddGuide(parts, x, -top, x, top * 0.85, kEventColor, Qt::DashDotLine,
-             QString::fromUtf8(EventKindText(event.kind)));
+  // Each note's line, and its tag on the first of three rows under the top
+  // where it keeps clear of the tags before it; a tag with no room is left
+  // to the list and the hover. Tags start clear of the left axis's labels.
+  const double span = double(axisEnd - begin);
+  const double room = span * 0.06;
+  std::array<double, 3> rowEnds;
+  rowEnds.fill(-1e300);
+  for (std::size_t n = 0; n < notes_.size(); ++n) {
+    const qint64 x = noteTimes_[n];
+    const bool baseline = notes_[n].tag.startsWith(QLatin1Char('R'));
+    AddGuide(parts, x, -top, x, top, baseline ? QColor(90, 90, 90) : kEventColor,
+             baseline ? Qt::DotLine : Qt::DashDotLine);
+    connect(parts.guides.back(), &QLineSeries::hovered, this,
+            [this, text = notes_[n].text](const QPointF&, bool state) {
+              if (state) emit noteHovered(text);
+            });
+    const double at = std::max(double(x), double(begin) + room / 2);
+    for (std::size_t row = 0; row < rowEnds.size(); ++row) {
+      if (at - rowEnds[row] < room) continue;
+      rowEnds[row] = at;
+      AddNoteMark(parts, static_cast<qint64>(at), top * (0.8 - 0.3 * double(row)), notes_[n]);
+      break;
+    }
   }
 }
 

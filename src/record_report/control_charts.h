@@ -11,7 +11,7 @@
 
 #include <QChart>
 
-class QDateTimeAxis;
+class QCategoryAxis;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
@@ -47,9 +47,20 @@ class ControlCharts : public QObject {
   // The text a hover over the strip's point shows.
   QString PointText(Index index, int strip) const;
 
+  // The events and baselines the range shows, each as its short tag on the
+  // charts ("S1", "R2") and its full text: the list under the charts.
+  struct GuideNote {
+    QString tag;
+    QString text;
+  };
+  const std::vector<GuideNote>& Notes() const { return notes_; }
+  // The axis of dates: one grid line and label at each labelled midnight.
+  QCategoryAxis* DateAxis(Index index) const { return charts_[index].axisX; }
+
  signals:
   void stripHovered(int strip, const QString& text);
   void stripClicked(int strip);
+  void noteHovered(const QString& text);
 
  private:
   struct Point {
@@ -61,7 +72,7 @@ class ControlCharts : public QObject {
   };
   struct ChartParts {
     QPointer<QChart> chart;  // a view or a scene owns it once shown
-    QDateTimeAxis* axisX = nullptr;
+    QCategoryAxis* axisX = nullptr;
     QValueAxis* axisY = nullptr;
     QLineSeries* path = nullptr;
     std::array<QScatterSeries*, 3> byLevel{};
@@ -74,13 +85,18 @@ class ControlCharts : public QObject {
   void Build(Index index);
   void Fill(Index index);
   void AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2, const QColor& color,
-                Qt::PenStyle style, const QString& label = {});
+                Qt::PenStyle style);
+  void AddNoteMark(ChartParts& parts, qint64 x, double y, const GuideNote& note);
+  void FillDateAxis(ChartParts& parts, qint64& end) const;
+  void CollectNotes();
   int StripAt(Index index, const QPointF& point) const;
 
   const ProcessorHistory* history_ = nullptr;
   std::array<ChartParts, kCount> charts_;
   QDate from_;
   QDate to_;
+  std::vector<GuideNote> notes_;
+  std::vector<qint64> noteTimes_;
 };
 
 // The first and last day of the history, or today when it has no strip.

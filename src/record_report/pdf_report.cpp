@@ -80,6 +80,20 @@ class PageWriter {
 
 }  // namespace
 
+PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to) {
+  const std::string fromDay = from.toString(Qt::ISODate).toStdString();
+  const std::string toDay = to.toString(Qt::ISODate).toStdString();
+  const auto inside = [&](const std::string& day) { return day >= fromDay && day <= toDay; };
+  PeriodItems items;
+  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    if (inside(history.strips[i].Day())) items.strips.push_back(i);
+  }
+  for (std::size_t i = 0; i < history.events.size(); ++i) {
+    if (inside(history.events[i].at.substr(0, 10))) items.events.push_back(i);
+  }
+  return items;
+}
+
 QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -144,10 +158,13 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
   ControlCharts charts;
   charts.SetHistory(&history);
   charts.SetRange(from, to);
-  const double chartsHeight = std::min(page.Remaining(), page.Width() * 0.95);
+  const double notesHeight = double(charts.Notes().size()) * writer.resolution() * 9 / 72.0;
+  const double chartsHeight = std::min(page.Remaining() - std::min(notesHeight, page.Remaining() / 3), page.Width() * 0.95);
   page.Need(chartsHeight);
   PaintCharts(charts, page.Painter(), QRectF(0, page.Y(), page.Width(), chartsHeight));
   page.Advance(chartsHeight);
+  // The tags over the charts' lines, in full.
+  for (const ControlCharts::GuideNote& note : charts.Notes()) page.Text(note.text, 8, false, kEventColor);
 
   // The strips of the period.
   page.NewPage();
@@ -156,10 +173,10 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
   page.Row({QStringLiteral("Fecha"), QStringLiteral("Base+velo"), QStringLiteral("IV"), QStringLiteral("IC"),
             QStringLiteral("Grad. medio"), QStringLiteral("Estado"), QStringLiteral("Nota")},
            widths, true);
+  const PeriodItems items = ItemsOfPeriod(history, from, to);
   int rows = 0;
-  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+  for (const std::size_t i : items.strips) {
     const StripRecord& s = history.strips[i];
-    if (s.Day() < fromDay || s.Day() > toDay) continue;
     const std::optional<StripControl>& c = history.control[i];
     const auto value = [&](const IndexControl& index) {
       return QStringLiteral("%1 (%2)").arg(Density(index.value), Signed(index.difference));
@@ -177,9 +194,8 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
 
   page.Text(QStringLiteral("Sucesos del periodo"), 12, true);
   int events = 0;
-  for (const EventRecord& e : history.events) {
-    const std::string day = e.at.substr(0, 10);
-    if (day < fromDay || day > toDay) continue;
+  for (const std::size_t i : items.events) {
+    const EventRecord& e = history.events[i];
     page.Text(QStringLiteral("%1  %2%3")
                   .arg(ShownMinute(e.at),
                        QString::fromUtf8(EventKindText(e.kind)),

@@ -28,6 +28,7 @@ BaselineDialog::BaselineDialog(const ProcessorHistory& history, QWidget* parent)
       this));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("tiras"));
+  AddStripFilter(list_, layout, this);
   const std::vector<RecordId> suggested = SuggestBaselineStrips(history.strips, history.events);
   for (const StripRecord& s : history.strips) {
     auto* item = new QListWidgetItem(
@@ -36,6 +37,7 @@ BaselineDialog::BaselineDialog(const ProcessorHistory& history, QWidget* parent)
             .arg(ShownTime(s.takenAt), Q(s.sourceFile), Q(s.readings[9])),
         list_);
     item->setData(Qt::UserRole, static_cast<qlonglong>(s.id));
+    item->setData(kStripTimeRole, ShownTime(s.takenAt));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool tick = std::find(suggested.begin(), suggested.end(), s.id) != suggested.end();
     item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
@@ -49,7 +51,7 @@ BaselineDialog::BaselineDialog(const ProcessorHistory& history, QWidget* parent)
             ->button(QDialogButtonBox::Ok);
   connect(list_, &QListWidget::itemChanged, this, &BaselineDialog::Update);
   Update();
-  if (!suggested.empty()) list_->scrollToItem(list_->item(0));
+  ScrollToTickedWhenShown(list_);
 }
 
 std::vector<RecordId> BaselineDialog::Chosen() const {

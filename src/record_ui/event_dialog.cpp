@@ -35,10 +35,12 @@ QListWidget* StripList(const ProcessorHistory& history, const std::vector<Record
                                               Q(s.sourceFile)),
                                      list);
     item->setData(Qt::UserRole, static_cast<qlonglong>(s.id));
+    item->setData(kStripTimeRole, ShownTime(s.takenAt));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool tick = std::find(ticked.begin(), ticked.end(), s.id) != ticked.end();
     item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
   }
+  ScrollToTickedWhenShown(list);
   return list;
 }
 
@@ -85,10 +87,12 @@ EventDialog::EventDialog(const ProcessorHistory& history, const EventRecord& eve
   auto* oldColumn = new QVBoxLayout;
   oldColumn->addWidget(new QLabel(QStringLiteral("Lote antiguo"), crossover_));
   old_ = StripList(history, olds, crossover_, "loteAntiguo");
+  AddStripFilter(old_, oldColumn, crossover_);
   oldColumn->addWidget(old_);
   auto* newColumn = new QVBoxLayout;
   newColumn->addWidget(new QLabel(QStringLiteral("Lote nuevo"), crossover_));
   new_ = StripList(history, news, crossover_, "loteNuevo");
+  AddStripFilter(new_, newColumn, crossover_);
   newColumn->addWidget(new_);
   batches->addLayout(oldColumn);
   batches->addLayout(newColumn);

@@ -51,15 +51,23 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
     box->setMaxLength(32);
     box->setAlignment(Qt::AlignRight);
     box->installEventFilter(this);
-    connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
-      const QString single = QString::fromStdString(SingleLineText(text.toStdString()));
-      if (single != text) box->setText(single);
-      Redraw();
-    });
+    // Any change of the box reaches the model; once left, the box shows the
+    // reading as it will be stored ("1,09" becomes "1.09").
+    connect(box, &QLineEdit::textChanged, this, [this, row](const QString& text) { Typed(row, text); });
+    connect(box, &QLineEdit::editingFinished, this, [this, row] { ShowRow(row); });
+    // Enter takes the typed reading and moves on, as the densitometer does.
+    connect(box, &QLineEdit::returnPressed, this, [this, row] { SetCurrentRow(row + 1); });
     grid->addWidget(box, row - 1, 1);
     boxes_[static_cast<std::size_t>(row - 1)] = box;
   }
-  layout->addWidget(readings);
+  auto* left = new QVBoxLayout;
+  left->addWidget(readings);
+  refusal_ = new QLabel(this);
+  refusal_->setObjectName(QStringLiteral("lecturaRechazada"));
+  refusal_->setWordWrap(true);
+  refusal_->setMaximumWidth(readings->sizeHint().width());
+  left->addWidget(refusal_);
+  layout->addLayout(left);
 
   auto* right = new QVBoxLayout;
   auto* portRow = new QHBoxLayout;
@@ -74,6 +82,7 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
     port_->setCurrentText(saved);
   }
   connect_ = new QPushButton(QStringLiteral("Conectar"), this);
+  connect_->setAutoDefault(false);  // Enter in a box is a reading, never a reconnection
   connect_->setObjectName(QStringLiteral("conectar"));
   connect(connect_, &QPushButton::clicked, this, &NewStripDialog::Connect);
   portRow->addWidget(new QLabel(QStringLiteral("Densitómetro:"), this));
@@ -106,11 +115,13 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
                        this);
   folder_->setObjectName(QStringLiteral("carpeta"));
   auto* save = new QPushButton(QStringLiteral("Guardar"), this);
+  save->setAutoDefault(false);
   save->setObjectName(QStringLiteral("guardar"));
   connect(save, &QPushButton::clicked, this, [this] {
     if (Save()) accept();
   });
   auto* close = new QPushButton(QStringLiteral("Cerrar"), this);
+  close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   saveRow->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
   saveRow->addWidget(time_);
@@ -130,19 +141,58 @@ NewStripDialog::~NewStripDialog() {
   reader_.Attach(nullptr);
 }
 
+void NewStripDialog::reject() {
+  if (strip_.Dirty()) {
+    const Message ask{"¿Descartar las lecturas?", "Nueva tira", MessageIcon::Question};
+    if (services_.messages.Show(ask) != MessageAnswer::Yes) return;
+  }
+  QDialog::reject();
+}
+
+void NewStripDialog::done(int result) {
+  reader_.Attach(nullptr);
+  connection_.reset();
+  QDialog::done(result);
+}
+
 bool NewStripDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
     for (int row = 1; row <= ReadingTable::kRows; ++row) {
-      if (watched == Box(row)) current_ = row;
+      if (watched == Box(row)) strip_.Choose(row);
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void NewStripDialog::SetCurrentRow(int row) {
-  current_ = std::clamp(row, 1, ReadingTable::kRows);
-  Box(current_)->setFocus();
-  Box(current_)->selectAll();
+  strip_.Choose(row);
+  Box(strip_.Current())->setFocus();
+  Box(strip_.Current())->selectAll();
+}
+
+void NewStripDialog::Typed(int row, const QString& text) {
+  const QString single = QString::fromStdString(SingleLineText(text.toStdString()));
+  if (single != text) {
+    Box(row)->setText(single);  // a pasted line break, as the box shows it; comes back here
+    return;
+  }
+  if (Q(strip_.Shown(row)) == text) return;  // the model's own text, shown
+  strip_.Type(row, text.toStdString());
+  ShowRefusal();
+  Redraw();
+}
+
+void NewStripDialog::ShowRow(int row) {
+  const QString shown = Q(strip_.Shown(row));
+  if (Box(row)->text() != shown) Box(row)->setText(shown);
+}
+
+void NewStripDialog::ShowRefusal() {
+  const int row = strip_.FirstRefused();
+  refusal_->setText(row == 0 ? QString()
+                             : QStringLiteral("Lectura %1: «%2» %3.")
+                                   .arg(QString::number(row), Q(strip_.Shown(row)),
+                                        Q(strip_.Refusal(row))));
 }
 
 void NewStripDialog::Connect() {
@@ -166,7 +216,7 @@ void NewStripDialog::Connect() {
   reader_.Attach(connection_->Device());
   portStatus_->setText(QStringLiteral("Conectado a %1: cada lectura va a la casilla elegida.").arg(name));
   connect_->setText(QStringLiteral("Reconectar"));
-  SetCurrentRow(current_);
+  SetCurrentRow(strip_.Current());
 }
 
 void NewStripDialog::Lost(const QString& why) {
@@ -177,22 +227,22 @@ void NewStripDialog::Lost(const QString& why) {
 }
 
 void NewStripDialog::Take(const InstrumentLine& line) {
+  std::string why = line.why;
   if (line.kind == InstrumentLine::Kind::Reading) {
-    Box(current_)->setText(Q(line.reading));
-    Redraw();
-    SetCurrentRow(current_ + 1);
-    return;
+    const int row = strip_.Current();
+    why = strip_.Take(line.reading);
+    if (why.empty()) {
+      ShowRow(row);
+      ShowRefusal();
+      Redraw();
+      SetCurrentRow(strip_.Current());
+      return;
+    }
   }
   if (line.text.empty()) return;  // a blank line between readings
-  const QString mark = line.kind == InstrumentLine::Kind::Refused ? QStringLiteral("no tomada") : QStringLiteral("ignorada");
-  ignored_->addItem(QStringLiteral("«%1»: %2, %3").arg(Q(line.text), mark, Q(line.why)));
+  const QString mark = line.kind == InstrumentLine::Kind::Ignored ? QStringLiteral("ignorada") : QStringLiteral("no tomada");
+  ignored_->addItem(QStringLiteral("«%1»: %2, %3").arg(Q(line.text), mark, Q(why)));
   ignored_->scrollToBottom();
-}
-
-int NewStripDialog::FilledRows() const {
-  int filled = 0;
-  for (QLineEdit* box : boxes_) filled += box->text().trimmed().isEmpty() ? 0 : 1;
-  return filled;
 }
 
 void NewStripDialog::Redraw() {
@@ -200,17 +250,17 @@ void NewStripDialog::Redraw() {
   int last = 0;
   double top = 0;
   for (int row = 1; row <= ReadingTable::kRows; ++row) {
-    table.SetReading(row, Box(row)->text().toStdString());
-    if (!Box(row)->text().trimmed().isEmpty()) {
+    table.SetReading(row, strip_.Reading(row));
+    if (!strip_.Reading(row).empty()) {
       last = row;
       top = std::max(top, table.Density(row));
     }
   }
-  if (FilledRows() < ReadingTable::kRows) {
+  if (!strip_.Complete()) {
     // The curve so far, on the scale of its highest reading.
     plot_.DrawUpTo(last, top);
     indices_->setText(QStringLiteral("Los índices aparecen con las 21 lecturas (faltan %1).")
-                          .arg(ReadingTable::kRows - FilledRows()));
+                          .arg(ReadingTable::kRows - strip_.Filled()));
     return;
   }
   // All in: as the Densilab window after "CARGAR + cálculos".
@@ -228,9 +278,7 @@ void NewStripDialog::Redraw() {
   StripRecord strip;
   strip.id = -1;
   strip.takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
-  for (int row = 1; row <= ReadingTable::kRows; ++row) {
-    strip.readings[static_cast<std::size_t>(row - 1)] = table.Reading(row);
-  }
+  strip.readings = strip_.Readings();
   std::vector<StripRecord> strips = history_.strips;
   strips.push_back(strip);
   std::vector<BaselineRecord> baselines;
@@ -243,7 +291,13 @@ void NewStripDialog::Redraw() {
 }
 
 bool NewStripDialog::Save() {
-  if (FilledRows() < ReadingTable::kRows) {
+  if (const int row = strip_.FirstRefused(); row != 0) {
+    services_.messages.Show({"La lectura " + std::to_string(row) + " («" + strip_.Shown(row) + "») " +
+                                 strip_.Refusal(row) + ": corríjala antes de guardar.",
+                             "Nueva tira", MessageIcon::Exclamation});
+    return false;
+  }
+  if (!strip_.Complete()) {
     services_.messages.Show({"Faltan lecturas: la tira necesita las 21.", "Nueva tira", MessageIcon::Exclamation});
     return false;
   }
@@ -251,7 +305,8 @@ bool NewStripDialog::Save() {
   processor.stripFolder = stripFolder_;
   if (processor.stripFolder.empty()) {
     // Chosen once per processor and kept in its settings.
-    const auto folder = services_.picker.Folder(this);
+    const auto folder =
+        services_.picker.Folder(this, QStringLiteral("Carpeta de las tiras de %1").arg(Q(processor.name)));
     if (!folder) return false;
     processor.stripFolder = *folder;
     if (const WriteOutcome saved = SaveProcessor(services_.store, processor); !saved) {
@@ -269,23 +324,18 @@ bool NewStripDialog::Save() {
     if (services_.messages.Show(ask) != MessageAnswer::Yes) return false;
   }
 
-  // The stored form, in the boxes too, as the Densilab window saves it.
   NewStrip strip;
   strip.processorId = processor.id;
   strip.takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
-  for (int row = 1; row <= ReadingTable::kRows; ++row) {
-    strip.readings[static_cast<std::size_t>(row - 1)] = NormalizeReading(Box(row)->text().toStdString());
-  }
+  strip.readings = strip_.Readings();  // already in their stored form, as the boxes show them
   strip.folder = processor.stripFolder;
   strip.name = name;
   if (const WriteOutcome saved = SaveNewStrip(services_.store, services_.files, strip); !saved) {
     services_.messages.Show({Sentence(saved.reason).toStdString(), "Nueva tira", MessageIcon::Exclamation});
     return false;
   }
-  const StripReadings& readings = strip.readings;
-  for (int row = 1; row <= ReadingTable::kRows; ++row) {
-    Box(row)->setText(Q(readings[static_cast<std::size_t>(row - 1)]));
-  }
+  strip_.MarkSaved();
+  for (int row = 1; row <= ReadingTable::kRows; ++row) ShowRow(row);
   savedPath_ = Q(path);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "instrument/densitometer_reader.h"
+#include "instrument/strip_reading.h"
 #include "control/processor_history.h"
 #include "record_ui/strip_plot.h"
 
@@ -36,8 +37,10 @@ struct NewStripServices {
 // densitometer into the current box (the focus then moves on; a box can be
 // chosen again to re-read it), the curve growing as they come, the indices
 // once all 21 are in, and "Guardar": the strip file (the Densilab window's
-// format, written whole) and the record's row, both or neither. The port is
-// open only while the dialog is.
+// format, written whole) and the record's row, both or neither. The readings
+// are a StripInProgress, in their stored form: the boxes show it, so the
+// curve, the preview and what is saved read the same numbers. Closing with
+// readings not saved asks first. The port is open only while the dialog is.
 class NewStripDialog : public QDialog {
   Q_OBJECT
  public:
@@ -46,7 +49,8 @@ class NewStripDialog : public QDialog {
 
   void Connect();                  // opens the port named in the port box
   void SetCurrentRow(int row);     // the box the next reading goes into
-  int CurrentRow() const { return current_; }
+  int CurrentRow() const { return strip_.Current(); }
+  const StripInProgress& Strip() const { return strip_; }
   bool Save();                     // true once both file and row are stored
   QString SavedPath() const { return savedPath_; }
 
@@ -56,16 +60,23 @@ class NewStripDialog : public QDialog {
   QListWidget* Ignored() const { return ignored_; }
   QLabel* PortStatus() const { return portStatus_; }
   QLabel* Indices() const { return indices_; }
+  QLabel* Refusal() const { return refusal_; }
   const ImageCanvas& Canvas() const { return plot_.Canvas(); }
   DensitometerReader& Reader() { return reader_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ public slots:
+  void reject() override;      // "Cerrar", Escape and the window's close button
+  void done(int result) override;  // closes the port, however the dialog ends
+
  private:
   void Take(const InstrumentLine& line);
+  void Typed(int row, const QString& text);
+  void ShowRow(int row);  // the box as the model holds it
+  void ShowRefusal();
   void Redraw();
-  int FilledRows() const;
   void Lost(const QString& why);
 
   const ProcessorHistory& history_;
@@ -73,8 +84,8 @@ class NewStripDialog : public QDialog {
   StripPlot plot_;
   std::unique_ptr<InstrumentConnection> connection_;
   DensitometerReader reader_;
+  StripInProgress strip_;
   std::array<QLineEdit*, ReadingTable::kRows> boxes_{};
-  int current_ = 1;
   QComboBox* port_ = nullptr;
   QPushButton* connect_ = nullptr;
   QLabel* portStatus_ = nullptr;
@@ -82,6 +93,7 @@ class NewStripDialog : public QDialog {
   QDateTimeEdit* time_ = nullptr;
   QLabel* folder_ = nullptr;
   QLabel* indices_ = nullptr;
+  QLabel* refusal_ = nullptr;
   QString savedPath_;
   std::string stripFolder_;  // the processor's, once chosen
 };

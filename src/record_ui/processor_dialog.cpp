@@ -4,12 +4,14 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "control/record_input.h"
 #include "record_ui/dialog_parts.h"
+#include "record_ui/file_picker.h"
 
 namespace densilab {
 namespace {
@@ -32,7 +34,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-ProcessorDialog::ProcessorDialog(const Processor& processor, QWidget* parent)
+ProcessorDialog::ProcessorDialog(const Processor& processor, FilePicker& picker, QWidget* parent)
     : QDialog(parent), result_(processor) {
   setWindowTitle(processor.id == 0 ? QStringLiteral("Nueva procesadora") : QStringLiteral("Procesadora"));
   auto* layout = new QVBoxLayout(this);
@@ -40,6 +42,8 @@ ProcessorDialog::ProcessorDialog(const Processor& processor, QWidget* parent)
   const auto field = [&](const char* name, const QString& label, const std::string& text) {
     auto* edit = new QLineEdit(Q(text), this);
     edit->setObjectName(QString::fromLatin1(name));
+    // Wide enough for a place, a chemistry's name or the port's hint.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 44);
     form->addRow(label, edit);
     return edit;
   };
@@ -73,7 +77,20 @@ ProcessorDialog::ProcessorDialog(const Processor& processor, QWidget* parent)
                    {"space", "none", "even", "odd", "mark"}, Q(processor.serial.parity));
   stopBits_ = choice("serialStopBits", QStringLiteral("Bits de parada"), {"1", "2"}, {"1", "2"},
                      QString::number(processor.serial.stopBits));
-  stripFolder_ = field("stripFolder", QStringLiteral("Carpeta de las tiras leídas"), processor.stripFolder);
+  // The folder beside its own "Examinar…" button, on the same row.
+  auto* folderRow = new QHBoxLayout;
+  stripFolder_ = new QLineEdit(Q(processor.stripFolder), this);
+  stripFolder_->setObjectName(QStringLiteral("stripFolder"));
+  browse_ = new QPushButton(QStringLiteral("Examinar…"), this);
+  browse_->setObjectName(QStringLiteral("examinar"));
+  folderRow->addWidget(stripFolder_, 1);
+  folderRow->addWidget(browse_);
+  form->addRow(QStringLiteral("Carpeta de las tiras leídas"), folderRow);
+  connect(browse_, &QPushButton::clicked, this, [this, &picker] {
+    if (const auto folder = picker.Folder(this, QStringLiteral("Carpeta de las tiras"))) {
+      stripFolder_->setText(Q(*folder));
+    }
+  });
   layout->addLayout(form);
   error_ = AddErrorLine(this, layout);
   AddConfirmButtons(this, layout, QStringLiteral("Aceptar"), [this] { Check(); });

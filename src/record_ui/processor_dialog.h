@@ -8,15 +8,19 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace densilab {
+
+class FilePicker;
 
 // A processor's name, details, targets and limits. OK checks everything and,
 // on a refusal, says why and keeps the dialog open with what was typed.
 class ProcessorDialog : public QDialog {
   Q_OBJECT
  public:
-  ProcessorDialog(const Processor& processor, QWidget* parent);
+  // `picker` answers the strip folder's "Examinar…".
+  ProcessorDialog(const Processor& processor, FilePicker& picker, QWidget* parent);
   // The processor as typed, once the dialog was accepted.
   const Processor& Result() const { return result_; }
   // Shows a refusal from outside (a database error) and keeps the text.
@@ -38,6 +42,7 @@ class ProcessorDialog : public QDialog {
   QComboBox* parity_;
   QComboBox* stopBits_;
   QLineEdit* stripFolder_;
+  QPushButton* browse_;
   QLabel* error_;
 };
 

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDateEdit>
 #include <QDragEnterEvent>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +18,8 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QScrollArea>
-#include <QSortFilterProxyModel>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -28,6 +30,7 @@
 
 #include "control/csv_export.h"
 #include "record/history_load.h"
+#include "record/output_guard.h"
 #include "record/record_store.h"
 #include "record/record_writes.h"
 #include "record/strip_import.h"
@@ -35,6 +38,7 @@
 #include "record_ui/baseline_dialog.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
+#include "record_ui/day_range_proxy.h"
 #include "record_ui/dialog_parts.h"
 #include "record_ui/events_dialog.h"
 #include "record_ui/file_picker.h"
@@ -45,6 +49,7 @@
 #include "record_report/status_colors.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
+#include "record_ui/typed_date_edit.h"
 #include "record_report/shown_time.h"
 #include "strip/file_service.h"
 #include "strip/message_service.h"
@@ -81,6 +86,9 @@ class DialogProgress : public ImportProgress {
 
 constexpr const char* kRangeNames[] = {"Último mes", "Tres meses", "Un año", "Todo", "Entre fechas"};
 
+// The user's own settings of the window: where the window was left.
+QSettings Settings() { return QSettings(QStringLiteral("Densilab"), QStringLiteral("densilab-registro")); }
+
 }  // namespace
 
 RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(services)) {
@@ -88,7 +96,7 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   setWindowTitle(QStringLiteral("Densilab Registro"));
   setWindowIcon(QIcon(QStringLiteral(":/densilab-registro.png")));
   setAcceptDrops(true);
-  resize(1280, 820);
+  resize(1340, 720);
   charts_ = new ControlCharts(this);
   model_ = new StripsModel(this);
   CreateWidgets();
@@ -97,8 +105,9 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
     // Said once, after the window shows; the window stays usable, empty.
     QTimer::singleShot(0, this, [this] { Fail(services_.openError, "Base de datos"); });
   } else {
-    LoadProcessors({});
+    LoadProcessors(Settings().value(QStringLiteral("procesadora")).toString());
   }
+  RestoreSettings();
 }
 
 RecordWindow::~RecordWindow() = default;
@@ -112,15 +121,20 @@ void RecordWindow::CreateWidgets() {
   range_ = new QComboBox(this);
   range_->setObjectName(QStringLiteral("rango"));
   for (const char* name : kRangeNames) range_->addItem(QString::fromUtf8(name));
-  from_ = new QDateEdit(this);
+  from_ = new TypedDateEdit(this);
   from_->setObjectName(QStringLiteral("desde"));
-  to_ = new QDateEdit(this);
+  to_ = new TypedDateEdit(this);
   to_->setObjectName(QStringLiteral("hasta"));
-  for (QDateEdit* edit : {from_, to_}) {
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setEnabled(false);
-    connect(edit, &QDateEdit::dateChanged, this, &RecordWindow::RangeChanged);
+  rangeError_ = new QLabel(this);
+  rangeError_->setObjectName(QStringLiteral("errorFecha"));
+  rangeError_->setStyleSheet(QStringLiteral("color: #b00000"));
+  for (TypedDateEdit* edit : {from_, to_}) {
+    // Always open to typing: a date typed or picked is the range between.
+    connect(edit, &QDateEdit::dateChanged, this, &RecordWindow::TypedDate);
+    connect(edit, &TypedDateEdit::refused, this, [this](const QString& typed) {
+      rangeError_->setText(QStringLiteral("«%1» no es una fecha: escriba día/mes/año, por ejemplo 05/11/2026.")
+                               .arg(typed));
+    });
   }
   rangeBar->addWidget(new QLabel(QStringLiteral("Mostrar:"), this));
   rangeBar->addWidget(range_);
@@ -128,9 +142,12 @@ void RecordWindow::CreateWidgets() {
   rangeBar->addWidget(from_);
   rangeBar->addWidget(new QLabel(QStringLiteral("hasta"), this));
   rangeBar->addWidget(to_);
-  rangeBar->addStretch();
+  rangeBar->addWidget(rangeError_, 1);
   range_->setCurrentIndex(static_cast<int>(Range::ThreeMonths));
-  connect(range_, &QComboBox::currentIndexChanged, this, &RecordWindow::RangeChanged);
+  connect(range_, &QComboBox::currentIndexChanged, this, [this] {
+    rangeError_->clear();
+    RangeChanged();
+  });
 
   auto* chartsBox = new QWidget(this);
   auto* chartsLayout = new QVBoxLayout(chartsBox);
@@ -141,14 +158,22 @@ void RecordWindow::CreateWidgets() {
     view->setObjectName(QStringLiteral("grafica%1").arg(i + 1));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(150);
-    chartsLayout->addWidget(view);
+    chartsLayout->addWidget(view, 1);
     views_.push_back(view);
   }
+  // The events and baselines of the charts' tags, in full; a few lines high,
+  // so that many do not squeeze the charts.
+  notes_ = new QListWidget(chartsBox);
+  notes_->setObjectName(QStringLiteral("notas"));
+  notes_->setMaximumHeight(notes_->fontMetrics().height() * 3 + 8);
+  chartsLayout->addWidget(notes_);
   connect(charts_, &ControlCharts::stripHovered, this,
           [](int, const QString& text) { QToolTip::showText(QCursor::pos(), text); });
+  connect(charts_, &ControlCharts::noteHovered, this,
+          [](const QString& text) { QToolTip::showText(QCursor::pos(), text); });
   connect(charts_, &ControlCharts::stripClicked, this, &RecordWindow::ShowStrip);
 
-  sorted_ = new QSortFilterProxyModel(this);
+  sorted_ = new DayRangeProxy(this);
   sorted_->setSourceModel(model_);
   sorted_->setSortRole(Qt::UserRole);
   table_ = new QTableView(this);
@@ -160,6 +185,8 @@ void RecordWindow::CreateWidgets() {
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setWordWrap(false);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) {
@@ -173,25 +200,33 @@ void RecordWindow::CreateWidgets() {
   auto* detailScroll = new QScrollArea(this);
   detailScroll->setWidget(detail_);
   detailScroll->setWidgetResizable(true);
-  // Fixed widths: sizing to contents would compute every row's gradient.
-  const int widths[StripsModel::kColumns] = {130, 110, 110, 110, 80, 170, 120};
-  for (int c = 0; c < StripsModel::kColumns; ++c) table_->horizontalHeader()->resizeSection(c, widths[c]);
+  // Widths of the longest usual texts, so that every column fits beside the
+  // charts on a 1366-pixel screen (a longer status or note shows whole on
+  // hover); sizing to contents would compute every row's gradient.
+  const char* const samples[StripsModel::kColumns] = {"2026-11-28 08:00", "0.200 (+0.00)", "0.200 (+0.00)",
+                                                      "0.200 (+0.00)", "Grad.", "fuera de control", "Nota"};
+  for (int c = 0; c < StripsModel::kColumns; ++c) {
+    table_->horizontalHeader()->resizeSection(
+        c, table_->fontMetrics().horizontalAdvance(QString::fromUtf8(samples[c])) + 14);
+  }
 
-  auto* lower = new QSplitter(Qt::Horizontal, this);
-  lower->addWidget(table_);
-  lower->addWidget(detailScroll);
-  lower->setStretchFactor(0, 1);
-  lower->setStretchFactor(1, 1);
-  auto* right = new QSplitter(Qt::Vertical, this);
-  right->addWidget(chartsBox);
-  right->addWidget(lower);
-  right->setStretchFactor(0, 1);
-  right->setStretchFactor(1, 1);
+  // The charts over the table in the middle; the chosen strip, its readings,
+  // results and curve, in a column of its own.
+  auto* middle = new QSplitter(Qt::Vertical, this);
+  middle->setObjectName(QStringLiteral("divisionGraficas"));
+  middle->addWidget(chartsBox);
+  middle->addWidget(table_);
+  middle->setStretchFactor(0, 3);
+  middle->setStretchFactor(1, 1);
+  middle->setSizes({480, 200});
   auto* main = new QSplitter(Qt::Horizontal, this);
+  main->setObjectName(QStringLiteral("divisionPrincipal"));
   main->addWidget(processors_);
-  main->addWidget(right);
+  main->addWidget(middle);
+  main->addWidget(detailScroll);
   main->setStretchFactor(1, 1);
-  main->setSizes({180, 1100});
+  main->setSizes({90, 650, 630});
+  splitters_ = {main, middle};
   setCentralWidget(main);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("estado"));
@@ -214,7 +249,7 @@ void RecordWindow::CreateActions() {
   add(QStringLiteral("Importar tiras…"), "importarTiras",
       [this] { ImportFiles(services_.picker.StripFiles(this)); });
   add(QStringLiteral("Importar carpeta…"), "importarCarpeta", [this] {
-    if (const auto folder = services_.picker.Folder(this)) ImportFiles({*folder});
+    if (const auto folder = services_.picker.Folder(this, QStringLiteral("Importar una carpeta de tiras"))) ImportFiles({*folder});
   });
   add(QStringLiteral("Nueva tira…"), "nuevaTira", [this] { NewStrip(); });
   add(QStringLiteral("Referencia…"), "referencia", [this] { ChooseBaseline(); });
@@ -236,17 +271,16 @@ void RecordWindow::Fail(const std::string& text, const char* title) {
 void RecordWindow::LoadProcessors(const QString& select) {
   const std::vector<Processor> all = services_.store.Processors();
   if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
-  QSignalBlocker block(processors_);
-  processors_->clear();
-  for (const Processor& p : all) processors_->addItem(Q(p.name));
-  block.unblock();
-  if (processors_->count() == 0) {
-    LoadProcessor({});
-    return;
+  {
+    // The list's own signal would load the chosen processor a first time;
+    // it is loaded once, below.
+    QSignalBlocker block(processors_);
+    processors_->clear();
+    for (const Processor& p : all) processors_->addItem(Q(p.name));
+    const auto found = processors_->findItems(select, Qt::MatchExactly);
+    if (processors_->count() > 0) processors_->setCurrentItem(found.isEmpty() ? processors_->item(0) : found.first());
   }
-  const auto found = processors_->findItems(select, Qt::MatchExactly);
-  processors_->setCurrentItem(found.isEmpty() ? processors_->item(0) : found.first());
-  if (processors_->currentItem()) LoadProcessor(processors_->currentItem()->text());
+  LoadProcessor(processors_->currentItem() ? processors_->currentItem()->text() : QString());
 }
 
 void RecordWindow::SelectProcessor(const QString& name) {
@@ -260,6 +294,10 @@ const ProcessorHistory* RecordWindow::Reload() {
 }
 
 void RecordWindow::LoadProcessor(const QString& name) {
+  // A reload of the same processor keeps the chosen strip and the scroll.
+  const bool same = history_ && Q(history_->processor.name) == name;
+  const RecordId chosen = same ? SelectedStripId() : 0;
+  const int scrolled = table_->verticalScrollBar()->value();
   charts_->SetHistory(nullptr);
   model_->SetHistory(nullptr);
   history_.reset();
@@ -280,8 +318,29 @@ void RecordWindow::LoadProcessor(const QString& name) {
   charts_->SetHistory(History());
   model_->SetHistory(History());
   RangeChanged();
-  if (history_ && !history_->strips.empty()) ShowStrip(static_cast<int>(history_->strips.size()) - 1);
+  if (history_ && !history_->strips.empty()) {
+    int strip = static_cast<int>(history_->strips.size()) - 1;
+    bool found = false;
+    for (std::size_t s = 0; chosen != 0 && s < history_->strips.size(); ++s) {
+      if (history_->strips[s].id == chosen) {
+        strip = static_cast<int>(s);
+        found = true;
+        break;
+      }
+    }
+    ShowStrip(strip);
+    if (found) table_->verticalScrollBar()->setValue(scrolled);
+  }
   UpdateStatus();
+}
+
+const QAbstractItemModel* RecordWindow::Rows() const { return sorted_; }
+QDateEdit* RecordWindow::FromEdit() const { return from_; }
+QDateEdit* RecordWindow::ToEdit() const { return to_; }
+
+RecordId RecordWindow::SelectedStripId() const {
+  const QModelIndex current = table_->currentIndex();
+  return current.isValid() ? current.data(StripsModel::IdRole).toLongLong() : 0;
 }
 
 void RecordWindow::UpdateStatus() {
@@ -307,11 +366,8 @@ void RecordWindow::SetRange(Range range) { range_->setCurrentIndex(static_cast<i
 
 void RecordWindow::RangeChanged() {
   const auto range = static_cast<Range>(range_->currentIndex());
-  const bool between = range == Range::Between;
-  from_->setEnabled(between);
-  to_->setEnabled(between);
   QDate from, to;
-  if (between) {
+  if (range == Range::Between) {
     from = from_->date();
     to = to_->date();
   } else {
@@ -325,7 +381,59 @@ void RecordWindow::RangeChanged() {
     from_->setDate(from);
     to_->setDate(to);
   }
+  if (to < from) std::swap(from, to);
   charts_->SetRange(from, to);
+  sorted_->SetDays(from, to);
+  ShowNotes();
+}
+
+// A date typed or picked in "desde" or "hasta": the range between them.
+void RecordWindow::TypedDate() {
+  if (!from_->Refused() && !to_->Refused()) rangeError_->clear();
+  if (range_->currentIndex() != static_cast<int>(Range::Between)) {
+    QSignalBlocker block(range_);
+    range_->setCurrentIndex(static_cast<int>(Range::Between));
+  }
+  RangeChanged();
+}
+
+void RecordWindow::ShowNotes() {
+  notes_->clear();
+  for (const ControlCharts::GuideNote& note : charts_->Notes()) notes_->addItem(note.text);
+  notes_->setVisible(notes_->count() > 0);
+}
+
+void RecordWindow::RestoreSettings() {
+  const QSettings settings = Settings();
+  if (settings.contains(QStringLiteral("desde"))) {
+    QSignalBlocker a(from_), b(to_);
+    from_->setDate(settings.value(QStringLiteral("desde")).toDate());
+    to_->setDate(settings.value(QStringLiteral("hasta")).toDate());
+  }
+  const int range = settings.value(QStringLiteral("rango"), static_cast<int>(Range::ThreeMonths)).toInt();
+  if (range >= 0 && range < range_->count()) range_->setCurrentIndex(range);
+  RangeChanged();
+  restoreGeometry(settings.value(QStringLiteral("ventana")).toByteArray());
+  for (QSplitter* splitter : splitters_) {
+    splitter->restoreState(settings.value(QStringLiteral("division/") + splitter->objectName()).toByteArray());
+  }
+}
+
+void RecordWindow::SaveSettings() const {
+  QSettings settings = Settings();
+  if (history_) settings.setValue(QStringLiteral("procesadora"), Q(history_->processor.name));
+  settings.setValue(QStringLiteral("rango"), range_->currentIndex());
+  settings.setValue(QStringLiteral("desde"), from_->date());
+  settings.setValue(QStringLiteral("hasta"), to_->date());
+  settings.setValue(QStringLiteral("ventana"), saveGeometry());
+  for (QSplitter* splitter : splitters_) {
+    settings.setValue(QStringLiteral("division/") + splitter->objectName(), splitter->saveState());
+  }
+}
+
+void RecordWindow::closeEvent(QCloseEvent* event) {
+  SaveSettings();
+  QMainWindow::closeEvent(event);
 }
 
 void RecordWindow::ShowStrip(int strip) {
@@ -410,7 +518,7 @@ void RecordWindow::EditProcessor() {
 }
 
 void RecordWindow::SaveProcessor(const Processor& processor) {
-  ProcessorDialog dialog(processor, this);
+  ProcessorDialog dialog(processor, services_.picker, this);
   // A refused save (a name already taken, the database) keeps the dialog
   // open with everything typed.
   while (dialog.exec() == QDialog::Accepted) {
@@ -425,6 +533,11 @@ void RecordWindow::SaveProcessor(const Processor& processor) {
 }
 
 bool RecordWindow::Write(const std::string& path, const QByteArray& bytes, const char* what) {
+  // Checked before anything is written: the record itself is never a file to save over.
+  if (const std::string refusal = OutputOverwritesRecord(path, services_.store.Address()); !refusal.empty()) {
+    Fail("No se ha grabado " + std::string(what) + ": " + refusal + ". Elija otro nombre.", "Error al grabar");
+    return false;
+  }
   const std::string error = services_.files.WriteWhole(path, bytes.toStdString());
   if (error.empty()) return true;
   Fail("No se pudo grabar " + std::string(what) + " " + path + ": " + error, "Error al grabar");

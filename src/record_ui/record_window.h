@@ -12,12 +12,15 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QListWidget;
-class QSortFilterProxyModel;
+class QAbstractItemModel;
+class QCloseEvent;
+class QSplitter;
 class QTableView;
 
 namespace densilab {
 
 class ControlCharts;
+class DayRangeProxy;
 class FilePicker;
 class FileService;
 class InstrumentPorts;
@@ -26,6 +29,7 @@ class RecordStore;
 class StripDetail;
 class StripSource;
 class StripsModel;
+class TypedDateEdit;
 
 struct RecordWindowServices {
   RecordStore& store;
@@ -67,10 +71,19 @@ class RecordWindow : public QMainWindow {
   QTableView* Table() const { return table_; }
   StripDetail* Detail() const { return detail_; }
   StripsModel* Model() const { return model_; }
+  // The table's rows (the range's strips, sorted), over Model().
+  const QAbstractItemModel* Rows() const;
+  // The id of the strip chosen in the table, or 0.
+  RecordId SelectedStripId() const;
+  QDateEdit* FromEdit() const;
+  QDateEdit* ToEdit() const;
+  // The events and baselines of the range, in full, under the charts.
+  QListWidget* Notes() const { return notes_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void SaveProcessor(const Processor& processor);
@@ -81,6 +94,10 @@ class RecordWindow : public QMainWindow {
   const ProcessorHistory* Reload();
   void ShowStrip(int strip);
   void RangeChanged();
+  void TypedDate();
+  void ShowNotes();
+  void RestoreSettings();
+  void SaveSettings() const;
   void Fail(const std::string& text, const char* title);
   bool Write(const std::string& path, const QByteArray& bytes, const char* what);
   void UpdateStatus();
@@ -89,12 +106,15 @@ class RecordWindow : public QMainWindow {
   std::optional<ProcessorHistory> history_;
   ControlCharts* charts_ = nullptr;
   StripsModel* model_ = nullptr;
-  QSortFilterProxyModel* sorted_ = nullptr;
+  DayRangeProxy* sorted_ = nullptr;
   QListWidget* processors_ = nullptr;
   std::vector<QChartView*> views_;
   QComboBox* range_ = nullptr;
-  QDateEdit* from_ = nullptr;
-  QDateEdit* to_ = nullptr;
+  TypedDateEdit* from_ = nullptr;
+  TypedDateEdit* to_ = nullptr;
+  QLabel* rangeError_ = nullptr;
+  QListWidget* notes_ = nullptr;
+  std::vector<QSplitter*> splitters_;
   QTableView* table_ = nullptr;
   StripDetail* detail_ = nullptr;
   QLabel* status_ = nullptr;

@@ -22,6 +22,8 @@ struct MethodRow {
 StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRatioF()) {
 
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 2, 4, 2);  // the readings, results and curve fit a 768-pixel screen
+  layout->setSpacing(4);
   title_ = new QLabel(QStringLiteral("Ninguna tira elegida"), this);
   title_->setObjectName(QStringLiteral("stripTitle"));
   layout->addWidget(title_);

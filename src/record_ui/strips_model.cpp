@@ -1,6 +1,7 @@
 #include "record_ui/strips_model.h"
 
 #include <QBrush>
+#include <QDate>
 
 #include "control/method_texts.h"
 #include "record_report/status_colors.h"
@@ -52,6 +53,8 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
                               : column == Speed       ? &control->speed
                               : column == Contrast    ? &control->contrast
                                                       : nullptr;
+  if (role == DayRole) return QDate::fromString(QString::fromStdString(strip.Day()), Qt::ISODate);
+  if (role == IdRole) return static_cast<qlonglong>(strip.id);
   if (role == Qt::DisplayRole) {
     switch (column) {
       case Date: return ShownMinute(strip.takenAt);
@@ -81,13 +84,17 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
     return QBrush(StatusColor(control).darker(150));
   } else if (role == Qt::ToolTipRole && column == Date) {
     return QString::fromStdString(strip.sourceFile);
+  } else if (role == Qt::ToolTipRole && (column == Status || column == Note)) {
+    return data(index, Qt::DisplayRole);  // the whole text, when the column cuts it
   }
   return {};
 }
 
 QVariant StripsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const names[] = {"Fecha", "Base + velo", "IV", "IC", "Grad. medio", "Estado", "Nota"};
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::ToolTipRole && section == Gradient) return QStringLiteral("Gradiente medio");
+  if (role != Qt::DisplayRole) return {};
+  static const char* const names[] = {"Fecha", "Base + velo", "IV", "IC", "Grad.", "Estado", "Nota"};
   return section >= 0 && section < kColumns ? QString::fromUtf8(names[section]) : QVariant();
 }
 

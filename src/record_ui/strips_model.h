@@ -16,6 +16,9 @@ class StripsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Column { Date, Fog, Speed, Contrast, Gradient, Status, Note, kColumns };
+  // The strip's day (a QDate), for the range; its id (a qlonglong).
+  static constexpr int DayRole = Qt::UserRole + 1;
+  static constexpr int IdRole = Qt::UserRole + 2;
 
   explicit StripsModel(QObject* parent = nullptr);
   void SetHistory(const ProcessorHistory* history);

@@ -45,10 +45,11 @@ void ReadingTable::SetReading(int row, std::string_view text) {
   std::string& reading = readings_[Index(row)];
   if (reading == text) return;
   reading.assign(text);
+  densities_[Index(row)] = TextToNumber(reading);
   if (listener_) listener_(row);
 }
 
-double ReadingTable::Density(int row) const { return TextToNumber(Reading(row)); }
+double ReadingTable::Density(int row) const { return densities_[Index(row)]; }
 
 const std::string& ReadingTable::StepCaption(int row) { return TheCaptions().step[Index(row)]; }
 

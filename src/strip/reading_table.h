@@ -27,7 +27,7 @@ class ReadingTable {
   const std::string& Reading(int row) const;
   void SetReading(int row, std::string_view text);
 
-  // The reading as a number, read afresh through TextToNumber.
+  // The reading as a number, as TextToNumber reads it: read once, when set.
   double Density(int row) const;
 
   static const std::string& StepCaption(int row);
@@ -44,6 +44,7 @@ class ReadingTable {
   static std::size_t Index(int row);
 
   std::array<std::string, kRows> readings_;
+  std::array<double, kRows> densities_{};
   std::function<void(int)> listener_;
 };
 

@@ -144,6 +144,7 @@ StripParse ParseStrip(std::string_view bytes, bool wholeFile) {
     }
   }
   if (std::memchr(bytes.data(), 0, pos)) result.error = StripParseError::NotText;
+  result.end = pos;
   return result;
 }
 

@@ -25,6 +25,7 @@ struct StripParse {
   StripParseError error = StripParseError::None;
   int row = 0;  // the reading at fault, for UnclosedQuote and FieldTooLong
   StripReadings readings;
+  std::size_t end = 0;  // the bytes the 21 fields took, the last one's line end or comma included
 };
 
 // Splits the start of a strip file into its first 21 fields: blanks before a

@@ -64,6 +64,24 @@ TEST_F(FileAccessTest, AWriteThatFailsPartWayKeepsTheOldFile) {
   EXPECT_EQ(Entries(), QStringList{"tira.qcw"});  // no temporary file left behind
 }
 
+// Some file systems (NFS, a full thin-provisioned disk) report a failed write
+// only when the data is synced: the save fails and the old file stays.
+TEST_F(FileAccessTest, AWriteThatFailsOnlyWhenSyncedKeepsTheOldFile) {
+  struct FailingSync {
+    FailingSync() : previous(ReplaceFileSyncForTests([](int) {
+      errno = ENOSPC;
+      return -1;
+    })) {}
+    ~FailingSync() { ReplaceFileSyncForTests(previous); }
+    FileSyncFunction previous;
+  } failing;
+  const std::string path = Path("tira.qcw");
+  Write(path, "old strip\r\n");
+  EXPECT_EQ(WriteFileAtomically(path, kStrip), SystemErrorText(ENOSPC));
+  EXPECT_EQ(Read(path), "old strip\r\n");
+  EXPECT_EQ(Entries(), QStringList{"tira.qcw"});
+}
+
 // A real full device: a small tmpfs filled to the last page.
 TEST_F(FileAccessTest, OnAFullDeviceTheOldFileStaysAndTheReasonIsSpanish) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small device needs root";

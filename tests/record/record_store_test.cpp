@@ -72,7 +72,8 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
   ASSERT_TRUE(store.AddProcessor(p)) << store.Error();
   StripRecord s = Strip(p.id, "2026-12-01T08:00:00");
   s.readings[3] = "1.5\r\n2'; --";
-  s.note = "nota con \"comillas\"";
+  s.note = "nota con \"comillas\", ñ y 𝄞";
+  s.sourceFile = "tira ñ.qcw";
   ASSERT_TRUE(store.AddStrip(s)) << store.Error();
   ASSERT_TRUE(store.Commit()) << store.Error();
 
@@ -84,6 +85,7 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
   ASSERT_EQ(strips.size(), 1u);
   EXPECT_EQ(strips[0].readings, s.readings);
   EXPECT_EQ(strips[0].note, s.note);
+  EXPECT_EQ(strips[0].sourceFile, s.sourceFile);
   EXPECT_EQ(store.HasStrip(s), std::optional<bool>(true));
   s.readings[20] = "2.85";
   EXPECT_EQ(store.HasStrip(s), std::optional<bool>(false));
@@ -188,6 +190,32 @@ TEST_P(RecordStoreTest, TheHistoryIsComputedFromTheStoredReadings) {
                                                 "fuera de control, tendencia", "fuera de control"}));
 }
 
+// Base+fog is controlled on each stored strip's own row 1 reading.
+TEST_P(RecordStoreTest, EachStoredStripControlsItsOwnBaseFogReading) {
+  Processor p;
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
+  BaselineRecord b;
+  b.processorId = p.id;
+  for (int day = 1; day <= 7; ++day) {
+    StripRecord s = Strip(p.id, "2026-12-0" + std::to_string(day) + "T08:00:00");
+    if (day == 6) s.readings[0] = "0.23";  // +0.03: at the limit
+    if (day == 7) s.readings[0] = "0.24";  // beyond it
+    ASSERT_TRUE(store.AddStrip(s));
+    if (day <= 5) b.stripIds.push_back(s.id);
+  }
+  ASSERT_TRUE(store.AddBaseline(b));
+  ASSERT_TRUE(store.Commit());
+  const HistoryLoad load = LoadHistory(store, *store.FindProcessor("P1"));
+  ASSERT_TRUE(load.history) << load.error;
+  const auto& control = load.history->control;
+  ASSERT_EQ(control.size(), 7u);
+  EXPECT_EQ(control[5]->fog.value, 230);
+  EXPECT_EQ(control[5]->fog.level, Level::InControl);
+  EXPECT_EQ(control[6]->fog.value, 240);
+  EXPECT_EQ(control[6]->fog.difference, 40);
+  EXPECT_EQ(StatusText(control[6]), "fuera de control");
+}
+
 TEST_P(RecordStoreTest, ADatabaseOfANewerVersionIsRefusedAndNotWritten) {
   ASSERT_EQ(store.Open(address), "");
   {
@@ -280,6 +308,37 @@ class SqliteFileTest : public ::testing::Test {
  protected:
   testing::TestDatabases databases;
 };
+
+// Records already hold these keys in their unique index: the key of a list
+// of readings never changes, or a strip imported again would be a new one.
+TEST_F(SqliteFileTest, TheReadingsKeyIsTheOneEarlierRecordsHold) {
+  DatabaseAddress a;
+  a.file = (databases.Folder() + "/keys.sqlite").toStdString();
+  RecordStore store;
+  ASSERT_EQ(store.Open(a), "");
+  Processor p;
+  p.name = "P1";
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.AddProcessor(p));
+  StripRecord s = Strip(p.id, "2026-12-01T08:00:00");
+  s.readings[3] = "ñ";  // lengths count bytes
+  s.readings[4] = "";
+  ASSERT_TRUE(store.AddStrip(s)) << store.Error();
+  ASSERT_TRUE(store.Commit());
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("keys"));
+  db.setDatabaseName(QString::fromStdString(a.file));
+  ASSERT_TRUE(db.open());
+  {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT readings_key FROM strips")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(),
+              QStringLiteral("fa2928636c1511add0e45d6a43c26d43a5ff371c6e0dbc3f31cec447cdd763fe"));
+  }
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("keys"));
+}
 
 TEST_F(SqliteFileTest, AFileThatIsNotADatabaseIsRefusedUntouched) {
   const QString path = databases.Folder() + "/notes.txt";

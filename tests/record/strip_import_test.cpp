@@ -9,13 +9,17 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "record/fake_strip_source.h"
 #include "record/record_store.h"
 #include "record/test_databases.h"
 #include "support/fake_files.h"
 #include "support/file_size_limit.h"
+#include "strip/strip_file.h"
+#include "strip/strip_format.h"
 
 namespace densilab {
 namespace {
@@ -118,8 +122,111 @@ TEST_P(StripImportTest, ACancelStoresNothing) {
   EXPECT_FALSE(store.FindProcessor("Sala 1"));
 }
 
+// What the strip window shows as empty boxes, or reads shifted from decimal
+// commas, is never stored as a strip: its readings would be controlled as
+// real. The window's own reader still opens these files.
+TEST_P(StripImportTest, AStripWithAnEmptyReadingOrMoreThan21IsRefused) {
+  std::string commas;
+  for (int row = 1; row <= 21; ++row) commas += "0," + std::to_string(10 + row) + "\r\n";
+  std::string blankRow = StripBytes();
+  blankRow.replace(blankRow.find("0.17"), 4, "   ");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* refusal;
+  } const cases[] = {
+      {"21 empty lines", [] {
+         std::string lines;
+         for (int row = 1; row <= 21; ++row) lines += "\r\n";
+         return lines;
+       }(), "la lectura 1 está vacía"},
+      {"128 KB of commas", std::string(128 * 1024, ','), "la lectura 1 está vacía"},
+      {"a row of blanks", blankRow, "la lectura 7 está vacía"},
+      {"an empty quoted last row", StripBytes("1.19", "\"\""), "la lectura 21 está vacía"},
+      {"decimal commas", commas, "la tira tiene más de 21 lecturas; ¿decimales con coma?"},
+      {"a 22nd reading", StripBytes() + "2.90\r\n", "la tira tiene más de 21 lecturas; ¿decimales con coma?"},
+      {"a 22nd field after a comma", StripBytes("1.19", "2.84,2.90"),
+       "la tira tiene más de 21 lecturas; ¿decimales con coma?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.files["/lab/tira02.qcw"] = c.bytes;
+    const ImportReport report =
+        ImportStrips(store, files, source, {"Sala 1", {"/lab/tira02.qcw"}, std::nullopt, false});
+    EXPECT_FALSE(report.stored);
+    ASSERT_EQ(report.refused.size(), 1u);
+    EXPECT_EQ(report.refused[0].second, c.refusal);
+    EXPECT_FALSE(store.FindProcessor("Sala 1"));
+    EXPECT_EQ(ParseStrip(c.bytes.substr(0, StripFile::kMaxStripBytes), c.bytes.size() <= StripFile::kMaxStripBytes)
+                  .error,
+              StripParseError::None);
+  }
+  // Blanks and line ends after the 21st reading are no more readings.
+  files.files["/lab/tira02.qcw"] = StripBytes() + "\r\n  \r\n\t\n";
+  const ImportReport report = ImportStrips(store, files, source, {"Sala 1", {"/lab/tira02.qcw"}, std::nullopt, false});
+  EXPECT_TRUE(report.stored) << (report.refused.empty() ? report.error : report.refused[0].second);
+  EXPECT_EQ(StoredStrips(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StripImportTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), testing::BackendName);
+
+// Two imports that create the same new processor at once: on PostgreSQL the
+// second waits for the first, as SQLite's writer lock makes it, and then
+// imports into the processor the first created.
+class ConcurrentImportTest : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(ConcurrentImportTest, TheSecondImportCreatingTheSameProcessorWaitsAndSucceeds) {
+  testing::TestDatabases databases;
+  std::string error;
+  const DatabaseAddress address = databases.Make(GetParam(), error);
+  ASSERT_EQ(error, "");
+  RecordStore first;
+  ASSERT_EQ(first.Open(address), "");
+  ASSERT_TRUE(first.Begin());
+  bool added = false;
+  const auto created = first.FindOrAddProcessor("Sala 1", added);
+  ASSERT_TRUE(created) << first.Error();
+  ASSERT_TRUE(added);
+
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  files.files["/lab/tira.qcw"] = StripBytes();
+  ImportReport report;
+  std::string openError;
+  std::thread second([&] {
+    RecordStore store;  // opened in the thread it runs in
+    RecordStore::Options patient;
+    patient.busyTimeoutMs = 120'000;
+    openError = store.Open(address, patient);
+    if (openError.empty()) {
+      report = ImportStrips(store, files, source, {"Sala 1", {"/lab/tira.qcw"}, "2026-12-01T08:00:00", false});
+    }
+  });
+  // Commit only once the second import waits on the first's new row.
+  bool waiting = false;
+  for (int poll = 0; poll < 600 && !waiting; ++poll) {
+    std::string notYet;
+    waiting = testing::TestDatabases::Exec(
+        address,
+        "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
+        "AND wait_event_type = 'Lock') THEN RAISE EXCEPTION 'not waiting yet'; END IF; END $$",
+        notYet);
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(waiting) << "the second import never waited on the first";
+  EXPECT_TRUE(first.Commit()) << first.Error();
+  second.join();
+  ASSERT_EQ(openError, "");
+  EXPECT_TRUE(report.stored) << report.error;
+  EXPECT_FALSE(report.newProcessor);
+  EXPECT_EQ(report.imported, 1);
+  const auto processors = first.Processors();
+  ASSERT_EQ(processors.size(), 1u);
+  EXPECT_EQ(first.StripsOf(created->id).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgres, ConcurrentImportTest, ::testing::Values(Backend::Postgres), testing::BackendName);
 
 // A record that runs out of room mid-import (a file size limit, as a full
 // disk fails part-way): nothing of that import is stored, the file is sound.
@@ -170,18 +277,28 @@ TEST(StripImportKilled, AKilledImportLeavesAllOrNothing) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray::fromStdString(StripBytes("1.19", "2." + std::to_string(10000 + i))));
   }
-  const QString db = folder.filePath("registro.sqlite");
   for (int attempt = 0; attempt < 2; ++attempt) {
+    // A record of its own each time (a killed import may leave a journal
+    // that never became hot), its schema made first, so that the only write
+    // of the program is the import.
+    const QString db = folder.filePath(QStringLiteral("registro-%1.sqlite").arg(attempt));
+    {
+      RecordStore store;
+      DatabaseAddress a;
+      a.file = db.toStdString();
+      ASSERT_EQ(store.Open(a), "");
+    }
+    const QString journal = db + "-journal";
+    const QString wal = db + "-wal";
     QProcess program;
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(QStringLiteral(DENSILAB_REGISTRO),
                   {"--db", db, "import", "--processor", "Sala 1", strips});
     ASSERT_TRUE(program.waitForStarted());
-    // Killed once it reports progress: inside the import's transaction.
-    QByteArray progress;
-    while (!progress.contains("Importando") && program.state() == QProcess::Running) {
-      program.waitForReadyRead(100);
-      progress += program.readAllStandardError();
+    // Killed once SQLite has its journal: inside the import's transaction
+    // (or, had it been too quick to catch, after it: all of it stored).
+    while (!QFile::exists(journal) && !QFile::exists(wal) && program.state() == QProcess::Running) {
+      program.waitForFinished(1);
     }
     program.kill();
     program.waitForFinished();

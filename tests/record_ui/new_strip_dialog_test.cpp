@@ -1,5 +1,6 @@
 #include "record_ui/new_strip_dialog.h"
 
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -8,10 +9,12 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -41,6 +44,11 @@ struct Instrument {
   }
   ~Instrument() { Unplug(); }
   void Send(const std::string& bytes) const { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  // Whether the dialog's side is open: the master hangs up once it is not.
+  bool PortOpen() const {
+    pollfd p{master, POLLIN, 0};
+    return ::poll(&p, 1, 0) >= 0 && (p.revents & POLLHUP) == 0;
+  }
   void Unplug() {
     if (master >= 0) ::close(master);
     master = -1;
@@ -59,9 +67,13 @@ bool WaitFor(const std::function<bool()>& done) {
 class FolderPicker : public FilePicker {
  public:
   std::vector<std::string> StripFiles(QWidget*) override { return {}; }
-  std::optional<std::string> Folder(QWidget*) override { return folder; }
+  std::optional<std::string> Folder(QWidget*, const QString& title) override {
+    titles.push_back(title);
+    return folder;
+  }
   std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   std::string folder;
+  QStringList titles;
 };
 
 class NewStripDialogTest : public ::testing::Test {
@@ -158,6 +170,7 @@ TEST_F(NewStripDialogTest, ReadsAStripFromTheInstrumentAcrossADisconnectAndSaves
   EXPECT_EQ(parse.readings, stored[0].readings);
   EXPECT_EQ(ComputeMethodTexts(parse.readings), ComputeMethodTexts(stored[0].readings));
   EXPECT_EQ(store.FindProcessor("Sala 1")->stripFolder, picker.folder);  // chosen once, kept
+  EXPECT_EQ(picker.titles, QStringList{"Carpeta de las tiras de Sala 1"});
 
   // The same file again: asked first; No changes nothing.
   messages.answers = {MessageAnswer::No};
@@ -188,6 +201,196 @@ TEST_F(NewStripDialogTest, AFileThatFailsLeavesNoRow) {
   EXPECT_FALSE(dialog.Save());
   EXPECT_EQ(messages.shown.at(0).text, "Faltan lecturas: la tira necesita las 21.");
   EXPECT_TRUE(fakeFiles.writes.size() == 1u);
+}
+
+// Step 10 typed by hand, the other 20 as in kExample; the baseline's speed
+// step is 10, at 1.20, so 1.09 is "atención" and a reading of 1 would be
+// "fuera de control".
+class TypedReadingTest : public NewStripDialogTest {
+ protected:
+  void SetUp() override {
+    NewStripDialogTest::SetUp();
+    BaselineRecord baseline;
+    baseline.processorId = history.processor.id;
+    baseline.createdAt = "2026-12-10T09:00:00";
+    ASSERT_TRUE(store.Begin());
+    for (int day = 1; day <= 5; ++day) {
+      StripRecord strip;
+      strip.processorId = history.processor.id;
+      strip.takenAt = "2026-12-0" + std::to_string(day) + "T08:00:00";
+      for (int row = 1; row <= 21; ++row) strip.readings[std::size_t(row - 1)] = kExample[row - 1];
+      strip.readings[9] = "1.20";
+      strip.sourceFile = "base" + std::to_string(day) + ".qcw";
+      ASSERT_TRUE(store.AddStrip(strip));
+      baseline.stripIds.push_back(strip.id);
+    }
+    ASSERT_TRUE(store.AddBaseline(baseline) && store.Commit()) << store.Error();
+    history = *LoadHistory(store, history.processor).history;
+  }
+  static QString Previewed(const NewStripDialog& dialog) {
+    const QString text = dialog.Indices()->text();
+    const int at = text.indexOf("Estado: ");
+    return at < 0 ? QString() : text.mid(at + 8);
+  }
+  // The status the record gives its strip of that time.
+  QString StoredStatus(const std::string& takenAt) {
+    const ProcessorHistory now = *LoadHistory(store, history.processor).history;
+    for (std::size_t i = 0; i < now.strips.size(); ++i) {
+      if (now.strips[i].takenAt == takenAt) return QString::fromStdString(StatusText(now.control[i]));
+    }
+    return {};
+  }
+};
+
+TEST_F(TypedReadingTest, WhatThePreviewShowsIsWhatTheRecordStores) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused, nothing stored
+    const char* status;
+  } const cases[] = {
+      {"1,09", "1.09", "atención"},
+      {"1.09", "1.09", "atención"},
+      {" 1.09 ", "1.09", "atención"},
+      {"+1.09", "1.09", "atención"},
+      {"1,2", "1.20", "en control"},
+      {"-0.01", nullptr, ""},
+      {"1,0,9", nullptr, ""},
+      {"abc", nullptr, ""},
+      {"", nullptr, ""},
+  };
+  int day = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("«") + c.typed + "»");
+    NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));  // so leaving a box is a focus change
+    for (int row = 1; row <= 21; ++row) {
+      if (row != 10) dialog.Box(row)->setText(kExample[row - 1]);
+    }
+    dialog.Box(10)->setFocus();
+    QTest::keyClicks(dialog.Box(10), c.typed);
+    EXPECT_EQ(Previewed(dialog), c.status);  // while still typing, already as it will be stored
+    QTest::keyClick(dialog.Box(10), Qt::Key_Tab);  // on to the next box
+    const std::string takenAt = "2026-12-" + std::to_string(++day) + "T08:00:00";
+    dialog.TimeBox()->setDateTime(QDateTime::fromString(QString::fromStdString(takenAt), Qt::ISODate));
+    EXPECT_EQ(Previewed(dialog), c.status);
+    messages.shown.clear();
+    const std::size_t before = Stored().size();
+    if (c.stored == nullptr) {
+      EXPECT_EQ(dialog.Box(10)->text(), c.typed);  // kept in sight to be mended
+      EXPECT_EQ(dialog.Refusal()->text().isEmpty(), *c.typed == '\0');
+      EXPECT_FALSE(dialog.Save());
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_NE(messages.shown[0].text.find(*c.typed == '\0' ? "Faltan lecturas" : "La lectura 10"),
+                std::string::npos)
+          << messages.shown[0].text;
+      EXPECT_EQ(Stored().size(), before);
+      continue;
+    }
+    EXPECT_EQ(dialog.Box(10)->text(), c.stored);  // shown as stored once typed
+    EXPECT_TRUE(dialog.Refusal()->text().isEmpty());
+    ASSERT_TRUE(dialog.Save()) << (messages.shown.empty() ? "" : messages.shown.back().text);
+    ASSERT_EQ(Stored().size(), before + 1);
+    const std::vector<StripRecord> stored = Stored();
+    const auto saved = std::find_if(stored.begin(), stored.end(), [&](const StripRecord& s) { return s.takenAt == takenAt; });
+    ASSERT_NE(saved, stored.end());
+    EXPECT_EQ(saved->readings[9], c.stored);
+    EXPECT_EQ(StoredStatus(takenAt), c.status);
+    QFile file(QString::fromStdString(picker.folder) + "/" + QString::fromStdString(saved->sourceFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ParseStrip(file.readAll().toStdString(), true).readings, saved->readings);
+  }
+}
+
+// Enter in a box takes the typed reading and moves to the next box, as a
+// reading from the densitometer does; it never presses a button of the dialog.
+TEST_F(NewStripDialogTest, EnterInABoxMovesOnAndPressesNothing) {
+  Instrument instrument;
+  ASSERT_GE(instrument.master, 0);
+  NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+  dialog.show();
+  dialog.PortBox()->setCurrentText(QString::fromStdString(instrument.port));
+  dialog.Connect();
+  std::vector<std::unique_ptr<QSignalSpy>> clicks;
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+  }
+  dialog.SetCurrentRow(3);
+  QTest::keyClicks(dialog.Box(3), "0,23");
+  QTest::keyClick(dialog.Box(3), Qt::Key_Return);
+  EXPECT_EQ(dialog.CurrentRow(), 4);
+  EXPECT_EQ(dialog.Box(3)->text(), "0.23");
+  EXPECT_TRUE(dialog.isVisible());
+  for (const auto& spy : clicks) EXPECT_EQ(spy->count(), 0);  // no button pressed, no reconnection
+  EXPECT_TRUE(messages.shown.empty());
+  instrument.Send("V0.27\r\n");
+  ASSERT_TRUE(WaitFor([&] { return dialog.Box(4)->text() == "0.27"; }));
+}
+
+// However the dialog is closed, readings not saved are only discarded when
+// the user says so; the port closes with the dialog.
+TEST_F(NewStripDialogTest, ClosingWithReadingsNotSavedAsksFirst) {
+  const std::vector<std::pair<const char*, std::function<void(NewStripDialog&)>>> ways = {
+      {"Cerrar", [](NewStripDialog& d) {
+         for (QPushButton* b : d.findChildren<QPushButton*>()) {
+           if (b->text() == "Cerrar") b->click();
+         }
+       }},
+      {"Escape", [](NewStripDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"the window's close button", [](NewStripDialog& d) { d.close(); }},
+  };
+  for (const auto& [name, closeIt] : ways) {
+    SCOPED_TRACE(name);
+    Instrument instrument;
+    ASSERT_GE(instrument.master, 0);
+    NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+    dialog.show();
+    dialog.PortBox()->setCurrentText(QString::fromStdString(instrument.port));
+    dialog.Connect();
+    ASSERT_TRUE(instrument.PortOpen());
+
+    // Nothing entered: closes without a question.
+    messages.shown.clear();
+    closeIt(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(instrument.PortOpen());
+
+    dialog.show();
+    dialog.Connect();
+    ASSERT_TRUE(instrument.PortOpen());
+    instrument.Send("V0.20\r\n");
+    ASSERT_TRUE(WaitFor([&] { return dialog.Box(1)->text() == "0.20"; }));
+    messages.answers = {MessageAnswer::No};
+    closeIt(dialog);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], (Message{"¿Descartar las lecturas?", "Nueva tira", MessageIcon::Question}));
+    EXPECT_TRUE(dialog.isVisible());  // No: nothing lost, still reading
+    EXPECT_TRUE(instrument.PortOpen());
+    EXPECT_EQ(dialog.Box(1)->text(), "0.20");
+
+    messages.answers = {MessageAnswer::Yes};
+    closeIt(dialog);
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(instrument.PortOpen());
+  }
+
+  // Once saved there is nothing to lose; typed again, there is.
+  NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+  dialog.show();
+  for (int row = 1; row <= 21; ++row) dialog.Box(row)->setText(kExample[row - 1]);
+  ASSERT_TRUE(dialog.Save());
+  messages.shown.clear();
+  dialog.close();
+  EXPECT_TRUE(messages.shown.empty());
+  dialog.show();
+  QTest::keyClicks(dialog.Box(2), "x");
+  messages.answers = {MessageAnswer::No};
+  dialog.close();
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 }  // namespace

@@ -7,6 +7,15 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QTest>
+#include <QTranslator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,8 +27,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <map>
 
+#include "platform/spanish_translations.h"
 #include "record/fake_strip_source.h"
+#include "record/history_load.h"
+#include "record/record_writes.h"
 #include "record/record_store.h"
 #include "record_ui/baseline_dialog.h"
 #include "record_report/control_charts.h"
@@ -63,7 +76,9 @@ class NoPorts : public InstrumentPorts {
 class NoPicker : public FilePicker {
  public:
   std::vector<std::string> StripFiles(QWidget*) override { return {}; }
-  std::optional<std::string> Folder(QWidget*) override { return std::nullopt; }
+  std::optional<std::string> Folder(QWidget*, const QString& title) override { return folderTitle = title, folder; }
+  std::optional<std::string> folder;
+  QString folderTitle;
   std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
     return saveAs;
   }
@@ -91,11 +106,20 @@ void WhenOpen(std::function<void(D*)> act) {
 
 void Confirm(QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
 
+// The window's remembered settings go to a folder of the test's, never to
+// the user's own.
+void KeepSettingsIn(const QTemporaryDir& folder) {
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
+  }
+}
+
 // A processor of ten days: five at the baseline's level, then the speed index
 // climbing by 0.04 a day from day 6.
 class RecordWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    KeepSettingsIn(folder);
     address.file = folder.filePath("registro.sqlite").toStdString();
     ASSERT_EQ(store.Open(address), "");
     const char* speeds[] = {"1.19", "1.20", "1.18", "1.19", "1.19", "1.23", "1.27", "1.31", "1.35", "1.39"};
@@ -228,6 +252,20 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   }
   EXPECT_EQ(model.data(model.index(9, StripsModel::Status), Qt::BackgroundRole).value<QBrush>().color(),
             LevelColor(Level::OutOfControl).lighter(170));
+  // "atención" in a colour of its own, in the table and on the charts.
+  const auto rowColour = [&](int row) {
+    return model.data(model.index(row, StripsModel::Status), Qt::BackgroundRole).value<QBrush>().color();
+  };
+  EXPECT_NE(rowColour(7), rowColour(0));
+  EXPECT_NE(rowColour(7), rowColour(9));
+  std::map<QRgb, qsizetype> pointsByColour;  // the status series' colours, and how many points each
+  for (QAbstractSeries* series : window->Charts().Chart(ControlCharts::Speed)->series()) {
+    auto* points = qobject_cast<QScatterSeries*>(series);
+    if (points && points->markerSize() == 8) pointsByColour[points->color().rgb()] += points->count();
+  }
+  EXPECT_EQ(pointsByColour.size(), 3u);
+  EXPECT_EQ(pointsByColour[LevelColor(Level::Warning).rgb()], 1);
+  EXPECT_EQ(pointsByColour[LevelColor(Level::InControl).rgb()], 7);
   const ControlCharts& charts = window->Charts();
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::InControl), 7);
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::Warning), 1);
@@ -347,6 +385,8 @@ TEST_F(RecordWindowTest, AProcessorDialogRefusalKeepsWhatWasTyped) {
 }
 
 TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) {
+  QTemporaryDir folder;
+  KeepSettingsIn(folder);
   RecordStore store;  // not opened
   testing::FakeFiles files;
   testing::FakeStripSource source;
@@ -362,6 +402,306 @@ TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) 
   EXPECT_EQ(window.History(), nullptr);
   window.ImportFiles({"/x"});  // no processor: said, nothing done
   EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+class RecordWindowMoreTest : public RecordWindowTest {
+ protected:
+  // Strips in /more at the given times, each readings a little different.
+  void AddStrips(const std::vector<std::string>& times) {
+    for (const std::string& at : times) {
+      const std::string name = "/more/m" + std::to_string(source.folders["/more"].size() + 1000) + ".qcw";
+      files.files[name] = StripBytes("1.19", 500 + static_cast<int>(source.folders["/more"].size()));
+      source.times[name] = at;
+      source.folders["/more"].push_back(name.substr(6));
+    }
+  }
+  void ImportMore(RecordWindow& window) {
+    WhenOpen<ImportDialog>([](ImportDialog* d) { Confirm(d); });
+    window.ImportFiles({"/more"});
+  }
+  // The history as stored, for a dialog opened on its own.
+  ProcessorHistory Stored() { return *LoadHistory(store, *store.FindProcessor("Sala 1")).history; }
+  QComboBox* RangeBox(RecordWindow& window) { return window.findChild<QComboBox*>("rango"); }
+};
+
+// Many strips a day, the table scrolled and a strip chosen: every dialog
+// closed (whatever it did) and every reload leave them as they were.
+TEST_F(RecordWindowMoreTest, TheChosenStripTheRangeAndTheScrollSurviveDialogsAndReloads) {
+  std::vector<std::string> times;
+  for (int day = 11; day <= 20; ++day) {
+    for (int hour = 10; hour <= 15; ++hour) times.push_back("2026-11-" + std::to_string(day) + "T" + std::to_string(hour) + ":00:00");
+  }
+  AddStrips(times);
+  auto window = Open();
+  window->resize(1366, 740);
+  ImportAll(*window);
+  ImportMore(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  window->SetRange(RecordWindow::Range::All);
+  ASSERT_EQ(window->History()->strips.size(), 70u);
+  emit window->Charts().stripClicked(20);
+  const RecordId chosen = window->History()->strips[20].id;
+  QScrollBar* scroll = window->Table()->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 10);
+  scroll->setValue(scroll->maximum() / 2);
+  const int scrolled = scroll->value();
+
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"Sucesos, cerrado", [&] {
+         WhenOpen<EventsDialog>([](EventsDialog* d) { d->reject(); });
+         window->EditEvents();
+       }},
+      {"Referencia, cancelada", [&] {
+         WhenOpen<BaselineDialog>([](BaselineDialog* d) { d->reject(); });
+         window->ChooseBaseline();
+       }},
+      {"Referencia, fijada", [&] {
+         WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+         window->ChooseBaseline();
+       }},
+      {"Ajustes, aceptados", [&] {
+         WhenOpen<ProcessorDialog>([](ProcessorDialog* d) { Confirm(d); });
+         window->EditProcessor();
+       }},
+      {"una tira importada", [&] {
+         AddStrips({"2026-11-21T08:00:00"});
+         ImportMore(*window);
+       }},
+  };
+  for (const auto& [what, step] : steps) {
+    step();
+    EXPECT_EQ(window->SelectedStripId(), chosen) << what;
+    EXPECT_EQ(window->Detail()->findChild<QLabel*>("stripTitle")->text().section(':', 0, 0),
+              QStringLiteral("Tira %1").arg(chosen))
+        << what;
+    EXPECT_EQ(RangeBox(*window)->currentIndex(), static_cast<int>(RecordWindow::Range::All)) << what;
+    EXPECT_EQ(scroll->value(), scrolled) << what;
+  }
+  // Another processor has strips of its own, none chosen yet.
+  WhenOpen<ProcessorDialog>([](ProcessorDialog* d) {
+    d->findChild<QLineEdit*>("name")->setText("Sala 2");
+    Confirm(d);
+  });
+  window->NewProcessor();
+  ASSERT_EQ(window->History()->processor.name, "Sala 2");
+  EXPECT_EQ(window->SelectedStripId(), 0);
+}
+
+// "Último mes" is the month up to the latest strip, its first day the day
+// after the same date a month before; the table shows the range's strips.
+TEST_F(RecordWindowMoreTest, TheTableFollowsTheRangeAndTheLastMonthIsOneMonth) {
+  AddStrips({"2026-10-20T08:00:00", "2026-10-21T08:00:00", "2026-08-21T08:00:00"});
+  auto window = Open();
+  ImportAll(*window);
+  ImportMore(*window);
+  struct Case {
+    RecordWindow::Range range;
+    QDate from;
+    int rows;
+  };
+  const Case cases[] = {{RecordWindow::Range::LastMonth, QDate(2026, 10, 21), 11},
+                        {RecordWindow::Range::ThreeMonths, QDate(2026, 8, 21), 13},
+                        {RecordWindow::Range::All, QDate(2026, 8, 21), 13}};
+  for (const Case& c : cases) {
+    window->SetRange(c.range);
+    EXPECT_EQ(window->Charts().From(), c.from) << static_cast<int>(c.range);
+    EXPECT_EQ(window->Charts().To(), QDate(2026, 11, 20));
+    EXPECT_EQ(window->FromEdit()->date(), c.from);
+    EXPECT_EQ(window->Rows()->rowCount(), c.rows) << static_cast<int>(c.range);
+  }
+  // Every column, and the chosen strip's readings, results and curve, on a
+  // 1366 x 768 screen without scrolling sideways.
+  window->resize(1366, 740);
+  QApplication::processEvents();
+  EXPECT_EQ(window->Table()->horizontalScrollBar()->maximum(), 0);
+  auto* detail = qobject_cast<QScrollArea*>(window->Detail()->parentWidget()->parentWidget());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(detail->verticalScrollBar()->maximum(), 0);
+}
+
+// A date typed into "desde" or "hasta" is the range between them; one that
+// is not a date is said, and the range stays.
+TEST_F(RecordWindowMoreTest, TypedDatesAreTakenAndAnImpossibleOneIsSaid) {
+  auto window = Open();
+  ImportAll(*window);
+  window->SetRange(RecordWindow::Range::All);
+  QApplication::setActiveWindow(window.get());
+  const auto type = [&](QDateEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  type(window->FromEdit(), "15/11/2026");
+  EXPECT_EQ(RangeBox(*window)->currentIndex(), static_cast<int>(RecordWindow::Range::Between));
+  EXPECT_EQ(window->Charts().From(), QDate(2026, 11, 15));
+  EXPECT_EQ(window->Rows()->rowCount(), 6);
+  type(window->ToEdit(), "17/11/2026");
+  EXPECT_EQ(window->Charts().To(), QDate(2026, 11, 17));
+  EXPECT_EQ(window->Rows()->rowCount(), 3);
+  QLabel* error = window->findChild<QLabel*>("errorFecha");
+  EXPECT_TRUE(error->text().isEmpty());
+
+  type(window->ToEdit(), "1");
+  EXPECT_NE(error->text().indexOf("no es una fecha"), -1) << error->text().toStdString();
+  EXPECT_EQ(window->Charts().To(), QDate(2026, 11, 17));
+  EXPECT_EQ(window->Rows()->rowCount(), 3);
+}
+
+TEST_F(RecordWindowMoreTest, TheProcessorTheRangeTheSizeAndTheDivisionsAreRemembered) {
+  Processor other;
+  other.name = "Sala 2";
+  ASSERT_TRUE(densilab::SaveProcessor(store, other));
+  QList<int> sizes;
+  {
+    auto window = Open();
+    window->SelectProcessor("Sala 2");
+    window->SetRange(RecordWindow::Range::Year);
+    window->resize(1100, 650);
+    auto* split = window->findChild<QSplitter*>("divisionPrincipal");
+    split->setSizes({200, 500, 400});
+    sizes = split->sizes();
+    window->close();
+  }
+  auto window = Open();
+  EXPECT_EQ(window->History()->processor.name, "Sala 2");
+  EXPECT_EQ(RangeBox(*window)->currentIndex(), static_cast<int>(RecordWindow::Range::Year));
+  EXPECT_EQ(window->size(), QSize(1100, 650));
+  EXPECT_EQ(window->findChild<QSplitter*>("divisionPrincipal")->sizes(), sizes);
+  // Kept in the test's folder.
+  EXPECT_TRUE(QFileInfo(QSettings(QStringLiteral("Densilab"), QStringLiteral("densilab-registro")).fileName())
+                  .absoluteFilePath()
+                  .startsWith(folder.path()));
+}
+
+// Among hundreds of strips, the baseline and crossover lists open at the
+// ticked strips, or at the newest, and take a day or a month to filter on.
+TEST_F(RecordWindowMoreTest, StripListsOpenAtTheTickedOrNewestAndFilterByDate) {
+  std::vector<std::string> times;
+  for (QDate day(2026, 1, 1); day <= QDate(2026, 10, 31); day = day.addDays(1)) {
+    times.push_back(day.toString(Qt::ISODate).toStdString() + "T08:00:00");
+  }
+  AddStrips(times);
+  auto window = Open();
+  ImportMore(*window);
+  ImportAll(*window);
+  EventRecord chemistry;
+  chemistry.processorId = window->History()->processor.id;
+  chemistry.at = "2026-10-20T07:00:00";
+  chemistry.kind = EventKind::NewChemistry;
+  ASSERT_TRUE(SaveEvent(store, chemistry));
+  const ProcessorHistory history = Stored();
+  ASSERT_GT(history.strips.size(), 300u);
+
+  const auto visible = [](QListWidget* list, int row) {
+    return list->viewport()->rect().intersects(list->visualItemRect(list->item(row)));
+  };
+  BaselineDialog baseline(history, window.get());
+  baseline.show();
+  QListWidget* list = baseline.List();
+  int firstTicked = -1;
+  for (int i = 0; i < list->count() && firstTicked < 0; ++i) {
+    if (list->item(i)->checkState() == Qt::Checked) firstTicked = i;
+  }
+  ASSERT_GT(firstTicked, 250);  // from 20 October on
+  EXPECT_TRUE(visible(list, firstTicked));
+  baseline.findChild<QLineEdit*>("filtroFecha")->setText("2026-11-1");
+  int shown = 0;
+  for (int i = 0; i < list->count(); ++i) shown += list->item(i)->isHidden() ? 0 : 1;
+  EXPECT_EQ(shown, 9);  // 11 to 19 November
+  baseline.findChild<QLineEdit*>("filtroFecha")->clear();
+  EXPECT_FALSE(list->item(0)->isHidden());
+
+  EventDialog event(history, EventRecord{}, window.get());
+  event.show();
+  event.Kind()->setCurrentIndex(event.Kind()->findData(static_cast<int>(EventKind::FilmCrossover)));
+  for (QListWidget* batch : {event.OldBatch(), event.NewBatch()}) {
+    EXPECT_TRUE(batch->isVisible());
+    EXPECT_TRUE(visible(batch, batch->count() - 1));
+    EXPECT_FALSE(visible(batch, 0));
+  }
+  event.OldBatch()->parentWidget()->findChildren<QLineEdit*>("filtroFecha").first()->setText("2026-03");
+  int march = 0;
+  for (int i = 0; i < event.OldBatch()->count(); ++i) march += event.OldBatch()->item(i)->isHidden() ? 0 : 1;
+  EXPECT_EQ(march, 31);
+}
+
+// "Ajustes…": the long fields show their texts whole, and the strip folder
+// has its own "Examinar…".
+TEST_F(RecordWindowMoreTest, TheProcessorDialogIsWideEnoughAndBrowsesForTheFolder) {
+  picker.folder = "/lab/tiras leídas";
+  Processor p;
+  p.name = "Sala 1";
+  ProcessorDialog dialog(p, picker, nullptr);
+  dialog.show();
+  auto* port = dialog.findChild<QLineEdit*>("serialPort");
+  EXPECT_GE(port->width(), port->fontMetrics().horizontalAdvance(port->placeholderText()) + 8);
+  for (const char* name : {"location", "chemistry", "film"}) {
+    auto* field = dialog.findChild<QLineEdit*>(name);
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(QStringLiteral("Hospital General, planta 3, sala 2")))
+        << name;
+  }
+  dialog.findChild<QPushButton*>("examinar")->click();
+  EXPECT_EQ(picker.folderTitle, "Carpeta de las tiras");
+  EXPECT_EQ(dialog.findChild<QLineEdit*>("stripFolder")->text(), "/lab/tiras leídas");
+  Confirm(&dialog);
+  EXPECT_EQ(dialog.Result().stripFolder, "/lab/tiras leídas");
+}
+
+// No export, image or report over the record itself: refused before any
+// byte is written, said in Spanish.
+TEST_F(RecordWindowMoreTest, NothingIsSavedOverTheRecordsOwnFile) {
+  auto window = Open();
+  ImportAll(*window);
+  messages.shown.clear();
+  const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+      {"el CSV", [&] { window->SaveCsv(); }},
+      {"las gráficas", [&] { window->SaveChartsImage(); }},
+      {"el informe", [&] { window->SaveReport(); }}};
+  for (const std::string& path : {address.file, address.file + "-journal"}) {
+    for (const auto& [what, save] : saves) {
+      picker.saveAs = path;
+      messages.shown.clear();
+      save();
+      ASSERT_EQ(messages.shown.size(), 1u) << what;
+      EXPECT_EQ(messages.shown[0].text.rfind(std::string("No se ha grabado ") + what + ":", 0), 0u)
+          << messages.shown[0].text;
+      EXPECT_EQ(files.files.count(path), 0u) << what;
+    }
+  }
+  ASSERT_TRUE(store.FindProcessor("Sala 1"));
+}
+
+// Qt's own dialogs in Spanish, whatever the system's language, and dates in
+// Spanish; the system's number format, which the strip window follows, stays.
+TEST(SpanishTranslations, QtsOwnDialogsAndCalendarsSpeakSpanish) {
+  const QLocale before;
+  const QChar systemPoint = QLocale::system().decimalPoint().front();
+  ASSERT_TRUE(LoadSpanishTranslations(*QCoreApplication::instance()))
+      << "qtbase_es.qm, of qt6-translations-l10n, is not installed";
+  QFileDialog dialog(nullptr, QStringLiteral("Informe PDF"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.show();
+  QStringList texts;
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) texts << button->text().remove('&');
+  for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text().remove('&');
+  for (const char* spanish : {"Guardar", "Cancelar"}) EXPECT_TRUE(texts.contains(spanish)) << texts.join('|').toStdString();
+  for (const char* english : {"Save", "Cancel", "Look in:", "File name:"}) {
+    EXPECT_FALSE(texts.contains(english)) << english;
+  }
+  EXPECT_EQ(QLocale().monthName(11), "noviembre");
+  EXPECT_EQ(QLocale().dayName(1), "lunes");
+  EXPECT_EQ(QLocale::system().decimalPoint().front(), systemPoint);
+  EXPECT_EQ(QString::number(1.5), "1.5");
+  // Back as the other tests expect.
+  for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -37,6 +37,18 @@ TEST(ReadingTable, StartsAtZeroAndKeepsTextsAsTyped) {
   EXPECT_EQ(changed, (std::vector<int>{3, 21}));
 }
 
+// The density is read when the text is set, so it must follow every change,
+// already when the listener hears of it.
+TEST(ReadingTable, ADensityFollowsItsTextAsTheListenerHearsOfIt) {
+  ReadingTable table;
+  std::vector<double> heard;
+  table.SetChangeListener([&](int row) { heard.push_back(table.Density(row)); });
+  for (const char* text : {"1.5", "abc", "2e-1", "0.2", "", "-0.1"}) table.SetReading(7, text);
+  EXPECT_EQ(heard, (std::vector<double>{1.5, 0, 0.2, 0.2, 0, -0.1}));
+  EXPECT_EQ(table.Density(7), -0.1);
+  EXPECT_EQ(table.Density(8), 0);
+}
+
 TEST(ReadingTable, HasNoRowOutsideOneToTwentyOne) {
   ReadingTable table;
   for (int row : {0, 22, -1}) {

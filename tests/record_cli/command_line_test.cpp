@@ -11,65 +11,15 @@
 #include <QFile>
 #include <sstream>
 
-#include "record/fake_strip_source.h"
-#include "record/test_databases.h"
-#include "support/fake_files.h"
+#include "record_cli/command_fixture.h"
 
 namespace densilab {
 namespace {
 
 using testing::Backend;
-
-// A strip whose speed step (row 10) reads `speed` and whose rows 6 and 14
-// hold the contrast; the rest as the worked example.
-std::string Strip(const std::string& speed, const std::string& fog = "0.20") {
-  const char* rows[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
-                          "0.78", "0.98", "1.19", "1.40", "1.61", "1.82", "2.02",
-                          "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
-  std::string bytes;
-  for (int row = 1; row <= 21; ++row) {
-    bytes += (row == 1 ? fog : row == 10 ? speed : std::string(rows[row - 1])) + "\r\n";
-  }
-  return bytes;
-}
-
-class CommandLineTest : public ::testing::TestWithParam<Backend> {
- protected:
-  void SetUp() override {
-    std::string error;
-    const DatabaseAddress a = databases.Make(GetParam(), error);
-    ASSERT_EQ(error, "");
-    db = a.kind == DatabaseAddress::Kind::Sqlite
-             ? a.file
-             : "postgresql://" + a.user + "@" + PercentEncoded(a.host) + ":" + std::to_string(a.port) +
-                   "/" + a.database;
-  }
-  static std::string PercentEncoded(const std::string& host) {
-    std::string out;
-    for (char c : host) out += c == '/' ? std::string("%2F") : std::string(1, c);
-    return out;
-  }
-  void AddStrip(int day, const std::string& speed, const std::string& fog = "0.20") {
-    const std::string name = "d" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".qcw";
-    files.files["/lab/" + name] = Strip(speed, fog);
-    source.times["/lab/" + name] = "2026-11-" + name.substr(1, 2) + "T08:00:00";
-    source.folders["/lab"].push_back(name);
-  }
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    args.insert(args.begin(), {"densilab-registro", "--db", db});
-    RecordServices services{files, source, out, err, false, "", {}};
-    return RunRecordCommand(args, services);
-  }
-
-  testing::TestDatabases databases;
-  std::string db;
-  testing::FakeFiles files;
-  testing::FakeStripSource source;
-  std::ostringstream out;
-  std::ostringstream err;
-};
+using testing::CommandLineErrors;
+using testing::CommandLineTest;
+using testing::Strip;
 
 TEST_P(CommandLineTest, ImportBaselineAndStatusGiveTheExitCodes) {
   for (int day = 1; day <= 5; ++day) AddStrip(day, day % 2 ? "1.19" : "1.20");
@@ -181,22 +131,6 @@ TEST_P(CommandLineTest, ExportWritesOneRowPerStrip) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, CommandLineTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), testing::BackendName);
-
-class CommandLineErrors : public ::testing::Test {
- protected:
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    args.insert(args.begin(), "densilab-registro");
-    RecordServices services{files, source, out, err, false, folder.filePath("r.sqlite").toStdString(), {}};
-    return RunRecordCommand(args, services);
-  }
-  QTemporaryDir folder;
-  testing::FakeFiles files;
-  testing::FakeStripSource source;
-  std::ostringstream out;
-  std::ostringstream err;
-};
 
 TEST_F(CommandLineErrors, EachFailureHasItsCodeAndOneSpanishLine) {
   struct Case {

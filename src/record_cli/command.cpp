@@ -1,0 +1,77 @@
+#include "record_cli/command.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <ostream>
+
+#include "record_cli/command_options.h"
+#include "record_cli/exit_code.h"
+#include "record_cli/invocation.h"
+
+namespace densilab {
+
+CommandInput::CommandInput(const QCommandLineParser& parser, std::optional<std::string> database)
+    : parser_(parser), database_(std::move(database)) {
+  const QStringList positional = parser.positionalArguments();
+  for (qsizetype i = 1; i < positional.size(); ++i) words_.push_back(positional[i].toStdString());
+}
+
+bool CommandInput::Has(const std::string& option) const { return parser_.isSet(QString::fromStdString(option)); }
+
+std::string CommandInput::Value(const std::string& option) const {
+  return parser_.value(QString::fromStdString(option)).toStdString();
+}
+
+std::string CommandInput::Word(std::size_t i) const { return i < words_.size() ? words_[i] : std::string(); }
+
+Command::Command(std::string name, std::string usage, std::vector<std::string> options)
+    : name_(std::move(name)), usage_(std::move(usage)), options_(std::move(options)) {
+  options_.push_back("db");
+  options_.push_back("help");
+}
+
+std::string Command::Help() const {
+  std::string help = "Uso: densilab-registro [--db ARCHIVO|DIRECCIÓN] " + name_ + " ...\n\n" + usage_ +
+                     "\nOpciones:\n";
+  std::size_t width = 0;
+  const auto spelled = [](const CommandOption& o) {
+    return "--" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+  };
+  const auto columns = [](const std::string& text) {  // letters, not UTF-8 bytes
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
+  for (const std::string& name : options_) width = std::max(width, columns(spelled(OptionNamed(name))));
+  for (const std::string& name : options_) {
+    const CommandOption& o = OptionNamed(name);
+    const std::string left = spelled(o);
+    help += "  " + left + std::string(width - columns(left) + 2, ' ') + o.help + "\n";
+  }
+  help += "\nLos códigos de salida y la base de datos: densilab-registro --help\n";
+  return help;
+}
+
+int Command::Run(const Invocation& invocation, RecordServices& services) const {
+  QStringList args;
+  for (const std::string& a : invocation.arguments) args << QString::fromStdString(a);
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  AddOptions(parser, options_);
+  if (!parser.parse(args)) {
+    // The line was read whole before with every option: what this parser
+    // does not know belongs to another command.
+    const QStringList unknown = parser.unknownOptionNames();
+    services.err << "densilab-registro: "
+                 << (unknown.isEmpty() ? "falta el valor de una opción (" + parser.errorText().toStdString() + ")"
+                                       : "la orden " + name_ + " no admite --" + unknown.first().toStdString())
+                 << "\n";
+    return kExitUsage;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    services.out << Help();
+    return kExitInControl;
+  }
+  return Execute(CommandInput(parser, invocation.database), services);
+}
+
+}  // namespace densilab

@@ -1,0 +1,69 @@
+#include "record_cli/command_options.h"
+
+#include <QCommandLineParser>
+#include <set>
+#include <stdexcept>
+
+namespace densilab {
+
+const std::vector<CommandOption>& AllCommandOptions() {
+  static const std::vector<CommandOption> options = {
+      {"db", "ARCHIVO|DIRECCIÓN", "la base de datos"},
+      {"processor", "NOMBRE", "la procesadora"},
+      {"date", "FECHA", "fecha y hora de las tiras"},
+      {"keep-going", "", "saltar los archivos rechazados"},
+      {"strips", "IDS", "tiras por número, separadas por comas"},
+      {"from", "DÍA", "desde ese día"},
+      {"to", "DÍA", "hasta ese día"},
+      {"suggested", "", "las tiras sugeridas"},
+      {"csv", "ARCHIVO", "el archivo CSV"},
+      {"excel-es", "", "CSV para hojas de cálculo en español"},
+      {"pdf", "ARCHIVO", "el informe en PDF"},
+      {"kind", "TIPO", "el tipo de suceso"},
+      {"text", "TEXTO", "el texto del suceso"},
+      {"old", "IDS", "las tiras del lote antiguo"},
+      {"new", "IDS", "las tiras del lote nuevo"},
+      {"location", "TEXTO", "ubicación"},
+      {"film", "TEXTO", "película"},
+      {"chemistry", "TEXTO", "química"},
+      {"notes", "TEXTO", "notas"},
+      {"speed-target", "D", "densidad del paso de velocidad"},
+      {"high-target", "D", "densidad del paso alto"},
+      {"low-target", "D", "densidad del paso bajo"},
+      {"warning-limit", "D", "límite de atención"},
+      {"action-limit", "D", "límite de fuera de control"},
+      {"fog-limit", "D", "límite de base+velo"},
+      {"help", "", "esta ayuda"},
+  };
+  return options;
+}
+
+const CommandOption& OptionNamed(const std::string& name) {
+  for (const CommandOption& o : AllCommandOptions()) {
+    if (o.name == name) return o;
+  }
+  throw std::logic_error("no option --" + name);
+}
+
+void AddOptions(QCommandLineParser& parser, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const CommandOption& o = OptionNamed(name);
+    QStringList spellings{QString::fromStdString(o.name)};
+    if (o.name == "help") spellings << QStringLiteral("h");
+    parser.addOption(o.valueName.empty()
+                         ? QCommandLineOption(spellings, QString::fromStdString(o.help))
+                         : QCommandLineOption(spellings, QString::fromStdString(o.help),
+                                              QString::fromStdString(o.valueName)));
+  }
+}
+
+std::string RepeatedOption(const QCommandLineParser& parser) {
+  std::set<QString> seen;
+  for (QString name : parser.optionNames()) {
+    if (name == QLatin1String("h")) name = QStringLiteral("help");
+    if (!seen.insert(name).second) return name.toStdString();
+  }
+  return {};
+}
+
+}  // namespace densilab

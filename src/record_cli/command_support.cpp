@@ -1,0 +1,126 @@
+#include "record_cli/command_support.h"
+
+#include <QString>
+#include <QStringList>
+#include <set>
+
+#include "control/record_input.h"
+#include "record/history_load.h"
+#include "record/output_guard.h"
+#include "record_cli/command.h"
+#include "record_cli/exit_code.h"
+#include "record_cli/one_line_text.h"
+
+namespace densilab {
+
+int Fail(std::ostream& err, const Failure& failure) {
+  err << "densilab-registro: " << OneLineText(failure.text) << "\n";
+  return failure.code;
+}
+
+Failure Unsaved(const WriteOutcome& outcome) {
+  return {outcome.status == WriteOutcome::Status::Refused ? kExitRefused : kExitDatabase, outcome.reason};
+}
+
+IdsParse ParseIds(const std::string& option, const std::string& text) {
+  IdsParse result;
+  for (const QString& part : QString::fromStdString(text).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const qlonglong id = part.trimmed().toLongLong(&ok);
+    if (!ok || id <= 0) {
+      result.ids.clear();
+      break;
+    }
+    result.ids.push_back(id);
+  }
+  if (result.ids.empty()) {
+    result.failure = Failure{kExitUsage, "--" + option + " necesita números de tira separados por comas"};
+    return result;
+  }
+  std::set<RecordId> seen;
+  for (RecordId id : result.ids) {
+    if (!seen.insert(id).second) {
+      result.failure = Failure{kExitRefused, "la tira " + std::to_string(id) + " está dos veces en --" + option};
+      return result;
+    }
+  }
+  return result;
+}
+
+namespace {
+const std::string kYears =
+    "años " + std::to_string(kFirstRecordYear) + " a " + std::to_string(kLastRecordYear);
+}
+
+std::variant<std::string, Failure> TimeOption(const CommandInput& input, const std::string& option) {
+  if (!input.Has(option)) return Failure{kExitUsage, "falta --" + option + " FECHA"};
+  const std::string text = input.Value(option);
+  if (auto parsed = ParseRecordTime(text)) return *parsed;
+  return Failure{kExitUsage, "--" + option + ": fecha no válida: " + text +
+                                 " (AAAA-MM-DD o AAAA-MM-DDTHH:MM, " + kYears + ")"};
+}
+
+std::variant<std::string, Failure> DayOption(const CommandInput& input, const std::string& option) {
+  if (!input.Has(option)) return Failure{kExitUsage, "falta --" + option + " DÍA"};
+  const std::string text = input.Value(option);
+  if (auto parsed = ParseRecordDay(text)) return *parsed;
+  return Failure{kExitUsage, "--" + option + ": día no válido: " + text + " (AAAA-MM-DD, " + kYears + ")"};
+}
+
+std::string Signed(Thousandths value, int decimals) { return SignedThousandthsText(value, decimals); }
+
+RecordSession::RecordSession(const CommandInput& input, RecordServices& services)
+    : input_(input), services_(services) {}
+
+std::variant<DatabaseAddress, Failure> RecordSession::Address() const {
+  const std::string where = input_.Database().value_or(services_.defaultDatabase);
+  const AddressParse address = ParseDatabaseAddress(where);
+  if (!address.address) return Failure{kExitUsage, address.error};
+  return *address.address;
+}
+
+std::optional<Failure> RecordSession::Open() {
+  auto address = Address();
+  if (auto* failure = std::get_if<Failure>(&address)) return *failure;
+  if (std::string error = store_.Open(std::get<DatabaseAddress>(address)); !error.empty()) {
+    return Failure{kExitDatabase, error};
+  }
+  return std::nullopt;
+}
+
+std::optional<Failure> RecordSession::OpenWritingTo(const std::string& output) {
+  auto address = Address();
+  if (auto* failure = std::get_if<Failure>(&address)) return *failure;
+  if (std::string refusal = OutputOverwritesRecord(output, std::get<DatabaseAddress>(address)); !refusal.empty()) {
+    return Failure{kExitRefused, refusal};
+  }
+  return Open();
+}
+
+std::variant<Processor, Failure> RecordSession::NamedProcessor() {
+  if (!input_.Has("processor")) return Failure{kExitUsage, "falta --processor NOMBRE"};
+  const std::string name = input_.Value("processor");
+  std::optional<Processor> p = store_.FindProcessor(name);
+  if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
+  if (!p) return Failure{kExitRefused, "no hay ninguna procesadora llamada " + name};
+  return *p;
+}
+
+std::variant<std::vector<Processor>, Failure> RecordSession::ChosenProcessors() {
+  if (input_.Has("processor")) {
+    auto named = NamedProcessor();
+    if (auto* failure = std::get_if<Failure>(&named)) return *failure;
+    return std::vector<Processor>{std::get<Processor>(named)};
+  }
+  std::vector<Processor> all = store_.Processors();
+  if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
+  return all;
+}
+
+std::variant<ProcessorHistory, Failure> RecordSession::History(const Processor& p) {
+  HistoryLoad load = LoadHistory(store_, p);
+  if (!load.history) return Failure{kExitDatabase, load.error};
+  return std::move(*load.history);
+}
+
+}  // namespace densilab

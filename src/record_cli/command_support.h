@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "control/processor_history.h"
+#include "control/record_types.h"
+#include "record/database_address.h"
+#include "record/record_store.h"
+#include "record/record_writes.h"
+
+namespace densilab {
+
+class CommandInput;
+struct RecordServices;
+
+// One failure, one line.
+struct Failure {
+  int code;
+  std::string text;
+};
+
+// Writes the failure on its one line ("densilab-registro: ..."), control
+// characters escaped, and gives its code.
+int Fail(std::ostream& err, const Failure& failure);
+
+// A write that was not stored: refused (6) or failed (5).
+Failure Unsaved(const WriteOutcome& outcome);
+
+// "1,2,3": strip numbers; a number given twice is refused, naming it.
+struct IdsParse {
+  std::vector<RecordId> ids;
+  std::optional<Failure> failure;
+};
+IdsParse ParseIds(const std::string& option, const std::string& text);
+
+// The option's time (--date) or day (--from, --to): missing or not valid is a
+// usage error naming the option.
+std::variant<std::string, Failure> TimeOption(const CommandInput& input, const std::string& option);
+std::variant<std::string, Failure> DayOption(const CommandInput& input, const std::string& option);
+
+// +0.03, -0.19, 0.00.
+std::string Signed(Thousandths value, int decimals = 2);
+
+// The record a command works on: the store opened at --db (or the default
+// file), and the reads every command needs, each failure with its code.
+class RecordSession {
+ public:
+  RecordSession(const CommandInput& input, RecordServices& services);
+
+  // The database address from --db or the default, without opening it.
+  std::variant<DatabaseAddress, Failure> Address() const;
+  std::optional<Failure> Open();
+  // Opens the record for a command that writes `output`, refused before
+  // anything is written when that path is the record's own file.
+  std::optional<Failure> OpenWritingTo(const std::string& output);
+  // The processor named by --processor, which must exist.
+  std::variant<Processor, Failure> NamedProcessor();
+  // The processor named by --processor, or every one.
+  std::variant<std::vector<Processor>, Failure> ChosenProcessors();
+  std::variant<ProcessorHistory, Failure> History(const Processor& p);
+  RecordStore& Store() { return store_; }
+
+ private:
+  const CommandInput& input_;
+  RecordServices& services_;
+  RecordStore store_;
+};
+
+}  // namespace densilab

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "record_cli/command.h"
+
+namespace densilab {
+
+// Each command of densilab-registro, one file each.
+std::unique_ptr<Command> MakeImportCommand();
+std::unique_ptr<Command> MakeStripsCommand();
+std::unique_ptr<Command> MakeBaselineCommand();
+std::unique_ptr<Command> MakeStatusCommand();
+std::unique_ptr<Command> MakeExportCommand();
+std::unique_ptr<Command> MakeEventsCommand();
+std::unique_ptr<Command> MakeReportCommand();
+std::unique_ptr<Command> MakeProcessorsCommand();
+
+// All of them, in the order the help lists them.
+const std::vector<std::unique_ptr<Command>>& RecordCommands();
+
+}  // namespace densilab

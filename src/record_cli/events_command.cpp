@@ -1,0 +1,95 @@
+#include <ostream>
+
+#include "record_cli/command_support.h"
+#include "record_cli/commands.h"
+#include "record_cli/exit_code.h"
+#include "record_cli/one_line_text.h"
+
+namespace densilab {
+namespace {
+
+int List(std::ostream& out, std::ostream& err, RecordSession& session, const Processor& p) {
+  const std::vector<EventRecord> events = session.Store().EventsOf(p.id);
+  if (!session.Store().Error().empty()) return Fail(err, {kExitDatabase, session.Store().Error()});
+  for (const EventRecord& e : events) {
+    out << e.id << "  " << e.at << "  " << EventKindText(e.kind);
+    if (!e.text.empty()) out << ": " << OneLineText(e.text);
+    out << "\n";
+  }
+  return kExitInControl;
+}
+
+class EventsCommand : public Command {
+ public:
+  EventsCommand()
+      : Command("events",
+                "  events add --processor NOMBRE --kind TIPO --date FECHA [--text TEXTO]\n"
+                "             [--old IDS --new IDS]\n"
+                "      TIPO: recarga, quimica, pelicula, cruce, mantenimiento, otro. Un cruce\n"
+                "      de lote de película necesita las tiras del lote antiguo (--old) y del\n"
+                "      nuevo (--new), al menos 5 parejas de 5 días distintos.\n"
+                "  events list --processor NOMBRE\n",
+                {"processor", "kind", "date", "text", "old", "new"}) {}
+
+ protected:
+  int Execute(const CommandInput& in, RecordServices& s) const override {
+    const std::string action = in.Word(0);
+    if (action != "add" && action != "list") return Fail(s.err, {kExitUsage, "events necesita add o list"});
+    if (action == "list") {
+      RecordSession session(in, s);
+      if (auto failure = session.Open()) return Fail(s.err, *failure);
+      auto named = session.NamedProcessor();
+      if (auto* failure = std::get_if<Failure>(&named)) return Fail(s.err, *failure);
+      return List(s.out, s.err, session, std::get<Processor>(named));
+    }
+    // What was typed first: a usage error never waits for the record.
+    EventRecord event;
+    const auto kind = EventKindFromCode(in.Value("kind"));
+    if (!kind) {
+      return Fail(s.err, {kExitUsage, "--kind ha de ser recarga, quimica, pelicula, cruce, mantenimiento u otro"});
+    }
+    event.kind = *kind;
+    auto at = TimeOption(in, "date");
+    if (auto* failure = std::get_if<Failure>(&at)) return Fail(s.err, *failure);
+    event.at = std::get<std::string>(at);
+    event.text = in.Value("text");
+    IdsParse oldIds, newIds;
+    if (event.kind == EventKind::FilmCrossover) {
+      if (!in.Has("old") || !in.Has("new")) {
+        return Fail(s.err, {kExitUsage, "un cruce necesita --old y --new con las tiras de cada lote"});
+      }
+      oldIds = ParseIds("old", in.Value("old"));
+      if (oldIds.failure) return Fail(s.err, *oldIds.failure);
+      newIds = ParseIds("new", in.Value("new"));
+      if (newIds.failure) return Fail(s.err, *newIds.failure);
+    }
+    RecordSession session(in, s);
+    if (auto failure = session.Open()) return Fail(s.err, *failure);
+    auto named = session.NamedProcessor();
+    if (auto* failure = std::get_if<Failure>(&named)) return Fail(s.err, *failure);
+    const Processor p = std::get<Processor>(named);
+    event.processorId = p.id;
+    if (event.kind == EventKind::FilmCrossover) {
+      auto loaded = session.History(p);
+      if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
+      const std::string day = event.at.substr(0, 10);
+      const CrossoverPlan plan = PlanCrossover(std::get<ProcessorHistory>(loaded), day, oldIds.ids, newIds.ids);
+      if (!plan.refusal.empty()) {
+        return Fail(s.err, {kExitRefused, (plan.shiftRefused ? "cruce no válido: " : "") + plan.refusal});
+      }
+      event.crossoverPairs = plan.pairs;
+      s.out << "Desplaza la referencia " << plan.period->record.id << " desde el " << day << ": base+velo "
+            << Signed(plan.shift.fog, 3) << ", IV " << Signed(plan.shift.speed, 3) << ", IC "
+            << Signed(plan.shift.contrast, 3) << "\n";
+    }
+    if (const WriteOutcome saved = SaveEvent(session.Store(), event); !saved) return Fail(s.err, Unsaved(saved));
+    s.out << "Suceso " << event.id << " guardado: " << event.at << " " << EventKindText(event.kind) << "\n";
+    return kExitInControl;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeEventsCommand() { return std::make_unique<EventsCommand>(); }
+
+}  // namespace densilab

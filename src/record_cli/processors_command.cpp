@@ -1,0 +1,88 @@
+#include <ostream>
+
+#include "control/record_input.h"
+#include "record_cli/command_support.h"
+#include "record_cli/commands.h"
+#include "record_cli/exit_code.h"
+#include "record_cli/one_line_text.h"
+
+namespace densilab {
+namespace {
+
+void List(std::ostream& out, const std::vector<Processor>& all) {
+  for (const Processor& p : all) {
+    const ControlSettings& c = p.settings;
+    out << OneLineText(p.name) << (p.location.empty() ? "" : " (" + OneLineText(p.location) + ")")
+        << ": velocidad " << ThousandthsToText(c.speedTarget, 3) << ", alto "
+        << ThousandthsToText(c.highTarget, 3) << ", bajo " << ThousandthsToText(c.lowTarget, 3) << "; límites "
+        << ThousandthsToText(c.warningLimit, 3) << " / " << ThousandthsToText(c.actionLimit, 3)
+        << ", base+velo " << ThousandthsToText(c.fogLimit, 3) << "\n";
+  }
+}
+
+class ProcessorsCommand : public Command {
+ public:
+  ProcessorsCommand()
+      : Command("processors",
+                "  processors list\n"
+                "  processors add|set NOMBRE [--location T] [--film T] [--chemistry T]\n"
+                "             [--notes T] [--speed-target D] [--high-target D] [--low-target D]\n"
+                "             [--warning-limit D] [--action-limit D] [--fog-limit D]\n"
+                "      Por omisión: velocidad 1.20, alto 2.20, bajo 0.45; atención más allá\n"
+                "      de 0.10, fuera de control más allá de 0.15, base+velo 0.03 por encima.\n",
+                {"location", "film", "chemistry", "notes", "speed-target", "high-target", "low-target",
+                 "warning-limit", "action-limit", "fog-limit"}) {}
+
+ protected:
+  int Execute(const CommandInput& in, RecordServices& s) const override {
+    const std::string action = in.Word(0);
+    if (action != "list" && action != "add" && action != "set") {
+      return Fail(s.err, {kExitUsage, "processors necesita list, add o set"});
+    }
+    RecordSession session(in, s);
+    if (auto failure = session.Open()) return Fail(s.err, *failure);
+    RecordStore& store = session.Store();
+    if (action == "list") {
+      const std::vector<Processor> all = store.Processors();
+      if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
+      List(s.out, all);
+      return kExitInControl;
+    }
+    const std::string name = in.Word(1);
+    if (name.empty()) return Fail(s.err, {kExitUsage, "processors " + action + " necesita el nombre"});
+    std::optional<Processor> existing = store.FindProcessor(name);
+    if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
+    if (action == "add" && existing) return Fail(s.err, {kExitRefused, "ya hay una procesadora llamada " + name});
+    if (action == "set" && !existing) {
+      return Fail(s.err, {kExitRefused, "no hay ninguna procesadora llamada " + name});
+    }
+    Processor p = existing.value_or(Processor{});
+    p.name = name;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"location", &p.location}, {"film", &p.film}, {"chemistry", &p.chemistry}, {"notes", &p.notes}};
+    for (const auto& [option, field] : texts) {
+      if (in.Has(option)) *field = in.Value(option);
+    }
+    const std::pair<const char*, Thousandths*> numbers[] = {
+        {"speed-target", &p.settings.speedTarget}, {"high-target", &p.settings.highTarget},
+        {"low-target", &p.settings.lowTarget},     {"warning-limit", &p.settings.warningLimit},
+        {"action-limit", &p.settings.actionLimit}, {"fog-limit", &p.settings.fogLimit}};
+    for (const auto& [option, field] : numbers) {
+      if (!in.Has(option)) continue;
+      const auto value = ParseDensitySetting(in.Value(option));
+      if (!value) {
+        return Fail(s.err, {kExitUsage, "--" + std::string(option) + " necesita una densidad de 0.001 a 9.999"});
+      }
+      *field = *value;
+    }
+    if (const WriteOutcome saved = SaveProcessor(store, p); !saved) return Fail(s.err, Unsaved(saved));
+    s.out << "Procesadora " << OneLineText(p.name) << (action == "add" ? " añadida" : " guardada") << "\n";
+    return kExitInControl;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeProcessorsCommand() { return std::make_unique<ProcessorsCommand>(); }
+
+}  // namespace densilab

@@ -1,0 +1,79 @@
+#include "control/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include "control/history_fixture.h"
+
+namespace densilab {
+namespace {
+
+using testing::DayText;
+using testing::ExampleProcessor;
+using testing::ExampleStrip;
+
+// Five baseline strips, then one whose note and file name need quoting.
+std::vector<ProcessorHistory> Histories() {
+  Processor p = ExampleProcessor();
+  p.name = "Sala 1, planta \"B\"";
+  std::vector<StripRecord> strips;
+  for (int day = 1; day <= 5; ++day) strips.push_back(ExampleStrip(day, DayText(11, day) + "T08:00:00"));
+  StripRecord odd = ExampleStrip(6, "2026-11-06T08:00:00", 20);
+  odd.sourceFile = "tira;6.qcw";
+  odd.note = "revelador\r\nnuevo";
+  strips.push_back(odd);
+  return {ComputeHistory(p, strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}}}, {})};
+}
+
+std::vector<std::string> Lines(const std::string& csv) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(csv.substr(start, end - start));
+  }
+  EXPECT_EQ(start, csv.size()) << "the last row ends with CR LF";
+  return lines;
+}
+
+TEST(ExportCsv, QuotesOnlyTheFieldsThatNeedItAndEndsRowsWithCrLf) {
+  const std::string csv = ExportCsv(Histories(), CsvFormat{});
+  ASSERT_EQ(csv.rfind("procesadora,fecha,archivo,nota,D1,D2,", 0), 0u) << "no byte-order mark";
+  // The note's own CR LF stays inside its quotes, so it shows as one more
+  // split here: the header, five rows, and the sixth in two pieces.
+  const std::vector<std::string> lines = Lines(csv);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_NE(lines[0].find(",velo,dif_velo,estado_velo,iv,dif_iv,estado_iv,ic,dif_ic,estado_ic,estado,"),
+            std::string::npos);
+  EXPECT_EQ(lines[1].rfind("\"Sala 1, planta \"\"B\"\"\",2026-11-01T08:00:00,2026-11-01.qcw,,0.200,0.210,", 0), 0u)
+      << lines[1];
+  EXPECT_NE(lines[1].find(",0.200,0.00,en control,1.190,0.00,en control,1.570,0.00,en control,en control,"),
+            std::string::npos)
+      << lines[1];
+  EXPECT_EQ(lines[6].rfind("\"Sala 1, planta \"\"B\"\"\",2026-11-06T08:00:00,tira;6.qcw,\"revelador", 0), 0u)
+      << lines[6];
+  EXPECT_EQ(lines[7].rfind("nuevo\",0.200,", 0), 0u) << lines[7];
+  EXPECT_NE(lines[7].find(",1.210,0.02,en control,"), std::string::npos) << lines[7];
+}
+
+TEST(ExportCsv, TheSpanishSpreadsheetFormHasSemicolonsDecimalCommasAndABom) {
+  const std::string csv = ExportCsv(Histories(), CsvFormat::SpanishSpreadsheet());
+  ASSERT_EQ(csv.rfind("\xEF\xBB\xBFprocesadora;fecha;archivo;nota;D1;", 0), 0u);
+  const std::vector<std::string> lines = Lines(csv);
+  ASSERT_EQ(lines.size(), 8u);
+  // A comma no longer needs quotes; the separator and the quotes do. The
+  // readings stay as stored, the computed values take the decimal comma.
+  EXPECT_EQ(lines[6].rfind("\"Sala 1, planta \"\"B\"\"\";2026-11-06T08:00:00;\"tira;6.qcw\";\"revelador", 0), 0u)
+      << lines[6];
+  EXPECT_NE(lines[7].find(";0.200;0.230;"), std::string::npos) << lines[7];
+  EXPECT_NE(lines[7].find(";0,200;0,00;en control;1,210;0,02;en control;"), std::string::npos) << lines[7];
+}
+
+TEST(ExportCsv, AStripBeforeEveryBaselineHasEmptyControlFields) {
+  Processor p = ExampleProcessor();
+  const ProcessorHistory h = ComputeHistory(p, {ExampleStrip(1, "2026-11-01T08:00:00")}, {}, {});
+  const std::vector<std::string> lines = Lines(ExportCsv({h}, CsvFormat{}));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find(",2.840,,,,,,,,,,sin referencia,"), std::string::npos) << lines[1];
+}
+
+}  // namespace
+}  // namespace densilab

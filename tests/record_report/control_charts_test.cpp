@@ -1,0 +1,210 @@
+#include "record_report/control_charts.h"
+
+#include <gtest/gtest.h>
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScatterSeries>
+
+#include "record_report/pdf_report.h"
+
+namespace densilab {
+namespace {
+
+const char* const kRows[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
+                               "0.78", "0.98", "1.19", "1.40", "1.61", "1.82", "2.02",
+                               "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
+
+// One strip a day at 08:00 from `first` for `days` days, a baseline of the
+// first five, and the given events.
+ProcessorHistory DailyHistory(QDate first, int days, const std::vector<EventRecord>& events = {}) {
+  std::vector<StripRecord> strips;
+  for (int d = 0; d < days; ++d) {
+    StripRecord s;
+    s.id = d + 1;
+    s.processorId = 1;
+    s.takenAt = first.addDays(d).toString(Qt::ISODate).toStdString() + "T08:00:00";
+    for (int r = 0; r < 21; ++r) s.readings[static_cast<std::size_t>(r)] = kRows[r];
+    s.readings[9] = d % 2 ? "1.21" : "1.18";
+    s.sourceFile = "d" + std::to_string(d) + ".qcw";
+    strips.push_back(s);
+  }
+  BaselineRecord baseline{1, 1, "2026-01-01T00:00:00", {1, 2, 3, 4, 5}};
+  Processor p;
+  p.id = 1;
+  p.name = "Sala 1";
+  return ComputeHistory(p, strips, {baseline}, events);
+}
+
+EventRecord Event(const std::string& at, EventKind kind, const std::string& text = {}) {
+  EventRecord e;
+  e.processorId = 1;
+  e.at = at;
+  e.kind = kind;
+  e.text = text;
+  return e;
+}
+
+// The charts laid out as the report draws them, in a scene of their own.
+class DrawnCharts {
+ public:
+  explicit DrawnCharts(ControlCharts& charts) : charts_(charts) {
+    for (int i = 0; i < ControlCharts::kCount; ++i) {
+      QChart* chart = charts.Chart(static_cast<ControlCharts::Index>(i));
+      chart->setGeometry(QRectF(0, i * 260, 900, 260));
+      scene_.addItem(chart);
+    }
+    QImage image(900, 780, QImage::Format_RGB32);
+    QPainter painter(&image);
+    scene_.render(&painter);  // lays everything out
+  }
+  ~DrawnCharts() {
+    for (int i = 0; i < ControlCharts::kCount; ++i) scene_.removeItem(charts_.Chart(static_cast<ControlCharts::Index>(i)));
+  }
+  // The texts drawn in one chart matching `pattern`, by their centres.
+  std::vector<std::pair<QString, QRectF>> Texts(ControlCharts::Index index, const QString& pattern) const {
+    const QRectF area = charts_.Chart(index)->sceneBoundingRect();
+    const QRegularExpression wanted(pattern);
+    std::vector<std::pair<QString, QRectF>> found;
+    for (QGraphicsItem* item : scene_.items()) {
+      auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+      if (text == nullptr || !text->isVisible() || !area.contains(text->sceneBoundingRect().center())) continue;
+      if (wanted.match(text->toPlainText()).hasMatch()) found.push_back({text->toPlainText(), text->sceneBoundingRect()});
+    }
+    return found;
+  }
+
+ private:
+  ControlCharts& charts_;
+  QGraphicsScene scene_;
+};
+
+qint64 Midnight(QDate day) { return day.startOfDay().toMSecsSinceEpoch(); }
+
+// Each date on the axis names the day that begins at its grid line: in a
+// November report the line labelled 05/11/26 stands at 5 November 00:00,
+// with the point of 5 November 08:00 just right of it.
+TEST(ControlChartsDates, EachLabelNamesTheDayItsLineStandsIn) {
+  const ProcessorHistory history = DailyHistory(QDate(2025, 11, 1), 400);
+  struct Case {
+    QDate from, to;
+  };
+  const Case cases[] = {{QDate(2026, 11, 1), QDate(2026, 11, 30)},  // a month: every 4 days
+                        {QDate(2026, 10, 1), QDate(2026, 10, 31)},  // across the autumn clock change
+                        {QDate(2025, 12, 3), QDate(2026, 12, 2)},   // a year
+                        {QDate(2026, 11, 6), QDate(2026, 11, 6)}};  // one day
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
+    ControlCharts charts;
+    charts.SetHistory(&history);
+    charts.SetRange(c.from, c.to);
+    QCategoryAxis* axis = charts.DateAxis(ControlCharts::Speed);
+    const QStringList labels = axis->categoriesLabels();
+    ASSERT_GE(labels.size(), 2);
+    EXPECT_LE(labels.size(), 10);
+    EXPECT_EQ(labels.first(), c.from.toString("dd/MM/yy"));
+    EXPECT_DOUBLE_EQ(axis->min(), double(Midnight(c.from)));
+    EXPECT_DOUBLE_EQ(axis->max(), axis->endValue(labels.last()));
+    for (const QString& label : labels) {
+      const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(axis->endValue(label)));
+      EXPECT_EQ(at.time(), QTime(0, 0)) << label.toStdString();
+      EXPECT_EQ(at.date().toString("dd/MM/yy"), label);
+    }
+    // The axis ends at the first labelled midnight after the range.
+    const QDate last = QDateTime::fromMSecsSinceEpoch(qint64(axis->max())).date();
+    EXPECT_GT(last, c.to);
+    EXPECT_LE(QDateTime::fromMSecsSinceEpoch(qint64(axis->endValue(labels[labels.size() - 2]))).date(), c.to);
+
+    // As drawn: each label centred on its own day's midnight, the day's point
+    // right of it.
+    DrawnCharts drawn(charts);
+    QChart* chart = charts.Chart(ControlCharts::Speed);
+    QAbstractSeries* series = chart->series().first();
+    const auto texts = drawn.Texts(ControlCharts::Speed, QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+    EXPECT_EQ(qsizetype(texts.size()), labels.size());
+    for (const auto& [text, box] : texts) {
+      const QDate day = QDate::fromString(text, "dd/MM/yy").addYears(100);
+      const double line = chart->mapToScene(chart->mapToPosition(QPointF(double(Midnight(day)), 0), series)).x();
+      EXPECT_NEAR(box.center().x(), line, 2.0) << text.toStdString();
+      const double point =
+          chart->mapToScene(chart->mapToPosition(QPointF(double(Midnight(day) + 8 * 3600 * 1000), 0), series)).x();
+      EXPECT_GT(point, line) << text.toStdString();
+    }
+  }
+}
+
+// Events and baselines close together: their tags do not cover each other,
+// the title or the value axis, and every one is listed in full.
+TEST(ControlChartsNotes, TagsOfNearbyLinesNeverOverlap) {
+  std::vector<EventRecord> events;
+  for (int day = 10; day <= 16; ++day) {
+    events.push_back(Event("2026-11-" + std::to_string(day) + "T09:00:00", EventKind::ChemistryRefill,
+                           "recarga número " + std::to_string(day)));
+  }
+  events.push_back(Event("2026-01-01T10:00:00", EventKind::Maintenance, "al principio"));
+  const ProcessorHistory history = DailyHistory(QDate(2026, 1, 1), 340, events);
+  for (const auto& [from, to] : {std::pair{QDate(2026, 1, 1), QDate(2026, 12, 6)},    // "Todo"
+                                 std::pair{QDate(2026, 11, 1), QDate(2026, 11, 30)}}) {  // a report's month
+    SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+    ControlCharts charts;
+    charts.SetHistory(&history);
+    charts.SetRange(from, to);
+    const auto& notes = charts.Notes();
+    const bool year = from.month() == 1;
+    ASSERT_EQ(notes.size(), year ? 9u : 7u);  // the baseline of 1 January, the events
+    if (year) {
+      EXPECT_EQ(notes[0].text, "R1: Referencia 1, desde el 01/01/2026");
+      EXPECT_EQ(notes[1].text, "S1: 01/01/2026 10:00 mantenimiento: al principio");
+    }
+    EXPECT_EQ(notes.back().text.toStdString(), "S" + std::to_string(year ? 8 : 7) +
+                                                   ": 16/11/2026 09:00 recarga de química: recarga número 16");
+
+    DrawnCharts drawn(charts);
+    for (int i = 0; i < ControlCharts::kCount; ++i) {
+      const auto index = static_cast<ControlCharts::Index>(i);
+      QChart* chart = charts.Chart(index);
+      std::vector<QRectF> tags;
+      for (QAbstractSeries* s : chart->series()) {
+        auto* mark = qobject_cast<QScatterSeries*>(s);
+        if (mark == nullptr || !mark->pointLabelsVisible()) continue;
+        const QFontMetricsF metrics(mark->pointLabelsFont());
+        const QPointF at = chart->mapToScene(chart->mapToPosition(mark->at(0), mark));
+        const QString tag = mark->pointLabelsFormat();
+        const double width = metrics.horizontalAdvance(tag);
+        const double baseline = at.y() - mark->markerSize() / 2 - 2;
+        tags.push_back(QRectF(at.x() - width / 2, baseline - metrics.ascent(), width, metrics.height()));
+      }
+      EXPECT_GE(tags.size(), 3u);  // stacked, not dropped, while there is room
+      for (std::size_t a = 0; a < tags.size(); ++a) {
+        for (std::size_t b = a + 1; b < tags.size(); ++b) EXPECT_FALSE(tags[a].intersects(tags[b])) << i << a << b;
+        for (const auto& [text, box] : drawn.Texts(index, QStringLiteral("^([+-]\\d\\.\\d\\d|Base|Índice)"))) {
+          EXPECT_FALSE(tags[a].intersects(box)) << i << " " << text.toStdString();
+        }
+      }
+    }
+  }
+}
+
+// What the report of November lists: the strips of 30 November too, and only
+// the events from 1 to 30 November.
+TEST(ReportPeriod, TakesTheLastDayAndOnlyTheEventsWithin) {
+  const ProcessorHistory history =
+      DailyHistory(QDate(2026, 11, 28), 5,
+                   {Event("2026-10-31T23:59:00", EventKind::Other), Event("2026-11-01T00:00:00", EventKind::Other),
+                    Event("2026-11-30T23:59:00", EventKind::Other), Event("2026-12-01T00:00:00", EventKind::Other)});
+  const PeriodItems items = ItemsOfPeriod(history, QDate(2026, 11, 1), QDate(2026, 11, 30));
+  ASSERT_EQ(items.strips.size(), 3u);  // 28, 29 and 30 November
+  EXPECT_EQ(history.strips[items.strips.back()].Day(), "2026-11-30");
+  std::vector<std::string> times;
+  for (std::size_t e : items.events) times.push_back(history.events[e].at);
+  EXPECT_EQ(times, (std::vector<std::string>{"2026-11-01T00:00:00", "2026-11-30T23:59:00"}));
+}
+
+}  // namespace
+}  // namespace densilab
