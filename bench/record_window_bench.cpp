@@ -11,6 +11,7 @@
 #include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_strip_source.h"
+#include "platform/system_clock.h"
 #include "control/processor_history.h"
 #include "record/history_load.h"
 #include "record/record_store.h"
@@ -34,7 +35,8 @@ void BM_OpenTenYearProcessor(benchmark::State& state) {
   QtMessageService messages;
   QtFilePicker picker;
   QtInstrumentPorts ports;
-  RecordWindow window({record.store, "", files, source, messages, picker, ports});
+  SystemClock clock;
+  RecordWindow window({record.store, "", files, source, messages, picker, ports, clock, "bench"});
   window.resize(1280, 820);
   window.show();
   QApplication::processEvents();

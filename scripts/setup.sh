@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth xdotool x11-utils
   fonts-liberation2 qt6-translations-l10n
+  poppler-utils  # pdftotext: the report tests read its text back
 )
 # Extra tools for CI: the clang runtime for fuzzing.
 if [ "${DENSILAB_CI_TOOLS:-0}" = 1 ]; then

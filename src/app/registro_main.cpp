@@ -6,12 +6,14 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/login_name.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_file_service.h"
 #include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_strip_source.h"
 #include "platform/spanish_translations.h"
+#include "platform/system_clock.h"
 #include "record/database_address.h"
 #include "record/record_store.h"
 #include "record_cli/command_line.h"
@@ -44,16 +46,20 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
   densilab::QtStripSource source;
   densilab::QtMessageService messages;
   densilab::QtFilePicker picker;
+  densilab::SystemClock clock;
   densilab::RecordStore store;
   std::string openError;
   const densilab::AddressParse address = densilab::ParseDatabaseAddress(invocation.database.value_or(DefaultDatabase()));
   if (!address.address) {
     openError = "No se pudo abrir la base de datos: " + address.error;
   } else {
-    openError = store.Open(*address.address);
+    densilab::RecordStore::Options options;
+    options.clock = &clock;
+    openError = store.Open(*address.address, options);
   }
   densilab::QtInstrumentPorts ports;
-  densilab::RecordWindow window({store, openError, files, source, messages, picker, ports});
+  densilab::RecordWindow window(
+      {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName()});
   messages.SetParent(&window);
   window.show();
   return app.exec();
@@ -87,7 +93,10 @@ int main(int argc, char** argv) {
   NameTheProgram();
   densilab::QtFileService files;
   densilab::QtStripSource source;
-  densilab::RecordServices services{files, source, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
-                                    DefaultDatabase()};
+  densilab::SystemClock clock;
+  // The store is opened by each command, which names --operator or, without
+  // it, the login name as who makes the changes.
+  densilab::RecordServices services{files, source, std::cout, std::cerr, clock, isatty(STDERR_FILENO) == 1,
+                                    DefaultDatabase(), densilab::LoginName()};
   return densilab::RunRecordInvocation(invocation, services);
 }

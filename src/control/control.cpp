@@ -166,13 +166,13 @@ std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedD
     }
     const ReferenceValues today = ValuesAt(strips[i].densities, period.steps);
     StripControl c{Compare(today.fog, reference.fog), Compare(today.speed, reference.speed),
-                   Compare(today.contrast, reference.contrast)};
+                   Compare(today.contrast, reference.contrast), strips[i].excluded};
     // Base+fog has one level: only a rise beyond its limit is flagged.
     c.fog.level = c.fog.difference > settings.fogLimit ? Level::OutOfControl : Level::InControl;
     c.speed.level = LevelOf(c.speed.difference, settings.warningLimit, settings.actionLimit);
     c.contrast.level = LevelOf(c.contrast.difference, settings.warningLimit, settings.actionLimit);
     out[i] = c;
-    members[index].push_back(i);
+    if (!c.excluded) members[index].push_back(i);
   }
   for (const std::vector<std::size_t>& period : members) {
     for (IndexControl StripControl::*index :
@@ -196,6 +196,7 @@ const char* LevelText(Level level) {
 
 std::string StatusText(const std::optional<StripControl>& control) {
   if (!control) return "sin referencia";
+  if (control->excluded) return "apartada";
   std::string text = LevelText(control->Worst());
   if (control->Trend()) text += ", tendencia";
   return text;

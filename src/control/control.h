@@ -46,6 +46,7 @@ struct ReferenceValues {
 struct DatedDensities {
   std::string day;
   StripDensities densities{};
+  bool excluded = false;  // set aside: compared, but no part of trends
 };
 
 struct Baseline {
@@ -98,10 +99,16 @@ struct IndexControl {
   bool inTrend = false;    // one of the strips of such a run
 };
 
+// An excluded strip keeps its values, differences and levels, computed
+// against its period so it can be drawn apart, but is marked `excluded`: it
+// has no trend flags, takes no place in a trend run, and StatusText gives
+// "apartada" for it. Whatever counts strips (status, actions, the
+// overview) skips it; Worst() still says how far off it was.
 struct StripControl {
   IndexControl fog;
   IndexControl speed;
   IndexControl contrast;
+  bool excluded = false;
   Level Worst() const;
   bool Trend() const { return fog.endsTrend || speed.endsTrend || contrast.endsTrend; }
 };
@@ -121,7 +128,8 @@ struct ControlPeriod {
 
 // The control of each strip, given in the order of the record (time, then
 // file name), against the period it falls in; none for a strip before every
-// period ("sin referencia"). Periods in any order.
+// period ("sin referencia"). Periods in any order. A trend run passes over
+// an excluded strip as if it were not there.
 std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedDensities>& strips,
                                                         std::vector<ControlPeriod> periods,
                                                         const ControlSettings& settings);
@@ -129,7 +137,8 @@ std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedD
 // "en control", "atención", "fuera de control".
 const char* LevelText(Level level);
 // The status of a strip as printed: its level, ", tendencia" when a trend
-// ends on it, or "sin referencia".
+// ends on it, "apartada" for an excluded strip, or "sin referencia" (also
+// for an excluded strip before every period: its reason is shown apart).
 std::string StatusText(const std::optional<StripControl>& control);
 
 }  // namespace densilab

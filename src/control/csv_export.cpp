@@ -1,6 +1,7 @@
 #include "control/csv_export.h"
 
 #include "control/method_texts.h"
+#include "control/qc_log.h"
 
 namespace densilab {
 namespace {
@@ -49,12 +50,14 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
   for (std::size_t i = 0; i < kResultFieldCount; ++i) {
     csv.Field(std::string(FieldName(static_cast<ResultField>(i))));
   }
+  for (const char* name : {"operador", "apartada", "acción"}) csv.Field(name);
   csv.EndRow();
 
   const auto number = [&](Thousandths value, int decimals) {
     return ThousandthsToText(value, decimals, format.decimal);
   };
   for (const ProcessorHistory& history : histories) {
+    const std::vector<StripAction> actions = CorrectiveActions(history);
     for (std::size_t i = 0; i < history.strips.size(); ++i) {
       const StripRecord& strip = history.strips[i];
       const std::optional<StripControl>& control = history.control[i];
@@ -78,6 +81,9 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
       }
       csv.Field(StatusText(control));
       for (const std::string& text : ComputeMethodTexts(strip.readings, format.decimal)) csv.Field(text);
+      csv.Field(strip.operatorName);
+      csv.Field(strip.exclusion);
+      csv.Field(ActionText(actions[i]));
       csv.EndRow();
     }
   }

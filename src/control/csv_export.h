@@ -19,7 +19,9 @@ struct CsvFormat {
 
 // One row per strip, RFC 4180 (fields quoted where they must be, CR LF line
 // ends), UTF-8: processor, date, file, note, the 21 readings, the control
-// values and statuses, the six methods' result texts.
+// values and statuses, the six methods' result texts, then the operator, the
+// reason it was set aside (empty when it counts) and its corrective action
+// (ActionText).
 std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format);
 
 }  // namespace densilab

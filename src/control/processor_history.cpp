@@ -7,15 +7,36 @@
 namespace densilab {
 namespace {
 
-DatedDensities Dated(const StripRecord& strip) { return {strip.Day(), DensitiesOf(strip.readings)}; }
+DatedDensities Dated(const StripRecord& strip) {
+  return {strip.Day(), DensitiesOf(strip.readings), strip.Excluded()};
+}
+
+std::string IdList(const std::vector<RecordId>& ids) {
+  std::string text;
+  for (RecordId id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
+  return text;
+}
 
 }  // namespace
 
 BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,
                                    const ControlSettings& settings) {
   std::vector<DatedDensities> dated;
-  for (const StripRecord& s : strips) dated.push_back(Dated(s));
-  return ComputeBaseline(dated, settings);
+  std::vector<RecordId> excluded;
+  for (const StripRecord& s : strips) {
+    if (s.Excluded()) {
+      excluded.push_back(s.id);
+    } else {
+      dated.push_back(Dated(s));
+    }
+  }
+  BaselineOutcome outcome = ComputeBaseline(dated, settings);
+  // The count in the refusal leaves them out: say why.
+  if (!outcome.baseline && !excluded.empty()) {
+    outcome.refusal += excluded.size() == 1 ? "; la tira " + IdList(excluded) + " está apartada y no cuenta"
+                                            : "; las tiras " + IdList(excluded) + " están apartadas y no cuentan";
+  }
+  return outcome;
 }
 
 ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> strips,
@@ -32,6 +53,14 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
     std::vector<StripRecord> members;
     for (RecordId id : record.stripIds) {
       if (auto found = byId.find(id); found != byId.end()) members.push_back(*found->second);
+    }
+    // The store refuses to set aside a baseline's strip, but an older record
+    // may hold one: the baseline is computed without it, and says so.
+    for (const StripRecord& m : members) {
+      if (m.Excluded()) {
+        h.problems.push_back("la referencia " + std::to_string(record.id) + " usa la tira " + std::to_string(m.id) +
+                             ", apartada (" + m.exclusion + "): se calcula sin ella");
+      }
     }
     BaselineOutcome outcome = BaselineFromStrips(members, h.processor.settings);
     if (!outcome.baseline) {
@@ -66,14 +95,25 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
       continue;
     }
     std::vector<CrossoverPair> pairs;
+    std::vector<RecordId> excluded;
     for (const auto& [oldId, newId] : event.crossoverPairs) {
       const auto o = byId.find(oldId);
       const auto n = byId.find(newId);
-      if (o != byId.end() && n != byId.end()) pairs.push_back({Dated(*o->second), Dated(*n->second)});
+      if (o == byId.end() || n == byId.end()) continue;
+      // A pair with a strip set aside is left out.
+      if (o->second->Excluded() || n->second->Excluded()) {
+        for (const StripRecord* s : {o->second, n->second}) {
+          if (s->Excluded()) excluded.push_back(s->id);
+        }
+        continue;
+      }
+      pairs.push_back({Dated(*o->second), Dated(*n->second)});
     }
     CrossoverOutcome shift = ComputeCrossoverShift(pairs, period->baseline.steps);
     if (!shift.shift) {
-      h.problems.push_back("el cruce del " + day + " no se puede calcular: " + shift.refusal);
+      std::string problem = "el cruce del " + day + " no se puede calcular: " + shift.refusal;
+      if (!excluded.empty()) problem += " (sin las parejas de las tiras apartadas " + IdList(excluded) + ")";
+      h.problems.push_back(problem);
       continue;
     }
     period->shifts.push_back({day, *shift.shift});
@@ -92,6 +132,7 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   std::vector<DatedDensities> dated(h.strips.size());
   for (std::size_t i = 0; i < h.strips.size(); ++i) {
     dated[i].day = h.strips[i].Day();
+    dated[i].excluded = h.strips[i].Excluded();
     for (std::size_t row : rows) dated[i].densities[row] = ReadingThousandths(h.strips[i].readings[row]);
   }
   h.control = ControlHistory(dated, periods, h.processor.settings);
@@ -103,16 +144,17 @@ CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& 
   CrossoverPlan plan;
   std::map<RecordId, const StripRecord*> byId;
   for (const StripRecord& s : history.strips) byId[s.id] = &s;
-  for (RecordId id : oldBatch) {
-    if (!byId.count(id)) {
-      plan.refusal = "la tira " + std::to_string(id) + " no es de " + history.processor.name;
-      return plan;
-    }
-  }
-  for (RecordId id : newBatch) {
-    if (!byId.count(id)) {
-      plan.refusal = "la tira " + std::to_string(id) + " no es de " + history.processor.name;
-      return plan;
+  for (const std::vector<RecordId>* batch : {&oldBatch, &newBatch}) {
+    for (RecordId id : *batch) {
+      const auto found = byId.find(id);
+      if (found == byId.end()) {
+        plan.refusal = "la tira " + std::to_string(id) + " no es de " + history.processor.name;
+        return plan;
+      }
+      if (found->second->Excluded()) {
+        plan.refusal = "la tira " + std::to_string(id) + " está apartada y no puede formar parte de un cruce";
+        return plan;
+      }
     }
   }
   // A strip is of one batch only.
@@ -172,7 +214,7 @@ std::vector<RecordId> SuggestBaselineStrips(const std::vector<StripRecord>& stri
   std::vector<RecordId> chosen;
   std::set<std::string> days;
   for (const StripRecord& s : strips) {
-    if (!after.empty() && s.takenAt <= after) continue;
+    if (s.Excluded() || (!after.empty() && s.takenAt <= after)) continue;
     if (days.insert(s.Day()).second) chosen.push_back(s.id);
     if (chosen.size() == 5) break;
   }

@@ -25,7 +25,9 @@ struct ProcessorHistory {
   std::vector<std::optional<StripControl>> control;  // one per strip
   std::vector<BaselinePeriod> periods;              // by first day
   std::vector<EventRecord> events;
-  std::vector<std::string> problems;  // baselines or crossovers that no longer compute
+  // Baselines or crossovers that no longer compute, and baselines that hold
+  // an excluded strip (computed without it).
+  std::vector<std::string> problems;
 };
 
 // Every control value of a processor, computed from its stored values.
@@ -35,14 +37,16 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
 
 // The strips a new baseline is suggested from: the first strip of each of the
 // first 5 days after the latest new chemistry, new film or maintenance event
-// (or from the start); fewer when the record has fewer days.
+// (or from the start); fewer when the record has fewer days. Excluded strips
+// are passed over.
 std::vector<RecordId> SuggestBaselineStrips(const std::vector<StripRecord>& strips,
                                             const std::vector<EventRecord>& events);
 
 // A film batch crossover on `day`: the k-th old-batch strip of each day
 // paired with the k-th new-batch strip of that day, in the record's order (a
 // day with unequal numbers of each is refused), and the mean shift of all the
-// pairs on the baseline in force that day. A refusal says why;
+// pairs on the baseline in force that day. An excluded strip is refused. A
+// refusal says why;
 // `shiftRefused` when the pairs exist but do not make a crossover (too few,
 // too few days).
 struct CrossoverPlan {
@@ -56,7 +60,8 @@ CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& 
                             const std::vector<RecordId>& oldBatch, const std::vector<RecordId>& newBatch);
 
 // A baseline from the given strips of the processor, computed as the record
-// would, with its refusal when it cannot be one.
+// would, with its refusal when it cannot be one. Excluded strips are left
+// out (a refusal names them).
 BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,
                                    const ControlSettings& settings);
 

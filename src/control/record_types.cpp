@@ -45,4 +45,22 @@ bool StartsNewBaseline(EventKind kind) {
          kind == EventKind::Maintenance;
 }
 
+std::string WorkingDays::Code() const {
+  std::string code;
+  for (int day = 1; day <= 7; ++day) {
+    if (Works(day)) code += char('0' + day);
+  }
+  return code;
+}
+
+std::optional<WorkingDays> WorkingDays::FromCode(const std::string& code) {
+  WorkingDays out;
+  out.days.fill(false);
+  for (char c : code) {
+    if (c < '1' || c > '7' || out.days[std::size_t(c - '1')]) return std::nullopt;
+    out.days[std::size_t(c - '1')] = true;
+  }
+  return out;
+}
+
 }  // namespace densilab

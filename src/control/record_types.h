@@ -26,6 +26,18 @@ struct SerialSettings {
   friend bool operator==(const SerialSettings&, const SerialSettings&) = default;
 };
 
+// The days of the week a processor works, Monday first: the days it needs
+// a strip. Monday to Friday unless set.
+struct WorkingDays {
+  std::array<bool, 7> days{true, true, true, true, true, false, false};
+  // ISO weekday: 1 Monday to 7 Sunday.
+  bool Works(int isoWeekday) const { return isoWeekday >= 1 && isoWeekday <= 7 && days[std::size_t(isoWeekday - 1)]; }
+  // "12345": the ISO weekdays it works, as stored and typed.
+  std::string Code() const;
+  static std::optional<WorkingDays> FromCode(const std::string& code);
+  friend bool operator==(const WorkingDays&, const WorkingDays&) = default;
+};
+
 struct Processor {
   RecordId id = 0;
   std::string name;
@@ -36,6 +48,7 @@ struct Processor {
   ControlSettings settings;
   SerialSettings serial;
   std::string stripFolder;  // where strips read from the densitometer are saved
+  WorkingDays workingDays;
 };
 
 struct StripRecord {
@@ -44,10 +57,19 @@ struct StripRecord {
   std::string takenAt;
   std::array<std::string, 21> readings;  // the texts exactly as in the strip file
   std::string sourceFile;
-  std::string note;
+  std::string note;          // what was done about it: the corrective action
+  std::string operatorName;  // who read it, e.g. initials
+  std::string exclusion;     // why it is set aside ("exposición errónea"); empty when it counts
 
   std::string Day() const { return takenAt.substr(0, 10); }
+  // Set aside: kept and shown, but no part of status, trends, baselines or
+  // suggestions.
+  bool Excluded() const { return !exclusion.empty(); }
 };
+
+// The longest note, operator, reason or text the record keeps, in
+// characters (Unicode code points).
+inline constexpr std::size_t kMaxRecordText = 2000;
 
 enum class EventKind { ChemistryRefill, NewChemistry, NewFilm, FilmCrossover, Maintenance, Other };
 
@@ -77,6 +99,21 @@ struct BaselineRecord {
   RecordId processorId = 0;
   std::string createdAt;
   std::vector<RecordId> stripIds;
+  std::string reason;  // why it was set, e.g. "nuevo tipo de química"
+};
+
+// One change of the record's data, as the change log keeps it: never edited,
+// never deleted.
+struct ChangeRecord {
+  RecordId id = 0;
+  std::string at;            // local wall-clock time
+  std::string who;           // the operator given, else the login name
+  std::string role;          // PostgreSQL's database role; empty on SQLite
+  RecordId processorId = 0;  // 0 when the change is of no one processor
+  std::string subject;       // what changed: "tira 12", "suceso 3", "referencia 2", "procesadora", "importación"
+  std::string field;         // "nota", "operador", "apartada", "ajustes", ...
+  std::string oldValue;
+  std::string newValue;
 };
 
 }  // namespace densilab

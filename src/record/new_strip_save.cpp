@@ -4,6 +4,7 @@
 
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
+#include "record/text_limit.h"
 #include "strip/file_service.h"
 #include "strip/strip_file.h"
 #include "strip/strip_format.h"
@@ -11,6 +12,9 @@
 namespace densilab {
 
 WriteOutcome SaveNewStrip(RecordStore& store, FileService& files, const NewStrip& strip) {
+  if (std::string refusal = TextLimitRefusal("el operador", strip.operatorName); !refusal.empty()) {
+    return WriteOutcome::Refused(refusal);
+  }
   const std::string path = JoinPath(strip.folder, strip.name);
   std::optional<std::string> previous;
   if (files.IsOrdinaryFile(path)) {
@@ -26,12 +30,20 @@ WriteOutcome SaveNewStrip(RecordStore& store, FileService& files, const NewStrip
   row.takenAt = strip.takenAt;
   row.readings = strip.readings;
   row.sourceFile = strip.name;
+  row.operatorName = strip.operatorName;
 
   SqlTransaction transaction(store);
   if (!transaction) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
   const std::optional<bool> added = store.AddStripIfNew(row);
   if (!added) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
   if (!*added) return WriteOutcome::Refused("esa tira (la misma hora y las mismas lecturas) ya está en el registro");
+  ChangeRecord change;
+  change.processorId = strip.processorId;
+  change.subject = "tira " + std::to_string(row.id);
+  change.field = "tira nueva";
+  change.newValue = strip.takenAt + ", " + strip.name +
+                    (strip.operatorName.empty() ? std::string() : ", operador " + strip.operatorName);
+  if (!store.AddChange(change)) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
   if (const std::string error = files.WriteWhole(path, EncodeStrip(strip.readings)); !error.empty()) {
     return WriteOutcome::Failed("no se pudo grabar el archivo " + path + ": " + error +
                                 ". No se ha guardado nada");

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <tuple>
 
+#include "control/clock.h"
 #include "record/sql_error_text.h"
 
 namespace densilab {
@@ -28,7 +29,7 @@ QString NewConnectionName() {
 constexpr const char* kProcessorColumns =
     "id, name, location, film, chemistry, notes, speed_target, high_target, low_target, "
     "warning_limit, action_limit, fog_limit, serial_port, serial_baud, serial_data_bits, "
-    "serial_parity, serial_stop_bits, strip_folder";
+    "serial_parity, serial_stop_bits, strip_folder, working_days";
 
 Processor ProcessorFrom(const QSqlQuery& q) {
   Processor p;
@@ -50,6 +51,7 @@ Processor ProcessorFrom(const QSqlQuery& q) {
   p.serial.parity = S(q.value(15));
   p.serial.stopBits = q.value(16).toInt();
   p.stripFolder = S(q.value(17));
+  p.workingDays = WorkingDays::FromCode(S(q.value(18))).value_or(WorkingDays{});
   return p;
 }
 
@@ -66,7 +68,7 @@ const QString& ReadingColumns() {
 // stores, which S() turns back; as a BLOB the same bytes come as they are.
 // Every text was written through QString, so those bytes are valid UTF-8.
 const QString& StripRunWithValue(bool sqlite) {
-  static const QString columns = QStringLiteral("id, processor_id, taken_at, source_file, note, %1 ").arg(ReadingColumns());
+  static const QString columns = QStringLiteral("id, processor_id, taken_at, source_file, note, operator_name, exclusion, %1 ").arg(ReadingColumns());
   static const QString text = QStringLiteral("SELECT %1FROM strips ").arg(columns);
   static const QString bytes = [] {
     QStringList names = columns.trimmed().split(QStringLiteral(", "));
@@ -90,7 +92,9 @@ StripRecord StripFrom(const QSqlQuery& q) {
   s.takenAt = TextOf(q.value(2));
   s.sourceFile = TextOf(q.value(3));
   s.note = TextOf(q.value(4));
-  for (int i = 0; i < 21; ++i) s.readings[static_cast<std::size_t>(i)] = TextOf(q.value(5 + i));
+  s.operatorName = TextOf(q.value(5));
+  s.exclusion = TextOf(q.value(6));
+  for (int i = 0; i < 21; ++i) s.readings[static_cast<std::size_t>(i)] = TextOf(q.value(7 + i));
   return s;
 }
 
@@ -120,10 +124,31 @@ void BindSerial(QSqlQuery& q, const Processor& p) {
   q.addBindValue(Q(p.serial.parity));
   q.addBindValue(p.serial.stopBits);
   q.addBindValue(Q(p.stripFolder));
+  q.addBindValue(Q(p.workingDays.Code()));
 }
 
-std::string Now() {
-  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+EventRecord EventFrom(const QSqlQuery& q) {
+  EventRecord e;
+  e.id = q.value(0).toLongLong();
+  e.processorId = q.value(1).toLongLong();
+  e.at = S(q.value(2));
+  e.kind = EventKindFromCode(S(q.value(3))).value_or(EventKind::Other);
+  e.text = S(q.value(4));
+  return e;
+}
+
+ChangeRecord ChangeFrom(const QSqlQuery& q) {
+  ChangeRecord c;
+  c.id = q.value(0).toLongLong();
+  c.at = S(q.value(1));
+  c.who = S(q.value(2));
+  c.role = S(q.value(3));
+  c.processorId = q.value(4).isNull() ? 0 : q.value(4).toLongLong();
+  c.subject = S(q.value(5));
+  c.field = S(q.value(6));
+  c.oldValue = S(q.value(7));
+  c.newValue = S(q.value(8));
+  return c;
 }
 
 }  // namespace
@@ -197,9 +222,14 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
         !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
       return where + SqlErrorText(query.lastError());
     }
-  } else if (!query.exec(QStringLiteral("SET lock_timeout = %1").arg(options.busyTimeoutMs))) {
+  } else if (!query.exec(QStringLiteral("SET lock_timeout = %1").arg(options.busyTimeoutMs)) ||
+             !query.exec(QStringLiteral("SELECT current_user")) || !query.next()) {
     return where + SqlErrorText(query.lastError());
+  } else {
+    role_ = S(query.value(0));
+    query.finish();
   }
+  clock_ = options.clock;
   const std::vector<SchemaRevision>& revisions =
       options.revisions ? *options.revisions : SchemaRevisions();
   const int programVersion = revisions.back().version;
@@ -251,6 +281,11 @@ void RecordStore::Rollback() {
   query.exec(QStringLiteral("ROLLBACK"));
 }
 
+std::string RecordStore::Now() const {
+  if (clock_) return clock_->Now();
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+}
+
 std::vector<Processor> RecordStore::Processors() {
   error_.clear();
   std::vector<Processor> out;
@@ -271,6 +306,11 @@ std::optional<Processor> RecordStore::FindProcessor(const std::string& name) {
   return ProcessorWhere("name", Q(name));
 }
 
+std::optional<Processor> RecordStore::ProcessorById(RecordId id) {
+  error_.clear();
+  return ProcessorWhere("id", static_cast<qlonglong>(id));
+}
+
 std::optional<Processor> RecordStore::ProcessorWhere(const char* column, const QVariant& value) {
   QSqlQuery q(Db());
   const QString sql = QStringLiteral("SELECT %1 FROM processors WHERE %2 = ?").arg(kProcessorColumns, QLatin1String(column));
@@ -284,8 +324,8 @@ bool RecordStore::AddProcessor(Processor& p) {
   q.prepare(QStringLiteral(
       "INSERT INTO processors (name, location, film, chemistry, notes, speed_target, "
       "high_target, low_target, warning_limit, action_limit, fog_limit, serial_port, serial_baud, "
-      "serial_data_bits, serial_parity, serial_stop_bits, strip_folder) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+      "serial_data_bits, serial_parity, serial_stop_bits, strip_folder, working_days) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
   for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
     q.addBindValue(Q(*text));
   }
@@ -325,7 +365,7 @@ bool RecordStore::UpdateProcessor(const Processor& p) {
       "UPDATE processors SET name = ?, location = ?, film = ?, chemistry = ?, notes = ?, "
       "speed_target = ?, high_target = ?, low_target = ?, warning_limit = ?, "
       "action_limit = ?, fog_limit = ?, serial_port = ?, serial_baud = ?, serial_data_bits = ?, "
-      "serial_parity = ?, serial_stop_bits = ?, strip_folder = ? WHERE id = ?"));
+      "serial_parity = ?, serial_stop_bits = ?, strip_folder = ?, working_days = ? WHERE id = ?"));
   for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
     q.addBindValue(Q(*text));
   }
@@ -365,6 +405,30 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   return out;
 }
 
+std::optional<StripRecord> RecordStore::StripById(RecordId stripId) {
+  error_.clear();
+  QSqlQuery q(Db());
+  const bool sqlite = address_.kind == DatabaseAddress::Kind::Sqlite;
+  if (!RunWithValue(q, StripRunWithValue(sqlite) + QStringLiteral("WHERE id = ?"), static_cast<qlonglong>(stripId),
+                    "No se pudo leer la tira") ||
+      !q.next()) {
+    return std::nullopt;
+  }
+  return StripFrom(q);
+}
+
+bool RecordStore::UpdateStrip(const StripRecord& s) {
+  error_.clear();
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral("UPDATE strips SET note = ?, operator_name = ?, exclusion = ? WHERE id = ?"));
+  q.addBindValue(Q(s.note));
+  q.addBindValue(Q(s.operatorName));
+  q.addBindValue(Q(s.exclusion));
+  q.addBindValue(static_cast<qlonglong>(s.id));
+  if (!q.exec()) return Fail("No se pudo guardar la tira " + std::to_string(s.id), q);
+  return true;
+}
+
 std::optional<bool> RecordStore::HasStrip(const StripRecord& s) {
   error_.clear();
   static const QString sql = QStringLiteral(
@@ -402,7 +466,7 @@ std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
     QStringList marks;
     for (int i = 0; i < 21; ++i) marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
-                          "note, %1) VALUES (?, ?, ?, ?, ?, %2) "
+                          "note, operator_name, exclusion, %1) VALUES (?, ?, ?, ?, ?, ?, ?, %2) "
                           "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING RETURNING id")
         .arg(ReadingColumns(), marks.join(QStringLiteral(", ")));
   }();
@@ -412,6 +476,8 @@ std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
   q.addBindValue(ReadingsKey(s.readings));
   q.addBindValue(Q(s.sourceFile));
   q.addBindValue(Q(s.note));
+  q.addBindValue(Q(s.operatorName));
+  q.addBindValue(Q(s.exclusion));
   for (const std::string& reading : s.readings) q.addBindValue(Q(reading));
   if (!q.exec()) {
     Fail("No se pudo guardar la tira " + s.sourceFile, q);
@@ -426,21 +492,22 @@ std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
 
 std::vector<EventRecord> RecordStore::EventsOf(RecordId processorId) {
   error_.clear();
+  return EventsWhere("processor_id", static_cast<qlonglong>(processorId));
+}
+
+std::optional<EventRecord> RecordStore::EventById(RecordId eventId) {
+  error_.clear();
+  std::vector<EventRecord> found = EventsWhere("id", static_cast<qlonglong>(eventId));
+  if (found.empty()) return std::nullopt;
+  return found.front();
+}
+
+std::vector<EventRecord> RecordStore::EventsWhere(const char* column, const QVariant& value) {
   std::vector<EventRecord> out;
   QSqlQuery q(Db());
-  if (!RunWithValue(q, QStringLiteral("SELECT id, processor_id, at, kind, text FROM events WHERE processor_id = ?"),
-              static_cast<qlonglong>(processorId), "No se pudieron leer los sucesos")) {
-    return out;
-  }
-  while (q.next()) {
-    EventRecord e;
-    e.id = q.value(0).toLongLong();
-    e.processorId = q.value(1).toLongLong();
-    e.at = S(q.value(2));
-    e.kind = EventKindFromCode(S(q.value(3))).value_or(EventKind::Other);
-    e.text = S(q.value(4));
-    out.push_back(e);
-  }
+  const QString sql = QStringLiteral("SELECT id, processor_id, at, kind, text FROM events WHERE %1 = ?").arg(QLatin1String(column));
+  if (!RunWithValue(q, sql, value, "No se pudieron leer los sucesos")) return out;
+  while (q.next()) out.push_back(EventFrom(q));
   std::sort(out.begin(), out.end(), [](const EventRecord& a, const EventRecord& b) {
     return std::tie(a.at, a.id) < std::tie(b.at, b.id);
   });
@@ -490,7 +557,7 @@ std::vector<BaselineRecord> RecordStore::BaselinesOf(RecordId processorId) {
   error_.clear();
   std::vector<BaselineRecord> out;
   QSqlQuery q(Db());
-  if (!RunWithValue(q, QStringLiteral("SELECT id, processor_id, created_at FROM baselines WHERE processor_id = ? ORDER BY id"),
+  if (!RunWithValue(q, QStringLiteral("SELECT id, processor_id, created_at, reason FROM baselines WHERE processor_id = ? ORDER BY id"),
               static_cast<qlonglong>(processorId), "No se pudieron leer las referencias")) {
     return out;
   }
@@ -499,6 +566,7 @@ std::vector<BaselineRecord> RecordStore::BaselinesOf(RecordId processorId) {
     b.id = q.value(0).toLongLong();
     b.processorId = q.value(1).toLongLong();
     b.createdAt = S(q.value(2));
+    b.reason = S(q.value(3));
     out.push_back(b);
   }
   const QString stripsSql = QStringLiteral("SELECT strip_id FROM baseline_strips WHERE baseline_id = ? ORDER BY strip_id");
@@ -515,9 +583,10 @@ bool RecordStore::AddBaseline(BaselineRecord& b) {
   if (b.createdAt.empty()) b.createdAt = Now();
   QSqlQuery q(Db());
   q.prepare(QStringLiteral(
-      "INSERT INTO baselines (processor_id, created_at) VALUES (?, ?) RETURNING id"));
+      "INSERT INTO baselines (processor_id, created_at, reason) VALUES (?, ?, ?) RETURNING id"));
   q.addBindValue(static_cast<qlonglong>(b.processorId));
   q.addBindValue(Q(b.createdAt));
+  q.addBindValue(Q(b.reason));
   if (!q.exec() || !q.next()) return Fail("No se pudo guardar la referencia", q);
   b.id = q.value(0).toLongLong();
   q.finish();
@@ -529,6 +598,60 @@ bool RecordStore::AddBaseline(BaselineRecord& b) {
     if (!member.exec()) return Fail("No se pudo guardar la referencia", member);
   }
   return true;
+}
+
+bool RecordStore::AddChange(ChangeRecord& c) {
+  error_.clear();
+  if (c.at.empty()) c.at = Now();
+  if (c.who.empty()) c.who = actor_.empty() ? "desconocido" : actor_;
+  c.role = role_;
+  QSqlQuery q(Db());
+  q.prepare(QStringLiteral(
+      "INSERT INTO change_log (at, who, role, processor_id, subject, field, old_value, new_value) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+  q.addBindValue(Q(c.at));
+  q.addBindValue(Q(c.who));
+  q.addBindValue(Q(c.role));
+  q.addBindValue(c.processorId == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(static_cast<qlonglong>(c.processorId)));
+  for (const std::string* text : {&c.subject, &c.field, &c.oldValue, &c.newValue}) q.addBindValue(Q(*text));
+  if (!q.exec() || !q.next()) return Fail("No se pudo anotar el cambio en el historial", q);
+  c.id = q.value(0).toLongLong();
+  q.finish();
+  return true;
+}
+
+std::vector<ChangeRecord> RecordStore::Changes(RecordId processorId, const std::string& fromDay,
+                                               const std::string& toDay) {
+  error_.clear();
+  std::vector<ChangeRecord> out;
+  QStringList conditions;
+  QVariantList values;
+  if (processorId != 0) {
+    conditions << QStringLiteral("processor_id = ?");
+    values << static_cast<qlonglong>(processorId);
+  }
+  if (!fromDay.empty()) {
+    conditions << QStringLiteral("substr(at, 1, 10) >= ?");
+    values << Q(fromDay);
+  }
+  if (!toDay.empty()) {
+    conditions << QStringLiteral("substr(at, 1, 10) <= ?");
+    values << Q(toDay);
+  }
+  QString sql = QStringLiteral(
+      "SELECT id, at, who, role, processor_id, subject, field, old_value, new_value FROM change_log");
+  if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+  sql += QStringLiteral(" ORDER BY id");
+  QSqlQuery q(Db());
+  q.setForwardOnly(true);
+  q.prepare(sql);
+  for (const QVariant& value : values) q.addBindValue(value);
+  if (!q.exec()) {
+    Fail("No se pudo leer el historial de cambios", q);
+    return out;
+  }
+  while (q.next()) out.push_back(ChangeFrom(q));
+  return out;
 }
 
 }  // namespace densilab

@@ -16,6 +16,8 @@ class QVariant;
 
 namespace densilab {
 
+class Clock;
+
 // The record's database: every SQL statement of the program lives here, and
 // the rest passes plain values. Each failing call returns (or leaves in
 // Error()) a Spanish reason. A connection belongs to the thread that opened it.
@@ -25,6 +27,8 @@ class RecordStore {
     int busyTimeoutMs = 5000;  // how long a second writer waits for the first
     // The revisions to build the schema from; tests give shorter lists.
     const std::vector<SchemaRevision>* revisions = nullptr;
+    // Where "now" comes from; null: the computer's local time.
+    const Clock* clock = nullptr;
   };
 
   RecordStore();
@@ -48,8 +52,18 @@ class RecordStore {
 
   const std::string& Error() const { return error_; }
 
+  // "2026-12-22T08:15:00" from the clock the store was opened with.
+  std::string Now() const;
+  // Who the changes are made by, as the change log names them: set by the
+  // front-end (the operator given, else the login name). Empty until set.
+  void SetActor(const std::string& who) { actor_ = who; }
+  const std::string& Actor() const { return actor_; }
+  // PostgreSQL's role of this connection (current_user); empty on SQLite.
+  const std::string& Role() const { return role_; }
+
   std::vector<Processor> Processors();
   std::optional<Processor> FindProcessor(const std::string& name);
+  std::optional<Processor> ProcessorById(RecordId id);
   bool AddProcessor(Processor& processor);  // sets its id
   // The processor of that name, added with the usual settings when the record
   // has none; `added` says whether this call added it. A writer that adds the
@@ -59,6 +73,11 @@ class RecordStore {
 
   // The processor's strips in the order of the record: time, file name, id.
   std::vector<StripRecord> StripsOf(RecordId processorId);
+  // None when there is no such strip (Error() empty) or on a failure.
+  std::optional<StripRecord> StripById(RecordId stripId);
+  // A strip's note, operator and exclusion: its time, readings and file
+  // never change once recorded.
+  bool UpdateStrip(const StripRecord& strip);
   // Whether the processor already has a strip of this time and these readings.
   std::optional<bool> HasStrip(const StripRecord& strip);
   bool AddStrip(StripRecord& strip);  // sets its id; refused when already there
@@ -67,11 +86,20 @@ class RecordStore {
   std::optional<bool> AddStripIfNew(StripRecord& strip);
 
   std::vector<EventRecord> EventsOf(RecordId processorId);
+  std::optional<EventRecord> EventById(RecordId eventId);
   bool AddEvent(EventRecord& event);  // with its crossover pairs; sets its id
   bool DeleteEvent(RecordId eventId);
 
   std::vector<BaselineRecord> BaselinesOf(RecordId processorId);
-  bool AddBaseline(BaselineRecord& baseline);  // sets its id
+  bool AddBaseline(BaselineRecord& baseline);  // sets its id; createdAt Now() when empty
+
+  // Appends a row to the change log, inside the caller's transaction. An
+  // empty `at` is Now(), an empty `who` the Actor() ("desconocido" when none);
+  // the role is always Role(). Sets its id.
+  bool AddChange(ChangeRecord& change);
+  // The change log in the order written (newest last): of one processor, or
+  // of all with 0; between two days, both included, an empty day unbounded.
+  std::vector<ChangeRecord> Changes(RecordId processorId, const std::string& fromDay, const std::string& toDay);
 
  private:
   bool Fail(const std::string& what, const QSqlQuery& query);
@@ -79,6 +107,7 @@ class RecordStore {
   // Prepares and runs `sql` with its one value; a failure is `what` and the reason.
   bool RunWithValue(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what);
   std::optional<Processor> ProcessorWhere(const char* column, const QVariant& value);
+  std::vector<EventRecord> EventsWhere(const char* column, const QVariant& value);
   // Statements an import runs once per file, prepared once.
   QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& query, const QString& sql);
 
@@ -89,6 +118,9 @@ class RecordStore {
   DatabaseAddress address_;
   int schemaVersion_ = 0;
   std::string error_;
+  const Clock* clock_ = nullptr;
+  std::string actor_;
+  std::string role_;
 };
 
 }  // namespace densilab

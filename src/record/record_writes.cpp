@@ -1,25 +1,65 @@
 #include "record/record_writes.h"
 
 #include "control/settings_check.h"
+#include "record/change_texts.h"
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
+#include "record/text_limit.h"
 
 namespace densilab {
 namespace {
 
 WriteOutcome Failed(const RecordStore& store) { return WriteOutcome::Failed(store.Error()); }
 
+ChangeRecord Change(RecordId processorId, std::string subject, std::string field, std::string oldValue,
+                    std::string newValue) {
+  ChangeRecord change;
+  change.processorId = processorId;
+  change.subject = std::move(subject);
+  change.field = std::move(field);
+  change.oldValue = std::move(oldValue);
+  change.newValue = std::move(newValue);
+  return change;
+}
+
+bool Log(RecordStore& store, ChangeRecord change) { return store.AddChange(change); }
+
+WriteOutcome NoEvent(RecordId eventId) {
+  return WriteOutcome::Refused("no hay ningún suceso " + std::to_string(eventId));
+}
+
 }  // namespace
 
 WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
+  if (std::string refusal = TextLimitRefusal("el motivo", baseline.reason); !refusal.empty()) {
+    return WriteOutcome::Refused(refusal);
+  }
   SqlTransaction transaction(store);
-  if (!transaction || !store.AddBaseline(baseline) || !transaction.Commit()) return Failed(store);
+  if (!transaction || !store.AddBaseline(baseline) ||
+      !Log(store, Change(baseline.processorId, "referencia " + std::to_string(baseline.id), "referencia", "",
+                         BaselineChangeText(baseline))) ||
+      !transaction.Commit()) {
+    return Failed(store);
+  }
   return {};
 }
 
 WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<RecordId> replacing) {
+  if (std::string refusal = TextLimitRefusal("el texto del suceso", event.text); !refusal.empty()) {
+    return WriteOutcome::Refused(refusal);
+  }
   SqlTransaction transaction(store);
-  if (!transaction || (replacing && !store.DeleteEvent(*replacing)) || !store.AddEvent(event) ||
+  if (!transaction) return Failed(store);
+  std::string before;
+  if (replacing) {
+    const std::optional<EventRecord> old = store.EventById(*replacing);
+    if (!store.Error().empty()) return Failed(store);
+    if (!old) return NoEvent(*replacing);
+    before = EventChangeText(*old);
+  }
+  if ((replacing && !store.DeleteEvent(*replacing)) || !store.AddEvent(event) ||
+      !Log(store, Change(event.processorId, "suceso " + std::to_string(event.id), "suceso", before,
+                         EventChangeText(event))) ||
       !transaction.Commit()) {
     return Failed(store);
   }
@@ -28,10 +68,20 @@ WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<Rec
 
 WriteOutcome DeleteEvent(RecordStore& store, RecordId eventId) {
   SqlTransaction transaction(store);
-  if (!transaction || !store.DeleteEvent(eventId) || !transaction.Commit()) return Failed(store);
+  if (!transaction) return Failed(store);
+  const std::optional<EventRecord> old = store.EventById(eventId);
+  if (!store.Error().empty()) return Failed(store);
+  if (!old) return NoEvent(eventId);
+  if (!store.DeleteEvent(eventId) ||
+      !Log(store, Change(old->processorId, "suceso " + std::to_string(eventId), "suceso", EventChangeText(*old), "")) ||
+      !transaction.Commit()) {
+    return Failed(store);
+  }
   return {};
 }
 
+// A new processor is one row with all its settings; a changed one, one row
+// per setting that changed.
 WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   if (std::string refusal = SettingsRefusal(processor); !refusal.empty()) return WriteOutcome::Refused(refusal);
   SqlTransaction transaction(store);
@@ -42,11 +92,32 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
     return WriteOutcome::Refused("ya hay una procesadora llamada " + processor.name);
   }
   const RecordId id = processor.id;
-  const bool written = id == 0 ? store.AddProcessor(processor) : store.UpdateProcessor(processor);
-  if (!written || !transaction.Commit()) {
+  std::optional<Processor> old;
+  if (id != 0) {
+    old = store.ProcessorById(id);
+    if (!store.Error().empty()) return Failed(store);
+    if (!old) return WriteOutcome::Refused("no hay ninguna procesadora número " + std::to_string(id));
+  }
+  const auto fail = [&] {
     processor.id = id;  // nothing was stored
     return Failed(store);
+  };
+  if (!(id == 0 ? store.AddProcessor(processor) : store.UpdateProcessor(processor))) return fail();
+  const auto now = ProcessorChangeFields(processor);
+  if (!old) {
+    std::string settings;
+    for (const auto& [name, value] : now) settings += (settings.empty() ? "" : "; ") + name + ": " + value;
+    if (!Log(store, Change(processor.id, "procesadora", "alta", "", settings))) return fail();
+  } else {
+    const auto before = ProcessorChangeFields(*old);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (before[i].second != now[i].second &&
+          !Log(store, Change(processor.id, "procesadora", now[i].first, before[i].second, now[i].second))) {
+        return fail();
+      }
+    }
   }
+  if (!transaction.Commit()) return fail();
   return {};
 }
 

@@ -86,6 +86,27 @@ const std::vector<SchemaRevision> kRevisions = {
          R"(ALTER TABLE processors ADD COLUMN serial_stop_bits INTEGER NOT NULL DEFAULT 1)",
          R"(ALTER TABLE processors ADD COLUMN strip_folder TEXT NOT NULL DEFAULT '')",
      }},
+    {3,
+     "the QC log: who read a strip, strips set aside, each baseline's reason, the working days "
+     "and the change log",
+     {
+         R"(ALTER TABLE strips ADD COLUMN operator_name TEXT NOT NULL DEFAULT '')",
+         R"(ALTER TABLE strips ADD COLUMN exclusion TEXT NOT NULL DEFAULT '')",
+         R"(ALTER TABLE baselines ADD COLUMN reason TEXT NOT NULL DEFAULT '')",
+         R"(ALTER TABLE processors ADD COLUMN working_days TEXT NOT NULL DEFAULT '12345')",
+         // Written once per change, never updated or deleted by the program.
+         R"(CREATE TABLE change_log (
+              id {id},
+              at TEXT NOT NULL,
+              who TEXT NOT NULL,
+              role TEXT NOT NULL DEFAULT '',
+              processor_id {key} REFERENCES processors (id),
+              subject TEXT NOT NULL,
+              field TEXT NOT NULL,
+              old_value TEXT NOT NULL DEFAULT '',
+              new_value TEXT NOT NULL DEFAULT ''))",
+         R"(CREATE INDEX change_log_processor ON change_log (processor_id, id))",
+     }},
 };
 
 }  // namespace

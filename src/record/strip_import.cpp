@@ -6,6 +6,7 @@
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
 #include "record/strip_source.h"
+#include "record/text_limit.h"
 #include "strip/file_service.h"
 #include "strip/strip_file.h"
 #include "strip/strip_format.h"
@@ -60,6 +61,10 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   const std::vector<std::string> paths = ExpandImportPaths(source, request.paths);
   const int total = static_cast<int>(paths.size());
   if (progress) progress->Started(total);
+  if (std::string refusal = TextLimitRefusal("el operador", request.operatorName); !refusal.empty()) {
+    report.error = refusal;
+    return report;
+  }
   SqlTransaction transaction(store);
   if (!transaction) {
     report.error = store.Error();
@@ -115,6 +120,7 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
       strip.takenAt = *takenAt;
       strip.readings = parse.readings;
       strip.sourceFile = FileNameOf(path);
+      strip.operatorName = request.operatorName;
       const std::optional<bool> added = store.AddStripIfNew(strip);
       if (!added) return abandon(store.Error());
       ++(*added ? report.imported : report.skipped);
@@ -122,7 +128,14 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     ++done;
     if (progress) progress->Advanced(done, total);
   }
-  if (!transaction.Commit()) return abandon(store.Error());
+  ChangeRecord change;
+  change.processorId = processor->id;
+  change.subject = "importación";
+  change.field = "importación";
+  change.newValue = "importadas " + std::to_string(report.imported) + "; ya estaban " + std::to_string(report.skipped) +
+                    "; rechazadas " + std::to_string(report.refused.size()) + "; de ";
+  for (std::size_t i = 0; i < request.paths.size(); ++i) change.newValue += (i == 0 ? "" : ", ") + request.paths[i];
+  if (!store.AddChange(change) || !transaction.Commit()) return abandon(store.Error());
   report.stored = true;
   return report;
 }

@@ -18,6 +18,7 @@ struct ImportRequest {
   std::optional<std::string> takenAt;  // else each file's modification time
   bool keepGoing = false;  // skip refused files instead of stopping at the first
   std::map<std::string, std::string> takenAtByFile = {};  // corrected times, by path
+  std::string operatorName = {};  // who read the strips, kept with each
 };
 
 struct ImportReport {
@@ -42,6 +43,8 @@ class ImportProgress {
 
 // Every file through the strip reader, all in one transaction: a refusal
 // (unless keepGoing), a failure or a cancel stores nothing at all.
+// What it stored is one row of the change log, "importación", with its
+// counts and the paths it was given.
 ImportReport ImportStrips(RecordStore& store, const FileService& files, const StripSource& source,
                           const ImportRequest& request, ImportProgress* progress = nullptr);
 

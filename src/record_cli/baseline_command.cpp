@@ -5,6 +5,7 @@
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
+#include "record_cli/one_line_text.h"
 
 namespace densilab {
 namespace {
@@ -23,6 +24,7 @@ int Show(std::ostream& out, const Processor& p, const ProcessorHistory& h) {
     out << "Referencia " << period.record.id << " desde " << period.baseline.firstDay;
     if (i + 1 < h.periods.size()) out << " hasta la víspera del " << h.periods[i + 1].baseline.firstDay;
     out << " (" << period.record.stripIds.size() << " tiras)\n";
+    if (!period.record.reason.empty()) out << "  motivo: " << OneLineText(period.record.reason) << "\n";
     PrintBaseline(out, period.baseline);
     for (const ControlPeriod::Shift& shift : period.shifts) {
       out << "  cruce de lote del " << shift.day << ": base+velo " << Signed(shift.by.fog, 3) << ", IV "
@@ -80,10 +82,12 @@ class BaselineCommand : public Command {
                 "  baseline suggest --processor NOMBRE\n"
                 "      Muestra las tiras sugeridas para una referencia y lo que daría.\n"
                 "  baseline set --processor NOMBRE (--strips IDS | --from DÍA --to DÍA | --suggested)\n"
-                "      Fija una referencia nueva con al menos 5 tiras de 5 días distintos.\n"
+                "               [--reason MOTIVO]\n"
+                "      Fija una referencia nueva con al menos 5 tiras de 5 días distintos; el\n"
+                "      motivo (p. ej. \"química nueva\") se guarda con ella.\n"
                 "  baseline show --processor NOMBRE\n"
-                "      Muestra las referencias, sus pasos, sus valores y sus cruces.\n",
-                {"processor", "strips", "from", "to", "suggested"}) {}
+                "      Muestra las referencias, su motivo, sus pasos, sus valores y sus cruces.\n",
+                {"processor", "strips", "from", "to", "suggested", "reason", "operator"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
@@ -92,7 +96,7 @@ class BaselineCommand : public Command {
       return Fail(s.err, {kExitUsage, "baseline necesita suggest, set o show"});
     }
     if (action != "set") {
-      for (const char* option : {"strips", "from", "to", "suggested"}) {
+      for (const char* option : {"strips", "from", "to", "suggested", "reason", "operator"}) {
         if (in.Has(option)) {
           return Fail(s.err, {kExitUsage, "baseline " + action + " no admite --" + option});
         }
@@ -135,6 +139,7 @@ class BaselineCommand : public Command {
     BaselineRecord record;
     record.processorId = p.id;
     record.stripIds = ids;
+    record.reason = in.Value("reason");
     if (const WriteOutcome saved = SaveBaseline(session.Store(), record); !saved) {
       return Fail(s.err, Unsaved(saved));
     }

@@ -10,16 +10,21 @@
 
 namespace densilab {
 
-CommandInput::CommandInput(const QCommandLineParser& parser, std::optional<std::string> database)
-    : parser_(parser), database_(std::move(database)) {
+CommandInput::CommandInput(const QCommandLineParser& parser, std::optional<std::string> database,
+                           std::vector<std::string> known)
+    : parser_(parser), database_(std::move(database)), known_(std::move(known)) {
   const QStringList positional = parser.positionalArguments();
   for (qsizetype i = 1; i < positional.size(); ++i) words_.push_back(positional[i].toStdString());
 }
 
-bool CommandInput::Has(const std::string& option) const { return parser_.isSet(QString::fromStdString(option)); }
+// Qt warns of an option it was not given to parse: only the known are asked.
+bool CommandInput::Has(const std::string& option) const {
+  return std::find(known_.begin(), known_.end(), option) != known_.end() &&
+         parser_.isSet(QString::fromStdString(option));
+}
 
 std::string CommandInput::Value(const std::string& option) const {
-  return parser_.value(QString::fromStdString(option)).toStdString();
+  return Has(option) ? parser_.value(QString::fromStdString(option)).toStdString() : std::string();
 }
 
 std::string CommandInput::Word(std::size_t i) const { return i < words_.size() ? words_[i] : std::string(); }
@@ -71,7 +76,7 @@ int Command::Run(const Invocation& invocation, RecordServices& services) const {
     services.out << Help();
     return kExitInControl;
   }
-  return Execute(CommandInput(parser, invocation.database), services);
+  return Execute(CommandInput(parser, invocation.database, options_), services);
 }
 
 }  // namespace densilab

@@ -14,7 +14,9 @@ struct Invocation;
 // What one command was given: its options and the words after its name.
 class CommandInput {
  public:
-  CommandInput(const QCommandLineParser& parser, std::optional<std::string> database);
+  // `known`: the options the command takes; any other is never given.
+  CommandInput(const QCommandLineParser& parser, std::optional<std::string> database,
+               std::vector<std::string> known);
   bool Has(const std::string& option) const;
   std::string Value(const std::string& option) const;
   // The i-th word after the command's name ("set" in "baseline set"), empty
@@ -26,6 +28,7 @@ class CommandInput {
  private:
   const QCommandLineParser& parser_;
   std::optional<std::string> database_;
+  std::vector<std::string> known_;
   std::vector<std::string> words_;
 };
 

@@ -19,6 +19,7 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
     all.push_back(MakeEventsCommand());
     all.push_back(MakeReportCommand());
     all.push_back(MakeProcessorsCommand());
+    all.push_back(MakeLogCommand());
     return all;
   }();
   return commands;
@@ -39,7 +40,11 @@ las referencias, los límites y las tendencias, calculados como en Densilab.
   for (const auto& command : RecordCommands()) usage += command->Usage();
   usage += R"(
 Fechas: años 1900 a 9999. En los listados, un salto de línea o una barra
-inversa de un nombre se muestran como \n y \\.
+inversa de un nombre, una nota o un motivo se muestran como \n y \\.
+Notas, operadores y motivos: hasta 2000 caracteres.
+
+Quién hace cada cambio, para el historial (log): --operator NOMBRE en las
+órdenes que escriben, y si no, el usuario del sistema.
 
 Base de datos: por omisión un archivo SQLite en la carpeta de datos del
 usuario; --db ARCHIVO otro archivo SQLite; --db postgresql://usuario@servidor:puerto/base
@@ -50,12 +55,14 @@ Códigos de salida:
   0  en control (una tendencia se muestra, pero no cambia el código)
   1  atención
   2  fuera de control
-  3  alguna procesadora sin referencia o sin tiras
-     (con varias decide la peor: fuera de control, atención, sin referencia)
+  3  alguna procesadora sin referencia, sin tiras o sin la tira de hoy
+     (un día que trabaja, según --working-days; con varias decide la peor:
+     fuera de control, atención, y después sin referencia o sin tira)
   4  orden u opciones no válidas
   5  la base de datos no se pudo abrir, leer o escribir
-  6  algo se rechazó: un archivo, una referencia, un suceso, un ajuste,
-     o un archivo que no se pudo grabar
+  6  algo se rechazó: un archivo, una referencia, un suceso, un ajuste, un
+     cambio de una tira, una procesadora o una tira que no existe, o un
+     archivo que no se pudo grabar
 )";
   return usage;
 }

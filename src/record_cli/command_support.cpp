@@ -10,6 +10,7 @@
 #include "record_cli/command.h"
 #include "record_cli/exit_code.h"
 #include "record_cli/one_line_text.h"
+#include "record_cli/record_services.h"
 
 namespace densilab {
 
@@ -82,9 +83,14 @@ std::variant<DatabaseAddress, Failure> RecordSession::Address() const {
 std::optional<Failure> RecordSession::Open() {
   auto address = Address();
   if (auto* failure = std::get_if<Failure>(&address)) return *failure;
-  if (std::string error = store_.Open(std::get<DatabaseAddress>(address)); !error.empty()) {
+  RecordStore::Options options;
+  options.clock = &services_.clock;
+  if (std::string error = store_.Open(std::get<DatabaseAddress>(address), options); !error.empty()) {
     return Failure{kExitDatabase, error};
   }
+  // Who the change log names: the operator given, else whoever is logged in.
+  const std::string given = input_.Has("operator") ? input_.Value("operator") : std::string();
+  store_.SetActor(given.empty() ? services_.loginName : given);
   return std::nullopt;
 }
 

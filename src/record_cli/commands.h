@@ -16,6 +16,7 @@ std::unique_ptr<Command> MakeExportCommand();
 std::unique_ptr<Command> MakeEventsCommand();
 std::unique_ptr<Command> MakeReportCommand();
 std::unique_ptr<Command> MakeProcessorsCommand();
+std::unique_ptr<Command> MakeLogCommand();
 
 // All of them, in the order the help lists them.
 const std::vector<std::unique_ptr<Command>>& RecordCommands();

@@ -29,7 +29,7 @@ class EventsCommand : public Command {
                 "      de lote de película necesita las tiras del lote antiguo (--old) y del\n"
                 "      nuevo (--new), al menos 5 parejas de 5 días distintos.\n"
                 "  events list --processor NOMBRE\n",
-                {"processor", "kind", "date", "text", "old", "new"}) {}
+                {"processor", "kind", "date", "text", "old", "new", "operator"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {

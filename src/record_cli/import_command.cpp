@@ -35,14 +35,16 @@ class ImportCommand : public Command {
  public:
   ImportCommand()
       : Command("import",
-                "  import --processor NOMBRE [--date FECHA] [--keep-going] ARCHIVO|CARPETA...\n"
+                "  import --processor NOMBRE [--date FECHA] [--operator NOMBRE] [--keep-going]\n"
+                "         ARCHIVO|CARPETA...\n"
                 "      Importa tiras .qcw (una carpeta: sus archivos .qcw, por nombre). Todo o\n"
                 "      nada: el primer archivo rechazado detiene la importación y no guarda\n"
                 "      nada, salvo con --keep-going, que lo salta. La fecha de cada tira es la\n"
                 "      de su archivo, o --date (AAAA-MM-DD o AAAA-MM-DDTHH:MM). Una tira ya\n"
                 "      registrada (misma hora y mismas lecturas) se cuenta y no se repite.\n"
-                "      Una procesadora que no existe se crea.\n",
-                {"processor", "date", "keep-going"}) {}
+                "      Una procesadora que no existe se crea. --operator: quién leyó las tiras\n"
+                "      (también queda en el historial; por omisión, el usuario del sistema).\n",
+                {"processor", "date", "keep-going", "operator"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
@@ -58,6 +60,7 @@ class ImportCommand : public Command {
       request.takenAt = std::get<std::string>(at);
     }
     request.keepGoing = in.Has("keep-going");
+    request.operatorName = in.Value("operator");
     RecordSession session(in, s);
     if (auto failure = session.Open()) return Fail(s.err, *failure);
     ImportReport report;

@@ -16,7 +16,8 @@ void List(std::ostream& out, const std::vector<Processor>& all) {
         << ": velocidad " << ThousandthsToText(c.speedTarget, 3) << ", alto "
         << ThousandthsToText(c.highTarget, 3) << ", bajo " << ThousandthsToText(c.lowTarget, 3) << "; límites "
         << ThousandthsToText(c.warningLimit, 3) << " / " << ThousandthsToText(c.actionLimit, 3)
-        << ", base+velo " << ThousandthsToText(c.fogLimit, 3) << "\n";
+        << ", base+velo " << ThousandthsToText(c.fogLimit, 3) << "; días de trabajo " << p.workingDays.Code()
+        << "\n";
   }
 }
 
@@ -28,16 +29,29 @@ class ProcessorsCommand : public Command {
                 "  processors add|set NOMBRE [--location T] [--film T] [--chemistry T]\n"
                 "             [--notes T] [--speed-target D] [--high-target D] [--low-target D]\n"
                 "             [--warning-limit D] [--action-limit D] [--fog-limit D]\n"
+                "             [--working-days DÍAS]\n"
                 "      Por omisión: velocidad 1.20, alto 2.20, bajo 0.45; atención más allá\n"
-                "      de 0.10, fuera de control más allá de 0.15, base+velo 0.03 por encima.\n",
+                "      de 0.10, fuera de control más allá de 0.15, base+velo 0.03 por encima;\n"
+                "      trabaja de lunes a viernes (12345: 1 lunes ... 7 domingo), los días\n"
+                "      que necesita su tira.\n",
                 {"location", "film", "chemistry", "notes", "speed-target", "high-target", "low-target",
-                 "warning-limit", "action-limit", "fog-limit"}) {}
+                 "warning-limit", "action-limit", "fog-limit", "working-days", "operator"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
     if (action != "list" && action != "add" && action != "set") {
       return Fail(s.err, {kExitUsage, "processors necesita list, add o set"});
+    }
+    std::optional<WorkingDays> workingDays;
+    if (in.Has("working-days")) {
+      workingDays = WorkingDays::FromCode(in.Value("working-days"));
+      // No day at all is taken for a slip, not for a processor that never works.
+      if (!workingDays || workingDays->Code().empty()) {
+        return Fail(s.err, {kExitUsage, "--working-days necesita los días que trabaja, cada uno una vez, del 1 "
+                                        "(lunes) al 7 (domingo), por ejemplo 12345: " +
+                                            in.Value("working-days")});
+      }
     }
     RecordSession session(in, s);
     if (auto failure = session.Open()) return Fail(s.err, *failure);
@@ -75,6 +89,7 @@ class ProcessorsCommand : public Command {
       }
       *field = *value;
     }
+    if (workingDays) p.workingDays = *workingDays;
     if (const WriteOutcome saved = SaveProcessor(store, p); !saved) return Fail(s.err, Unsaved(saved));
     s.out << "Procesadora " << OneLineText(p.name) << (action == "add" ? " añadida" : " guardada") << "\n";
     return kExitInControl;

@@ -5,6 +5,7 @@
 
 namespace densilab {
 
+class Clock;
 class FileService;
 class StripSource;
 
@@ -14,8 +15,10 @@ struct RecordServices {
   const StripSource& source;
   std::ostream& out;
   std::ostream& err;
+  const Clock& clock;               // "now" and "today", for the store and for status
   bool progressOnTerminal = false;  // stderr is a terminal: progress on one line
   std::string defaultDatabase;      // the SQLite file used without --db
+  std::string loginName = {};       // who the change log names when --operator is not given
 };
 
 }  // namespace densilab

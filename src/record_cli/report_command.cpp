@@ -1,6 +1,7 @@
 #include <QDate>
 #include <ostream>
 
+#include "control/clock.h"
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
@@ -41,7 +42,8 @@ class ReportCommand : public Command {
     const QByteArray pdf =
         ReportPdf(std::get<ProcessorHistory>(loaded),
                   QDate::fromString(QString::fromStdString(std::get<std::string>(from)), Qt::ISODate),
-                  QDate::fromString(QString::fromStdString(std::get<std::string>(to)), Qt::ISODate));
+                  QDate::fromString(QString::fromStdString(std::get<std::string>(to)), Qt::ISODate),
+                  QDate::fromString(QString::fromStdString(s.clock.Today()), Qt::ISODate));
     if (std::string error = s.files.WriteWhole(path, pdf.toStdString()); !error.empty()) {
       return Fail(s.err, {kExitRefused, "no se pudo grabar el informe " + path + ": " + error});
     }

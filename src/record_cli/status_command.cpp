@@ -1,15 +1,18 @@
 #include <ostream>
 
+#include "control/clock.h"
+#include "control/qc_log.h"
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
 #include "record_cli/one_line_text.h"
+#include "record_cli/record_services.h"
 
 namespace densilab {
 namespace {
 
 // The worst processor decides: out of control, then warning, then no
-// reference, then in control.
+// reference, no strips or no strip today, then in control.
 int Severity(int code) {
   switch (code) {
     case kExitOutOfControl: return 3;
@@ -19,28 +22,41 @@ int Severity(int code) {
   }
 }
 
-// Prints one processor's last strip and gives its code.
-int PrintStatus(std::ostream& out, const Processor& p, const ProcessorHistory& h) {
-  if (h.strips.empty()) {
-    out << OneLineText(p.name) << ": sin tiras\n";
-    return kExitNoReference;
+int CodeOf(const ProcessorOverview& o) {
+  if (!o.lastStrip || !o.lastControl) return kExitNoReference;
+  const Level worst = o.lastControl->Worst();
+  if (worst == Level::OutOfControl) return kExitOutOfControl;
+  if (worst == Level::Warning) return kExitWarning;
+  return o.todaysStripMissing ? kExitNoReference : kExitInControl;
+}
+
+// The processor's line of the overview table.
+void PrintOverview(std::ostream& out, const ProcessorOverview& o, const ProcessorHistory& h) {
+  out << OneLineText(o.name) << ": ";
+  if (o.lastStrip) {
+    const StripRecord& last = h.strips[*o.lastStrip];
+    out << last.takenAt << " (" << OneLineText(last.sourceFile) << "): " << StatusText(o.lastControl);
+  } else {
+    out << (h.strips.empty() ? "sin tiras" : "sin tiras que cuenten");  // every one set aside
   }
-  const StripRecord& last = h.strips.back();
-  const std::optional<StripControl>& c = h.control.back();
-  out << OneLineText(p.name) << ": " << last.takenAt << " (" << OneLineText(last.sourceFile)
-      << "): " << StatusText(c) << "\n";
-  if (!c) return kExitNoReference;
+  out << "; tira de hoy: " << (!o.worksToday ? "no trabaja hoy" : o.todaysStripMissing ? "no" : "sí");
+  if (o.openActions > 0) {
+    out << "; acciones abiertas: " << o.openActions << ", sin nota: " << o.withoutNote;
+  }
+  out << "\n";
+}
+
+void PrintIndexes(std::ostream& out, const ProcessorOverview& o, const ProcessorHistory& h) {
+  if (!o.lastStrip || !o.lastControl) return;
+  out << "\n" << OneLineText(o.name) << ", tira " << h.strips[*o.lastStrip].id << ":\n";
   const auto line = [&out](const char* label, const IndexControl& index) {
     out << "  " << label << " " << ThousandthsToText(index.value, 3) << ", diferencia "
         << Signed(index.difference) << ": " << LevelText(index.level) << (index.endsTrend ? ", tendencia" : "")
         << "\n";
   };
-  line("base+velo", c->fog);
-  line("IV", c->speed);
-  line("IC", c->contrast);
-  return c->Worst() == Level::OutOfControl ? kExitOutOfControl
-         : c->Worst() == Level::Warning    ? kExitWarning
-                                           : kExitInControl;
+  line("base+velo", o.lastControl->fog);
+  line("IV", o.lastControl->speed);
+  line("IC", o.lastControl->contrast);
 }
 
 class StatusCommand : public Command {
@@ -48,7 +64,9 @@ class StatusCommand : public Command {
   StatusCommand()
       : Command("status",
                 "  status [--processor NOMBRE]\n"
-                "      El estado de la última tira de cada procesadora.\n",
+                "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
+                "      su estado, si tiene la tira de hoy (o no trabaja hoy) y las acciones\n"
+                "      abiertas sin nota; después los tres índices de esa tira.\n",
                 {"processor"}) {}
 
  protected:
@@ -62,13 +80,19 @@ class StatusCommand : public Command {
       s.out << "El registro no tiene ninguna procesadora.\n";
       return kExitNoReference;
     }
+    const std::string today = s.clock.Today();
+    std::vector<ProcessorHistory> histories;
+    std::vector<ProcessorOverview> overviews;
     int worst = kExitInControl;
     for (const Processor& p : processors) {
       auto loaded = session.History(p);
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
-      const int code = PrintStatus(s.out, p, std::get<ProcessorHistory>(loaded));
-      if (Severity(code) > Severity(worst)) worst = code;
+      histories.push_back(std::move(std::get<ProcessorHistory>(loaded)));
+      overviews.push_back(OverviewOf(histories.back(), today));
+      if (const int code = CodeOf(overviews.back()); Severity(code) > Severity(worst)) worst = code;
     }
+    for (std::size_t i = 0; i < overviews.size(); ++i) PrintOverview(s.out, overviews[i], histories[i]);
+    for (std::size_t i = 0; i < overviews.size(); ++i) PrintIndexes(s.out, overviews[i], histories[i]);
     return worst;
   }
 };

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kTitles[] = {"Base + velo", "Índice de velocidad (IV)", "Índice de contraste (IC)"};
 constexpr const char* kShortNames[] = {"base+velo", "IV", "IC"};
+const QColor kExcludedColor(140, 140, 140);  // a strip set aside
 
 qint64 TimeOf(const std::string& isoTime) {
   return QDateTime::fromString(QString::fromStdString(isoTime), Qt::ISODate).toMSecsSinceEpoch();
@@ -77,6 +78,29 @@ void ControlCharts::Build(Index index) {
   parts.trend->setBorderColor(kTrendColor);
   parts.trend->setPen(QPen(kTrendColor, 2));
   attach(parts.trend);
+  parts.excluded = new QScatterSeries;
+  parts.excluded->setMarkerSize(9);
+  parts.excluded->setColor(Qt::transparent);
+  parts.excluded->setBorderColor(kExcludedColor);
+  parts.excluded->setPen(QPen(kExcludedColor, 1.5));
+  attach(parts.excluded);
+  parts.noted = new QScatterSeries;
+  parts.noted->setMarkerShape(QScatterSeries::MarkerShapeStar);
+  parts.noted->setMarkerSize(11);
+  parts.noted->setColor(kEventColor);
+  parts.noted->setBorderColor(kEventColor);
+  attach(parts.noted);
+  connect(parts.noted, &QScatterSeries::hovered, this, [this, index](const QPointF& point, bool state) {
+    if (!state || history_ == nullptr) return;
+    const ChartParts& p = charts_[index];
+    const qsizetype at = p.noted->points().indexOf(point);
+    if (at < 0 || std::size_t(at) >= p.notedStrips.size()) return;
+    const StripRecord& strip = history_->strips[std::size_t(p.notedStrips[std::size_t(at)])];
+    emit noteHovered(QStringLiteral("Nota de la tira %1 (%2): %3")
+                         .arg(strip.id)
+                         .arg(ShownTime(strip.takenAt), QString::fromStdString(strip.note)));
+  });
+  std::vector<QScatterSeries*> pointSeries{parts.excluded};
   for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
     auto* series = new QScatterSeries;
     series->setMarkerSize(8);
@@ -84,6 +108,9 @@ void ControlCharts::Build(Index index) {
     series->setBorderColor(LevelColor(level).darker(130));
     attach(series);
     parts.byLevel[static_cast<std::size_t>(level)] = series;
+    pointSeries.push_back(series);
+  }
+  for (QScatterSeries* series : pointSeries) {
     connect(series, &QScatterSeries::hovered, this, [this, index](const QPointF& point, bool state) {
       if (!state) return;
       const int strip = StripAt(index, point);
@@ -106,8 +133,9 @@ void ControlCharts::SetHistory(const ProcessorHistory* history) {
       const std::optional<StripControl>& control = history_->control[s];
       if (!control) continue;  // no reference: nothing to plot against
       const IndexControl& c = IndexOf(*control, static_cast<Index>(i));
-      parts.points.push_back({TimeOf(history_->strips[s].takenAt), Density(c.difference),
-                              static_cast<int>(s), c.level, c.inTrend});
+      const StripRecord& strip = history_->strips[s];
+      parts.points.push_back({TimeOf(strip.takenAt), Density(c.difference), static_cast<int>(s), c.level,
+                              c.inTrend && !strip.Excluded(), strip.Excluded(), !strip.note.empty()});
     }
   }
   // The range stays as it was: the caller sets the one to show, and a
@@ -197,10 +225,11 @@ void ControlCharts::CollectNotes() {
     const QDate day = QDate::fromString(QString::fromStdString(period.baseline.firstDay), Qt::ISODate);
     const qint64 x = StartOf(day);
     if (x < begin || x >= end) continue;
-    found.push_back({x, {QStringLiteral("R%1").arg(period.record.id),
-                         QStringLiteral("Referencia %1, desde el %2")
-                             .arg(period.record.id)
-                             .arg(day.toString(QStringLiteral("dd/MM/yyyy")))}});
+    QString text = QStringLiteral("Referencia %1, desde el %2")
+                       .arg(period.record.id)
+                       .arg(day.toString(QStringLiteral("dd/MM/yyyy")));
+    if (!period.record.reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(period.record.reason);
+    found.push_back({x, {QStringLiteral("R%1").arg(period.record.id), text}});
   }
   for (const EventRecord& event : history_->events) {
     const qint64 x = TimeOf(event.at);
@@ -242,18 +271,23 @@ void ControlCharts::Fill(Index index) {
                                       [](const Point& p, qint64 x) { return p.x < x; });
   const auto last = std::upper_bound(first, parts.points.end(), end,
                                      [](qint64 x, const Point& p) { return x < p.x; });
-  QList<QPointF> path, trend;
+  QList<QPointF> path, trend, excluded;
   std::array<QList<QPointF>, 3> byLevel;
   double extreme = 0;
   for (auto p = first; p != last; ++p) {
     const QPointF point(double(p->x), p->difference);
+    extreme = std::max(extreme, std::abs(p->difference));
+    if (p->excluded) {  // drawn apart: no part of the path the control follows
+      excluded << point;
+      continue;
+    }
     path << point;
     byLevel[static_cast<std::size_t>(p->level)] << point;
     if (p->inTrend) trend << point;
-    extreme = std::max(extreme, std::abs(p->difference));
   }
   parts.path->replace(path);
   parts.trend->replace(trend);
+  parts.excluded->replace(excluded);
   for (std::size_t l = 0; l < 3; ++l) parts.byLevel[l]->replace(byLevel[l]);
 
   const ControlSettings settings = history_ ? history_->processor.settings : ControlSettings{};
@@ -267,6 +301,15 @@ void ControlCharts::Fill(Index index) {
   parts.axisX->setRange(double(begin), double(axisEnd));
   parts.axisY->setRange(-top, top);
   parts.axisY->setTickCount(5);
+  // The stars sit a little over their points, clear of the point's marker.
+  QList<QPointF> noted;
+  parts.notedStrips.clear();
+  for (auto p = first; p != last; ++p) {
+    if (!p->noted) continue;
+    noted << QPointF(double(p->x), std::min(p->difference + top * 0.12, top * 0.95));
+    parts.notedStrips.push_back(p->strip);
+  }
+  parts.noted->replace(noted);
 
   AddGuide(parts, begin, 0, axisEnd, 0, QColor(60, 60, 60), Qt::SolidLine);
   if (index == Fog) {
@@ -323,6 +366,14 @@ int ControlCharts::VisibleTrendPoints(Index index) const {
   return static_cast<int>(charts_[index].trend->count());
 }
 
+int ControlCharts::VisibleExcludedPoints(Index index) const {
+  return static_cast<int>(charts_[index].excluded->count());
+}
+
+int ControlCharts::VisibleNotedPoints(Index index) const {
+  return static_cast<int>(charts_[index].noted->count());
+}
+
 QString ControlCharts::PointText(Index index, int strip) const {
   if (history_ == nullptr || strip < 0 || static_cast<std::size_t>(strip) >= history_->strips.size()) return {};
   const StripRecord& s = history_->strips[static_cast<std::size_t>(strip)];
@@ -330,6 +381,12 @@ QString ControlCharts::PointText(Index index, int strip) const {
   if (!control) return {};
   const IndexControl& c = IndexOf(*control, index);
   const QString time = ShownTime(s.takenAt);
+  if (s.Excluded()) {
+    return QStringLiteral("%1\n%2 %3, diferencia %4\napartada: %5\n%6")
+        .arg(time, QString::fromUtf8(kShortNames[index]), QString::fromStdString(ThousandthsToText(c.value, 3)),
+             QString::fromStdString(SignedThousandthsText(c.difference, 2)), QString::fromStdString(s.exclusion),
+             QString::fromStdString(s.sourceFile));
+  }
   return QStringLiteral("%1\n%2 %3, diferencia %4\n%5\n%6")
       .arg(time, QString::fromUtf8(kShortNames[index]),
            QString::fromStdString(ThousandthsToText(c.value, 3)),

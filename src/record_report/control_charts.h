@@ -21,8 +21,9 @@ namespace densilab {
 // The three control charts of one processor, base+fog, speed index and
 // contrast index, as differences from each strip's own baseline, on one
 // shared date range: centre line, warning and action lines, points coloured by
-// status, trend runs ringed, events and new baselines as labelled vertical
-// lines. Everything is worked out once per history; a new range only refills
+// status, trend runs ringed, strips set aside hollow grey (apart from the
+// path), a star over each strip with a note (the note on hover), events and
+// new baselines (with their reason) as labelled vertical lines. Everything is worked out once per history; a new range only refills
 // the series with the points it shows, and a hover only looks a point up.
 class ControlCharts : public QObject {
   Q_OBJECT
@@ -43,6 +44,8 @@ class ControlCharts : public QObject {
   // How many points the range shows on each chart, and of which colour.
   int VisiblePoints(Index index, Level level) const;
   int VisibleTrendPoints(Index index) const;
+  int VisibleExcludedPoints(Index index) const;
+  int VisibleNotedPoints(Index index) const;
 
   // The text a hover over the strip's point shows.
   QString PointText(Index index, int strip) const;
@@ -69,6 +72,8 @@ class ControlCharts : public QObject {
     int strip;
     Level level;
     bool inTrend;
+    bool excluded;
+    bool noted;
   };
   struct ChartParts {
     QPointer<QChart> chart;  // a view or a scene owns it once shown
@@ -77,6 +82,9 @@ class ControlCharts : public QObject {
     QLineSeries* path = nullptr;
     std::array<QScatterSeries*, 3> byLevel{};
     QScatterSeries* trend = nullptr;
+    QScatterSeries* excluded = nullptr;  // hollow grey: shown, never counted
+    QScatterSeries* noted = nullptr;     // a star over each strip with a note
+    std::vector<int> notedStrips;        // the strip of each shown star
     std::vector<QLineSeries*> guides;  // limits, events, baselines: rebuilt per range
     std::vector<QScatterSeries*> labels;
     std::vector<Point> points;  // the whole history, in time order

@@ -1,6 +1,7 @@
 #include "record_report/pdf_report.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -8,8 +9,10 @@
 
 #include "control/method_texts.h"
 #include "control/processor_history.h"
+#include "control/qc_log.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
+#include "record_report/report_page.h"
 #include "record_report/status_colors.h"
 #include "record_report/shown_time.h"
 
@@ -20,63 +23,19 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Density(Thousandths t, int decimals = 3) { return Q(ThousandthsToText(t, decimals)); }
 QString Signed(Thousandths t) { return Q(SignedThousandthsText(t, 2)); }
 
-// Lays text out down the page and starts a new page when it is full.
-class PageWriter {
- public:
-  PageWriter(QPdfWriter& writer, QPainter& painter) : writer_(writer), painter_(painter) {
-    page_ = painter.viewport();
-    y_ = 0;
-  }
-  double Width() const { return page_.width(); }
-  double Remaining() const { return page_.height() - y_; }
-  void NewPage() {
-    writer_.newPage();
-    y_ = 0;
-  }
-  void Need(double height) {
-    if (Remaining() < height) NewPage();
-  }
-  void Text(const QString& text, int points, bool bold = false, QColor color = Qt::black) {
-    QFont font(QStringLiteral("Liberation Sans"), points);
-    font.setBold(bold);
-    painter_.setFont(font);
-    painter_.setPen(color);
-    const QRectF box = painter_.boundingRect(QRectF(0, 0, Width(), 10000), Qt::TextWordWrap, text);
-    Need(box.height());
-    painter_.drawText(QRectF(0, y_, Width(), box.height()), Qt::TextWordWrap, text);
-    y_ += box.height();
-  }
-  void Space(double points) { y_ += points * writer_.resolution() / 72.0; }
-  // A table row of cells at the given fractions of the width.
-  void Row(const QStringList& cells, const std::vector<double>& widths, bool bold, QColor statusColor = {}) {
-    QFont font(QStringLiteral("Liberation Sans"), 8);
-    font.setBold(bold);
-    painter_.setFont(font);
-    const double height = painter_.fontMetrics().height() * 1.3;
-    Need(height);
-    double x = 0;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-      const double w = widths[static_cast<std::size_t>(i)] * Width();
-      const QRectF cell(x, y_, w, height);
-      if (statusColor.isValid() && i == cells.size() - 2) painter_.fillRect(cell, statusColor.lighter(170));
-      painter_.setPen(Qt::black);
-      painter_.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, cells[i]);
-      x += w;
-    }
-    painter_.setPen(QPen(QColor(200, 200, 200), 0));
-    painter_.drawLine(QPointF(0, y_ + height), QPointF(Width(), y_ + height));
-    y_ += height;
-  }
-  QPainter& Painter() { return painter_; }
-  double Y() const { return y_; }
-  void Advance(double by) { y_ += by; }
+// A day with its weekday, "lunes 21/12/2026": the reader checks it against
+// the processor's working days.
+QString DayWithWeekday(const std::string& day) {
+  return QLocale(QLocale::Spanish, QLocale::Spain)
+      .toString(QDate::fromString(Q(day), Qt::ISODate), QStringLiteral("dddd dd/MM/yyyy"));
+}
 
- private:
-  QPdfWriter& writer_;
-  QPainter& painter_;
-  QRect page_;
-  double y_;
-};
+QString NoteAndAction(const StripRecord& strip, const StripAction& action) {
+  QStringList parts;
+  if (!strip.note.empty()) parts << Q(strip.note);
+  if (const std::string text = ActionText(action); !text.empty()) parts << Q(text);
+  return parts.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -94,7 +53,7 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
   return items;
 }
 
-QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
+QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -105,7 +64,7 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
   writer.setTitle(QStringLiteral("Control de calidad: %1").arg(Q(history.processor.name)));
   writer.setCreator(QStringLiteral("densilab-registro"));
   QPainter painter(&writer);
-  PageWriter page(writer, painter);
+  ReportPage page(writer, painter);
 
   const QString period = QStringLiteral("%1 a %2").arg(from.toString(QStringLiteral("dd/MM/yyyy")),
                                                         to.toString(QStringLiteral("dd/MM/yyyy")));
@@ -124,7 +83,7 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
             9);
   page.Space(6);
 
-  // The baselines that apply within the period.
+  // The baselines that apply within the period, each with why it was set.
   page.Text(QStringLiteral("Referencias"), 12, true);
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
@@ -143,6 +102,9 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
                   .arg(b.baseline.steps.low)
                   .arg(Density(b.baseline.reference.fog), Density(b.baseline.reference.speed),
                        Density(b.baseline.reference.contrast)),
+              9);
+    page.Text(QStringLiteral("  Motivo: %1")
+                  .arg(b.record.reason.empty() ? QStringLiteral("no registrado") : Q(b.record.reason)),
               9);
     for (const ControlPeriod::Shift& shift : b.shifts) {
       page.Text(QStringLiteral("  cruce de lote del %1: base+velo %2, IV %3, IC %4")
@@ -166,34 +128,77 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
   // The tags over the charts' lines, in full.
   for (const ControlCharts::GuideNote& note : charts.Notes()) page.Text(note.text, 8, false, kEventColor);
 
-  // The strips of the period.
+  // The strips of the period: a strip set aside greyed with its reason, a
+  // result that asks for an action with the action's state.
+  std::vector<StripAction> actions = CorrectiveActions(history);
+  actions.resize(history.strips.size());  // one per strip, whatever comes back
   page.NewPage();
   page.Text(QStringLiteral("Tiras del periodo"), 12, true);
-  const std::vector<double> widths = {0.17, 0.14, 0.14, 0.14, 0.1, 0.2, 0.11};
-  page.Row({QStringLiteral("Fecha"), QStringLiteral("Base+velo"), QStringLiteral("IV"), QStringLiteral("IC"),
-            QStringLiteral("Grad. medio"), QStringLiteral("Estado"), QStringLiteral("Nota")},
-           widths, true);
   const PeriodItems items = ItemsOfPeriod(history, from, to);
-  int rows = 0;
-  for (const std::size_t i : items.strips) {
-    const StripRecord& s = history.strips[i];
-    const std::optional<StripControl>& c = history.control[i];
-    const auto value = [&](const IndexControl& index) {
-      return QStringLiteral("%1 (%2)").arg(Density(index.value), Signed(index.difference));
-    };
-    page.Row({ShownMinute(s.takenAt),
-              c ? value(c->fog) : QStringLiteral("-"), c ? value(c->speed) : QStringLiteral("-"),
-              c ? value(c->contrast) : QStringLiteral("-"),
-              Q(ComputeMethodTexts(s.readings)[static_cast<std::size_t>(ResultField::Ic3)]),
-              Q(StatusText(c)), Q(s.note)},
-             widths, false, StatusColor(c));
-    ++rows;
+  if (items.strips.empty()) {
+    page.Text(QStringLiteral("Ninguna tira en el periodo."), 9);
+  } else {
+    constexpr int kStatusColumn = 7;
+    page.StartTable({QStringLiteral("Tira"), QStringLiteral("Fecha"), QStringLiteral("Operador"),
+                     QStringLiteral("Base+velo"), QStringLiteral("IV"), QStringLiteral("IC"),
+                     QStringLiteral("Grad. medio"), QStringLiteral("Estado"), QStringLiteral("Nota y acción")},
+                    {0.04, 0.12, 0.1, 0.1, 0.1, 0.1, 0.06, 0.13, 0.25});
+    for (const std::size_t i : items.strips) {
+      const StripRecord& s = history.strips[i];
+      const std::optional<StripControl>& c = history.control[i];
+      const auto value = [&](const IndexControl& index) {
+        return QStringLiteral("%1 (%2)").arg(Density(index.value), Signed(index.difference));
+      };
+      RowLook look;
+      look.greyed = s.Excluded();
+      if (!look.greyed) {
+        look.fill = StatusColor(c).lighter(170);
+        look.filledCell = kStatusColumn;
+      }
+      page.TableRow({QString::number(s.id), ShownMinute(s.takenAt), Q(s.operatorName),
+                     c ? value(c->fog) : QStringLiteral("-"), c ? value(c->speed) : QStringLiteral("-"),
+                     c ? value(c->contrast) : QStringLiteral("-"),
+                     Q(ComputeMethodTexts(s.readings)[static_cast<std::size_t>(ResultField::Ic3)]),
+                     s.Excluded() ? QStringLiteral("apartada: ") + Q(s.exclusion) : Q(StatusText(c)),
+                     NoteAndAction(s, actions[i])},
+                    look);
+    }
   }
-  if (rows == 0) page.Text(QStringLiteral("Ninguna tira en el periodo."), 9);
+  page.Space(10);
+
+  // Every action still open by the end of the period, from before it too:
+  // each waits for an in-control strip.
+  page.Text(QStringLiteral("Acciones abiertas"), 12, true);
+  bool anyOpen = false;
+  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    const StripRecord& s = history.strips[i];
+    if (actions[i].state != ActionState::Open || s.Day() > toDay) continue;
+    if (!anyOpen) {
+      page.StartTable({QStringLiteral("Tira"), QStringLiteral("Fecha"), QStringLiteral("Estado"), QStringLiteral("Nota")},
+                      {0.07, 0.15, 0.18, 0.6});
+    }
+    anyOpen = true;
+    page.TableRow({QString::number(s.id), ShownMinute(s.takenAt), Q(StatusText(history.control[i])),
+                   s.note.empty() ? Q(ActionText(actions[i])) : Q(s.note)},
+                  {StatusColor(history.control[i]).lighter(170), 2, false});
+  }
+  if (!anyOpen) page.Text(QStringLiteral("Ninguna acción abierta."), 9);
+  page.Space(10);
+
+  // The working days without a counted strip, up to today: a later day is
+  // not due yet.
+  page.Text(QStringLiteral("Días de trabajo sin tira"), 12, true);
+  const std::string lastDay = today.isValid() ? std::min(toDay, today.toString(Qt::ISODate).toStdString()) : toDay;
+  QStringList missing;
+  if (fromDay <= lastDay) {
+    for (const std::string& day : MissingDays(history, fromDay, lastDay)) missing << DayWithWeekday(day);
+  }
+  page.Text(missing.isEmpty() ? QStringLiteral("Ninguno: cada día de trabajo del periodo tiene su tira.")
+                              : missing.join(QStringLiteral(", ")) + QLatin1Char('.'),
+            9);
   page.Space(10);
 
   page.Text(QStringLiteral("Sucesos del periodo"), 12, true);
-  int events = 0;
   for (const std::size_t i : items.events) {
     const EventRecord& e = history.events[i];
     page.Text(QStringLiteral("%1  %2%3")
@@ -201,9 +206,8 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to) {
                        QString::fromUtf8(EventKindText(e.kind)),
                        e.text.empty() ? QString() : QStringLiteral(": ") + Q(e.text)),
               9);
-    ++events;
   }
-  if (events == 0) page.Text(QStringLiteral("Ningún suceso en el periodo."), 9);
+  if (items.events.empty()) page.Text(QStringLiteral("Ningún suceso en el periodo."), 9);
   for (const std::string& problem : history.problems) page.Text(QStringLiteral("Aviso: ") + Q(problem), 9);
 
   page.Space(30);

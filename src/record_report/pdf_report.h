@@ -10,9 +10,11 @@ namespace densilab {
 struct ProcessorHistory;
 
 // The report of one processor over a period, as a PDF (A4): the processor,
-// the period, the baselines in force with their steps and reference values,
-// the three control charts of the period, the table of its strips with their
-// statuses, its events, and the lines "Realizado por" and "Revisado por".
+// the period, the baselines in force with their steps, reference values and
+// reasons, the three control charts of the period, the table of its strips
+// (operator, values, status or why set aside, note and action), the actions
+// still open, the working days without a strip, its events, and the lines
+// "Realizado por" and "Revisado por". Every text goes in whole, wrapped.
 // What the report of a period lists: the strips of its days, the first and
 // the last included, and the events within those days (indices into the
 // history's strips and events).
@@ -22,6 +24,8 @@ struct PeriodItems {
 };
 PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to);
 
-QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to);
+// `today`: the working days after it are not yet due for a strip; a null
+// date lists every working day of the period without one.
+QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today = {});
 
 }  // namespace densilab

@@ -1,7 +1,9 @@
 #include "record_ui/baseline_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,15 +43,29 @@ BaselineDialog::BaselineDialog(const ProcessorHistory& history, QWidget* parent)
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool tick = std::find(suggested.begin(), suggested.end(), s.id) != suggested.end();
     item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+    if (s.Excluded()) {  // set aside: never part of a baseline
+      item->setText(item->text() + QStringLiteral("  apartada: %1").arg(Q(s.exclusion)));
+      item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable & ~Qt::ItemIsEnabled);
+      item->setCheckState(Qt::Unchecked);
+    }
   }
   layout->addWidget(list_);
   preview_ = new QLabel(this);
   preview_->setObjectName(QStringLiteral("resultado"));
   preview_->setWordWrap(true);
   layout->addWidget(preview_);
+  // Why the baseline is set: the latest event's kind, or the first one.
+  reason_ = new QLineEdit(this);
+  reason_->setObjectName(QStringLiteral("motivo"));
+  reason_->setText(history.events.empty() ? QStringLiteral("primera referencia")
+                                          : QString::fromUtf8(EventKindText(history.events.back().kind)));
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Motivo"), reason_);
+  layout->addLayout(form);
   ok_ = AddConfirmButtons(this, layout, QStringLiteral("Fijar referencia"), [this] { accept(); })
             ->button(QDialogButtonBox::Ok);
   connect(list_, &QListWidget::itemChanged, this, &BaselineDialog::Update);
+  connect(reason_, &QLineEdit::textChanged, this, &BaselineDialog::Update);
   Update();
   ScrollToTickedWhenShown(list_);
 }
@@ -63,6 +79,8 @@ std::vector<RecordId> BaselineDialog::Chosen() const {
 }
 
 QString BaselineDialog::Preview() const { return preview_->text(); }
+
+std::string BaselineDialog::Reason() const { return reason_->text().trimmed().toStdString(); }
 
 void BaselineDialog::Update() {
   const std::vector<RecordId> ids = Chosen();
@@ -87,7 +105,8 @@ void BaselineDialog::Update() {
                         .arg(Q(ThousandthsToText(b.reference.fog, 3)), Q(ThousandthsToText(b.reference.speed, 3)),
                              Q(ThousandthsToText(b.reference.contrast, 3))));
   preview_->setStyleSheet({});
-  ok_->setEnabled(true);
+  ok_->setEnabled(!reason_->text().trimmed().isEmpty());
+  ok_->setToolTip(ok_->isEnabled() ? QString() : QStringLiteral("Escriba el motivo de la referencia"));
 }
 
 }  // namespace densilab

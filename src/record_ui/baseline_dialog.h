@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 #include <vector>
 
 #include "control/processor_history.h"
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -13,8 +15,9 @@ namespace densilab {
 
 // Choosing the strips of a new baseline: every strip of the processor, the
 // suggested ones ticked; the steps and reference values they give, or the
-// reason they cannot be a baseline, shown as the choice changes. OK only for a
-// valid choice.
+// reason they cannot be a baseline, shown as the choice changes; why it is
+// set, suggested from the latest event. OK only for a valid choice with its
+// reason.
 class BaselineDialog : public QDialog {
   Q_OBJECT
  public:
@@ -22,6 +25,8 @@ class BaselineDialog : public QDialog {
   std::vector<RecordId> Chosen() const;
   QListWidget* List() const { return list_; }
   QString Preview() const;
+  QLineEdit* ReasonEdit() const { return reason_; }
+  std::string Reason() const;
 
  private:
   void Update();
@@ -29,6 +34,7 @@ class BaselineDialog : public QDialog {
   const ProcessorHistory& history_;
   QListWidget* list_;
   QLabel* preview_;
+  QLineEdit* reason_;
   QPushButton* ok_;
 };
 

@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "control/clock.h"
 #include "record/new_strip_save.h"
 #include "record/record_store.h"
 #include "record/record_writes.h"
@@ -29,6 +31,10 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const QString kNoPort = QStringLiteral("(sin densitómetro: se escriben a mano)");
+
+// Where the last operator is remembered: the user's own settings.
+QSettings Settings() { return QSettings(QStringLiteral("Densilab"), QStringLiteral("densilab-registro")); }
+const QString kOperatorKey = QStringLiteral("operador");
 
 }  // namespace
 
@@ -107,7 +113,7 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   right->addWidget(ignored_);
 
   auto* saveRow = new QHBoxLayout;
-  time_ = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+  time_ = new QDateTimeEdit(QDateTime::fromString(Q(services_.clock.Now()), Qt::ISODate), this);
   time_->setObjectName(QStringLiteral("fecha"));
   time_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
   folder_ = new QLabel(history.processor.stripFolder.empty() ? QStringLiteral("(carpeta por elegir)")
@@ -123,6 +129,12 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   auto* close = new QPushButton(QStringLiteral("Cerrar"), this);
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  operator_ = new QLineEdit(Settings().value(kOperatorKey).toString(), this);
+  operator_->setObjectName(QStringLiteral("operador"));
+  operator_->setPlaceholderText(QStringLiteral("iniciales"));
+  operator_->setMaximumWidth(operator_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 14);
+  saveRow->addWidget(new QLabel(QStringLiteral("Operador:"), this));
+  saveRow->addWidget(operator_);
   saveRow->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
   saveRow->addWidget(time_);
   saveRow->addWidget(new QLabel(QStringLiteral("Carpeta:"), this));
@@ -139,6 +151,9 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
 
 NewStripDialog::~NewStripDialog() {
   reader_.Attach(nullptr);
+  // QDialog's destructor hides the dialog, and a box losing its focus then
+  // would call back into this part of the object, already gone.
+  for (QLineEdit* box : boxes_) box->disconnect(this);
 }
 
 void NewStripDialog::reject() {
@@ -330,11 +345,13 @@ bool NewStripDialog::Save() {
   strip.readings = strip_.Readings();  // already in their stored form, as the boxes show them
   strip.folder = processor.stripFolder;
   strip.name = name;
+  strip.operatorName = operator_->text().trimmed().toStdString();
   if (const WriteOutcome saved = SaveNewStrip(services_.store, services_.files, strip); !saved) {
     services_.messages.Show({Sentence(saved.reason).toStdString(), "Nueva tira", MessageIcon::Exclamation});
     return false;
   }
   strip_.MarkSaved();
+  Settings().setValue(kOperatorKey, Q(strip.operatorName));
   for (int row = 1; row <= ReadingTable::kRows; ++row) ShowRow(row);
   savedPath_ = Q(path);
   return true;

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace densilab {
 
+class Clock;
 class FilePicker;
 class FileService;
 class InstrumentConnection;
@@ -31,6 +32,7 @@ struct NewStripServices {
   MessageService& messages;
   FilePicker& picker;
   InstrumentPorts& ports;
+  const Clock& clock;  // the strip's time starts at "now"
 };
 
 // "Nueva tira": the 21 readings of today's strip, typed or read from the
@@ -57,6 +59,7 @@ class NewStripDialog : public QDialog {
   QLineEdit* Box(int row) const { return boxes_[static_cast<std::size_t>(row - 1)]; }
   QComboBox* PortBox() const { return port_; }
   QDateTimeEdit* TimeBox() const { return time_; }
+  QLineEdit* OperatorBox() const { return operator_; }
   QListWidget* Ignored() const { return ignored_; }
   QLabel* PortStatus() const { return portStatus_; }
   QLabel* Indices() const { return indices_; }
@@ -91,6 +94,7 @@ class NewStripDialog : public QDialog {
   QLabel* portStatus_ = nullptr;
   QListWidget* ignored_ = nullptr;
   QDateTimeEdit* time_ = nullptr;
+  QLineEdit* operator_ = nullptr;  // who reads it: the last one, remembered
   QLabel* folder_ = nullptr;
   QLabel* indices_ = nullptr;
   QLabel* refusal_ = nullptr;

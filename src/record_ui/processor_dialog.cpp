@@ -1,5 +1,6 @@
 #include "record_ui/processor_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -56,6 +57,17 @@ ProcessorDialog::ProcessorDialog(const Processor& processor, FilePicker& picker,
     settings_[i] = field(kSettings[i].name, QString::fromUtf8(kSettings[i].label),
                          ThousandthsToText(processor.settings.*kSettings[i].value, 3));
   }
+  // The days it needs a strip.
+  auto* daysRow = new QHBoxLayout;
+  static const char* const kDays[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
+  for (std::size_t d = 0; d < workingDays_.size(); ++d) {
+    workingDays_[d] = new QCheckBox(QString::fromUtf8(kDays[d]), this);
+    workingDays_[d]->setObjectName(QStringLiteral("dia%1").arg(d + 1));
+    workingDays_[d]->setChecked(processor.workingDays.days[d]);
+    daysRow->addWidget(workingDays_[d]);
+  }
+  daysRow->addStretch();
+  form->addRow(QStringLiteral("Días de trabajo"), daysRow);
   // The densitometer on its serial port, and where its strips are saved.
   port_ = field("serialPort", QStringLiteral("Puerto del densitómetro"), processor.serial.port);
   port_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0 (vacío: lecturas a mano)"));
@@ -136,6 +148,7 @@ void ProcessorDialog::Check() {
   p.serial.parity = parity_->currentData().toString().toStdString();
   p.serial.stopBits = stopBits_->currentData().toInt();
   p.stripFolder = stripFolder_->text().trimmed().toStdString();
+  for (std::size_t d = 0; d < workingDays_.size(); ++d) p.workingDays.days[d] = workingDays_[d]->isChecked();
   result_ = p;
   accept();
 }

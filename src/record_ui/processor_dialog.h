@@ -5,6 +5,7 @@
 
 #include "control/record_types.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,7 @@ namespace densilab {
 
 class FilePicker;
 
-// A processor's name, details, targets and limits. OK checks everything and,
+// A processor's name, details, targets and limits, and the days it works. OK checks everything and,
 // on a refusal, says why and keeps the dialog open with what was typed.
 class ProcessorDialog : public QDialog {
   Q_OBJECT
@@ -41,6 +42,7 @@ class ProcessorDialog : public QDialog {
   QComboBox* dataBits_;
   QComboBox* parity_;
   QComboBox* stopBits_;
+  std::array<QCheckBox*, 7> workingDays_{};  // Monday first
   QLineEdit* stripFolder_;
   QPushButton* browse_;
   QLabel* error_;

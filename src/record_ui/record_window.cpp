@@ -13,7 +13,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageWriter>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -21,6 +23,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -28,14 +31,18 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "control/clock.h"
 #include "control/csv_export.h"
+#include "control/qc_log.h"
 #include "record/history_load.h"
 #include "record/output_guard.h"
 #include "record/record_store.h"
 #include "record/record_writes.h"
+#include "record/strip_edits.h"
 #include "record/strip_import.h"
 #include "record/strip_source.h"
 #include "record_ui/baseline_dialog.h"
+#include "record_ui/change_log_dialog.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
 #include "record_ui/day_range_proxy.h"
@@ -44,6 +51,7 @@
 #include "record_ui/file_picker.h"
 #include "record_ui/import_dialog.h"
 #include "record_ui/new_strip_dialog.h"
+#include "record_ui/overview_table.h"
 #include "record_report/pdf_report.h"
 #include "record_ui/processor_dialog.h"
 #include "record_report/status_colors.h"
@@ -84,6 +92,10 @@ class DialogProgress : public ImportProgress {
   QProgressDialog dialog_;
 };
 
+// The processors list's first entry: the overview.
+const QString kOverviewEntry = QStringLiteral("Resumen");
+constexpr int kNameRole = Qt::UserRole;  // a processor's name; empty for the overview
+
 constexpr const char* kRangeNames[] = {"Último mes", "Tres meses", "Un año", "Todo", "Entre fechas"};
 
 // The user's own settings of the window: where the window was left.
@@ -105,8 +117,10 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
     // Said once, after the window shows; the window stays usable, empty.
     QTimer::singleShot(0, this, [this] { Fail(services_.openError, "Base de datos"); });
   } else {
-    LoadProcessors(Settings().value(QStringLiteral("procesadora")).toString());
+    services_.store.SetActor(services_.actor);
   }
+  // Opens on the overview of every processor.
+  LoadProcessors(QString());
   RestoreSettings();
 }
 
@@ -115,7 +129,9 @@ RecordWindow::~RecordWindow() = default;
 void RecordWindow::CreateWidgets() {
   processors_ = new QListWidget(this);
   processors_->setObjectName(QStringLiteral("procesadoras"));
-  connect(processors_, &QListWidget::currentTextChanged, this, &RecordWindow::LoadProcessor);
+  connect(processors_, &QListWidget::currentItemChanged, this, &RecordWindow::ProcessorChosen);
+  overview_ = new OverviewTable(this);
+  connect(overview_, &OverviewTable::processorChosen, this, &RecordWindow::SelectProcessor);
 
   auto* rangeBar = new QHBoxLayout;
   range_ = new QComboBox(this);
@@ -187,27 +203,29 @@ void RecordWindow::CreateWidgets() {
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setWordWrap(false);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (current.isValid()) {
-              const int strip = sorted_->mapToSource(current).row();
-              detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
-            }
-          });
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordWindow::StripChosen);
 
   detail_ = new StripDetail(this);
   detail_->setObjectName(QStringLiteral("detalle"));
+  detail_->SetSaver([this](const StripRecord& strip, const std::string& note, const std::string& who) {
+    return SaveStripEdits(strip, note, who);
+  });
+  connect(detail_, &StripDetail::excludeRequested, this, &RecordWindow::SetStripAside);
+  connect(detail_, &StripDetail::restoreRequested, this, &RecordWindow::BringStripBack);
   auto* detailScroll = new QScrollArea(this);
   detailScroll->setWidget(detail_);
   detailScroll->setWidgetResizable(true);
+
   // Widths of the longest usual texts, so that every column fits beside the
   // charts on a 1366-pixel screen (a longer status or note shows whole on
-  // hover); sizing to contents would compute every row's gradient.
+  // hover, the action's too); sizing to contents would compute every row's
+  // gradient.
   const char* const samples[StripsModel::kColumns] = {"2026-11-28 08:00", "0.200 (+0.00)", "0.200 (+0.00)",
-                                                      "0.200 (+0.00)", "Grad.", "fuera de control", "Nota"};
+                                                      "0.200 (+0.00)", "Grad.", "fuera de control",
+                                                      "sin acción", "Nota"};
   for (int c = 0; c < StripsModel::kColumns; ++c) {
     table_->horizontalHeader()->resizeSection(
-        c, table_->fontMetrics().horizontalAdvance(QString::fromUtf8(samples[c])) + 14);
+        c, table_->fontMetrics().horizontalAdvance(QString::fromUtf8(samples[c])) + 6);
   }
 
   // The charts over the table in the middle; the chosen strip, its readings,
@@ -221,12 +239,22 @@ void RecordWindow::CreateWidgets() {
   middle->setSizes({480, 200});
   auto* main = new QSplitter(Qt::Horizontal, this);
   main->setObjectName(QStringLiteral("divisionPrincipal"));
+  auto* processor = new QSplitter(Qt::Horizontal, this);
+  processor->setObjectName(QStringLiteral("divisionProcesadora"));
+  processor->addWidget(middle);
+  processor->addWidget(detailScroll);
+  processor->setStretchFactor(0, 1);
+  processor->setSizes({660, 620});
+  // The overview of all, or one processor's charts, table and strip.
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName(QStringLiteral("paginas"));
+  pages_->addWidget(overview_);
+  pages_->addWidget(processor);
   main->addWidget(processors_);
-  main->addWidget(middle);
-  main->addWidget(detailScroll);
+  main->addWidget(pages_);
   main->setStretchFactor(1, 1);
-  main->setSizes({90, 650, 630});
-  splitters_ = {main, middle};
+  main->setSizes({90, 1280});
+  splitters_ = {main, processor, middle};
   setCentralWidget(main);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("estado"));
@@ -258,6 +286,21 @@ void RecordWindow::CreateActions() {
   add(QStringLiteral("Informe PDF…"), "informe", [this] { SaveReport(); });
   add(QStringLiteral("Gráficas PNG…"), "graficasPng", [this] { SaveChartsImage(); });
   add(QStringLiteral("Exportar CSV…"), "csv", [this] { SaveCsv(); });
+  bar->addSeparator();
+  add(QStringLiteral("Historial de cambios…"), "historial", [this] { ShowChangeLog(); });
+  // Who this session's changes are by, when not the one logged in.
+  bar->addSeparator();
+  bar->addWidget(new QLabel(QStringLiteral(" Operador: "), this));
+  sessionOperator_ = new QLineEdit(this);
+  sessionOperator_->setObjectName(QStringLiteral("operadorSesion"));
+  sessionOperator_->setPlaceholderText(QString::fromStdString(services_.actor));
+  sessionOperator_->setMaximumWidth(sessionOperator_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 16);
+  sessionOperator_->setToolTip(QStringLiteral("Quién hace los cambios de esta sesión, en el historial"));
+  bar->addWidget(sessionOperator_);
+  connect(sessionOperator_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::string who = text.trimmed().toStdString();
+    services_.store.SetActor(who.empty() ? services_.actor : who);
+  });
   QAction* quit = new QAction(QStringLiteral("Salir"), this);
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -268,25 +311,89 @@ void RecordWindow::Fail(const std::string& text, const char* title) {
   services_.messages.Show({text, title, MessageIcon::Exclamation});
 }
 
+// Every processor's history afresh, the list rebuilt, and `select` shown:
+// a processor, or the overview when empty or not found.
 void RecordWindow::LoadProcessors(const QString& select) {
-  const std::vector<Processor> all = services_.store.Processors();
-  if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
+  all_.clear();
+  std::vector<Processor> processors;
+  if (services_.openError.empty()) {
+    processors = services_.store.Processors();
+    if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
+  }
+  for (const Processor& p : processors) {
+    HistoryLoad load = LoadHistory(services_.store, p);
+    if (!load.history) {
+      Fail(load.error, "Base de datos");
+      continue;
+    }
+    all_.push_back(std::move(*load.history));
+  }
+  int chosen = 0;
   {
     // The list's own signal would load the chosen processor a first time;
     // it is loaded once, below.
     QSignalBlocker block(processors_);
     processors_->clear();
-    for (const Processor& p : all) processors_->addItem(Q(p.name));
-    const auto found = processors_->findItems(select, Qt::MatchExactly);
-    if (processors_->count() > 0) processors_->setCurrentItem(found.isEmpty() ? processors_->item(0) : found.first());
+    auto* overview = new QListWidgetItem(kOverviewEntry, processors_);
+    overview->setData(kNameRole, QString());
+    QFont bold = overview->font();
+    bold.setBold(true);
+    overview->setFont(bold);
+    for (const ProcessorHistory& h : all_) {
+      auto* item = new QListWidgetItem(processors_);
+      item->setData(kNameRole, Q(h.processor.name));
+      if (Q(h.processor.name) == select) chosen = processors_->count() - 1;
+      ShowProcessorLook(processors_->count() - 1);
+    }
+    processors_->setCurrentRow(chosen);
   }
-  LoadProcessor(processors_->currentItem() ? processors_->currentItem()->text() : QString());
+  if (chosen == 0) {
+    LoadProcessor(QString());
+  } else {
+    LoadProcessor(select);
+  }
+}
+
+// The processor's entry: its name in the colour of its latest status, and
+// a mark when today's strip is missing.
+void RecordWindow::ShowProcessorLook(int row) {
+  QListWidgetItem* item = processors_->item(row);
+  if (item == nullptr || row < 1 || static_cast<std::size_t>(row - 1) >= all_.size()) return;
+  const ProcessorOverview o = OverviewOf(all_[static_cast<std::size_t>(row - 1)], services_.clock.Today());
+  // The mark first, so that a narrow list still shows it.
+  item->setText(o.todaysStripMissing ? QStringLiteral("⚠ ") + Q(o.name) : Q(o.name));
+  item->setBackground(StatusColor(o.lastControl).lighter(170));
+  item->setForeground(StatusColor(o.lastControl).darker(150));
+  item->setToolTip(QStringLiteral("%1: %2%3").arg(Q(o.name), Q(StatusText(o.lastControl)),
+                                                  o.todaysStripMissing ? QStringLiteral("; sin tira de hoy")
+                                                                       : QString()));
+}
+
+void RecordWindow::ProcessorChosen(QListWidgetItem* current, QListWidgetItem* previous) {
+  if (current == nullptr || revertingChoice_) return;
+  // Edits of the strip shown are stored first; when they cannot be, the
+  // choice is undone and they stay, with the reason.
+  if (!detail_->SaveEdits()) {
+    revertingChoice_ = true;
+    processors_->setCurrentItem(previous);
+    revertingChoice_ = false;
+    return;
+  }
+  LoadProcessor(current->data(kNameRole).toString());
 }
 
 void RecordWindow::SelectProcessor(const QString& name) {
-  const auto found = processors_->findItems(name, Qt::MatchExactly);
-  if (!found.isEmpty()) processors_->setCurrentItem(found.first());
+  for (int row = 0; row < processors_->count(); ++row) {
+    if (processors_->item(row)->data(kNameRole).toString() == name) return processors_->setCurrentRow(row);
+  }
 }
+
+void RecordWindow::ShowOverview() {
+  if (!detail_->SaveEdits()) return;
+  LoadProcessors(QString());  // afresh: another program may have written to the record
+}
+
+bool RecordWindow::ShowingOverview() const { return pages_->currentWidget() == overview_; }
 
 const ProcessorHistory* RecordWindow::Reload() {
   LoadProcessor(history_ ? Q(history_->processor.name) : QString());
@@ -294,14 +401,16 @@ const ProcessorHistory* RecordWindow::Reload() {
 }
 
 void RecordWindow::LoadProcessor(const QString& name) {
-  // A reload of the same processor keeps the chosen strip and the scroll.
+  // A reload of the same processor keeps the chosen strip and the scroll,
+  // and what was typed in the strip's note and not yet stored.
   const bool same = history_ && Q(history_->processor.name) == name;
   const RecordId chosen = same ? SelectedStripId() : 0;
   const int scrolled = table_->verticalScrollBar()->value();
+  detail_->SaveEdits();
   charts_->SetHistory(nullptr);
   model_->SetHistory(nullptr);
   history_.reset();
-  detail_->Show(nullptr);
+  if (!same) detail_->Show(nullptr);
   if (!name.isEmpty()) {
     const std::optional<Processor> p = services_.store.FindProcessor(name.toStdString());
     if (!services_.store.Error().empty()) {
@@ -315,6 +424,14 @@ void RecordWindow::LoadProcessor(const QString& name) {
       }
     }
   }
+  for (std::size_t i = 0; history_ && i < all_.size(); ++i) {
+    if (all_[i].processor.id != history_->processor.id) continue;
+    all_[i] = *history_;
+    ShowProcessorLook(static_cast<int>(i) + 1);
+  }
+  const bool overview = name.isEmpty();
+  pages_->setCurrentWidget(overview ? static_cast<QWidget*>(overview_) : pages_->widget(1));
+  if (overview) overview_->Show(all_, services_.clock.Today());
   charts_->SetHistory(History());
   model_->SetHistory(History());
   RangeChanged();
@@ -344,21 +461,31 @@ RecordId RecordWindow::SelectedStripId() const {
 }
 
 void RecordWindow::UpdateStatus() {
+  status_->setStyleSheet({});
   if (!history_) {
-    status_->setText(processors_->count() == 0
-                         ? QStringLiteral("El registro no tiene ninguna procesadora: añada una o importe tiras.")
-                         : QString());
+    int missing = 0;
+    for (const ProcessorHistory& h : all_) missing += OverviewOf(h, services_.clock.Today()).todaysStripMissing;
+    status_->setText(all_.empty() ? QStringLiteral("El registro no tiene ninguna procesadora: añada una o importe tiras.")
+                                  : QStringLiteral("%1 procesadoras; %2 sin la tira de hoy. Elija una para ver sus gráficas.")
+                                        .arg(all_.size())
+                                        .arg(missing));
     return;
   }
   if (history_->strips.empty()) {
     status_->setText(QStringLiteral("%1: sin tiras").arg(Q(history_->processor.name)));
     return;
   }
-  const std::optional<StripControl>& last = history_->control.back();
-  status_->setText(QStringLiteral("%1: última tira %2, %3")
-                       .arg(Q(history_->processor.name),
-                            ShownTime(history_->strips.back().takenAt),
-                            Q(StatusText(last))));
+  // The latest strip that counts: one set aside says nothing of the processor.
+  const ProcessorOverview o = OverviewOf(*history_, services_.clock.Today());
+  if (!o.lastStrip) {
+    status_->setText(QStringLiteral("%1: todas sus tiras están apartadas").arg(Q(history_->processor.name)));
+    return;
+  }
+  const std::optional<StripControl>& last = o.lastControl;
+  status_->setText(QStringLiteral("%1: última tira %2, %3%4")
+                       .arg(Q(history_->processor.name), ShownTime(history_->strips[*o.lastStrip].takenAt),
+                            Q(StatusText(last)),
+                            o.todaysStripMissing ? QStringLiteral("; falta la tira de hoy") : QString()));
   status_->setStyleSheet(QStringLiteral("color: %1").arg(StatusColor(last).darker(130).name()));
 }
 
@@ -371,7 +498,8 @@ void RecordWindow::RangeChanged() {
     from = from_->date();
     to = to_->date();
   } else {
-    const auto [first, last] = history_ ? HistoryDays(*history_) : std::pair{QDate::currentDate(), QDate::currentDate()};
+    const QDate today = QDate::fromString(Q(services_.clock.Today()), Qt::ISODate);
+    const auto [first, last] = history_ && !history_->strips.empty() ? HistoryDays(*history_) : std::pair{today, today};
     to = last;
     from = range == Range::LastMonth     ? last.addMonths(-1).addDays(1)
            : range == Range::ThreeMonths ? last.addMonths(-3).addDays(1)
@@ -421,7 +549,6 @@ void RecordWindow::RestoreSettings() {
 
 void RecordWindow::SaveSettings() const {
   QSettings settings = Settings();
-  if (history_) settings.setValue(QStringLiteral("procesadora"), Q(history_->processor.name));
   settings.setValue(QStringLiteral("rango"), range_->currentIndex());
   settings.setValue(QStringLiteral("desde"), from_->date());
   settings.setValue(QStringLiteral("hasta"), to_->date());
@@ -432,6 +559,14 @@ void RecordWindow::SaveSettings() const {
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {
+  // A note that cannot be stored keeps the window open, the note and its reason shown.
+  if (!detail_->SaveEdits()) {
+    Fail("La nota de la tira no se ha podido guardar: " + detail_->EditError()->text().toStdString() +
+             " Cópiela o corríjala antes de cerrar.",
+         "Nota sin guardar");
+    event->ignore();
+    return;
+  }
   SaveSettings();
   QMainWindow::closeEvent(event);
 }
@@ -440,8 +575,84 @@ void RecordWindow::ShowStrip(int strip) {
   if (!history_ || strip < 0 || static_cast<std::size_t>(strip) >= history_->strips.size()) return;
   const QModelIndex index = sorted_->mapFromSource(model_->index(strip, 0));
   table_->setCurrentIndex(index);
+  if (table_->currentIndex().row() != index.row()) return;  // kept on a strip whose edits could not be stored
   table_->scrollTo(index);
   detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
+}
+
+void RecordWindow::StripChosen(const QModelIndex& current, const QModelIndex& previous) {
+  if (revertingChoice_ || !history_) return;
+  if (!detail_->SaveEdits()) {
+    // Never lost: the table goes back to the strip whose edits are shown.
+    revertingChoice_ = true;
+    table_->setCurrentIndex(previous);
+    revertingChoice_ = false;
+    return;
+  }
+  if (current.isValid()) {
+    const int strip = sorted_->mapToSource(current).row();
+    detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
+  }
+}
+
+std::string RecordWindow::SaveStripEdits(const StripRecord& strip, const std::string& note, const std::string& who) {
+  if (note != strip.note) {
+    if (const WriteOutcome saved = SetStripNote(services_.store, strip.processorId, strip.id, note); !saved) {
+      return saved.reason;
+    }
+  }
+  if (who != strip.operatorName) {
+    if (const WriteOutcome saved = SetStripOperator(services_.store, strip.processorId, strip.id, who); !saved) {
+      return saved.reason;
+    }
+  }
+  // As stored; the note changes no result, only whether an action is written down.
+  if (history_) {
+    for (std::size_t s = 0; s < history_->strips.size(); ++s) {
+      if (history_->strips[s].id != strip.id) continue;
+      history_->strips[s].note = note;
+      history_->strips[s].operatorName = who;
+      model_->StripChanged(static_cast<int>(s));
+      for (ProcessorHistory& h : all_) {
+        if (h.processor.id == history_->processor.id) h = *history_;
+      }
+    }
+  }
+  return {};
+}
+
+void RecordWindow::SetStripAside(RecordId strip) {
+  if (!history_ || !detail_->SaveEdits()) return;
+  QInputDialog ask(this);
+  ask.setObjectName(QStringLiteral("motivoApartar"));
+  ask.setWindowTitle(QStringLiteral("Apartar la tira %1").arg(strip));
+  ask.setLabelText(QStringLiteral("¿Por qué se aparta? La tira se guarda y se ve, pero no cuenta para el control."));
+  ask.setTextValue(QStringLiteral("exposición errónea"));
+  ask.setOkButtonText(QStringLiteral("Apartar"));
+  ask.setCancelButtonText(QStringLiteral("Cancelar"));
+  if (ask.exec() != QDialog::Accepted) return;
+  const std::string reason = ask.textValue().trimmed().toStdString();
+  if (reason.empty()) return Fail("Escriba por qué se aparta la tira: no se ha apartado.", "Apartar la tira");
+  if (const WriteOutcome saved = ExcludeStrip(services_.store, history_->processor.id, strip, reason); !saved) {
+    return Fail("No se ha apartado la tira " + std::to_string(strip) + ": " + saved.reason + ".", "Apartar la tira");
+  }
+  Reload();
+}
+
+void RecordWindow::BringStripBack(RecordId strip) {
+  if (!history_ || !detail_->SaveEdits()) return;
+  if (const WriteOutcome saved = RestoreStrip(services_.store, history_->processor.id, strip); !saved) {
+    return Fail("No se ha recuperado la tira " + std::to_string(strip) + ": " + saved.reason + ".",
+                "Recuperar la tira");
+  }
+  Reload();
+}
+
+void RecordWindow::ShowChangeLog() {
+  std::vector<Processor> processors;
+  for (const ProcessorHistory& h : all_) processors.push_back(h.processor);
+  ChangeLogDialog dialog(services_.store, processors, history_ ? history_->processor.id : 0, this);
+  dialog.exec();
 }
 
 void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
@@ -484,7 +695,7 @@ void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
 void RecordWindow::NewStrip() {
   if (!history_) return Fail("Elija una procesadora (o añada una) antes de leer una tira.", "Nueva tira");
   NewStripDialog dialog(*history_, {services_.store, services_.files, services_.messages, services_.picker,
-                                    services_.ports},
+                                    services_.ports, services_.clock},
                         this);
   if (dialog.exec() == QDialog::Accepted) Reload();
 }
@@ -496,6 +707,7 @@ void RecordWindow::ChooseBaseline() {
     BaselineRecord b;
     b.processorId = history_->processor.id;
     b.stripIds = dialog.Chosen();
+    b.reason = dialog.Reason();
     const WriteOutcome saved = densilab::SaveBaseline(services_.store, b);
     if (saved) {
       Reload();
@@ -550,7 +762,10 @@ void RecordWindow::SaveReport() {
                            .arg(Q(history_->processor.name), charts_->From().toString(Qt::ISODate),
                                 charts_->To().toString(Qt::ISODate));
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF"), QStringLiteral("PDF (*.pdf)"), name);
-  if (path) Write(*path, ReportPdf(*history_, charts_->From(), charts_->To()), "el informe");
+  if (path) Write(*path,
+                  ReportPdf(*history_, charts_->From(), charts_->To(),
+                            QDate::fromString(Q(services_.clock.Today()), Qt::ISODate)),
+                  "el informe");
 }
 
 void RecordWindow::SaveChartsImage() {

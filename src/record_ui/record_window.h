@@ -11,7 +11,10 @@ class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
+class QStackedWidget;
 class QAbstractItemModel;
 class QCloseEvent;
 class QSplitter;
@@ -19,12 +22,14 @@ class QTableView;
 
 namespace densilab {
 
+class Clock;
 class ControlCharts;
 class DayRangeProxy;
 class FilePicker;
 class FileService;
 class InstrumentPorts;
 class MessageService;
+class OverviewTable;
 class RecordStore;
 class StripDetail;
 class StripSource;
@@ -39,12 +44,16 @@ struct RecordWindowServices {
   MessageService& messages;
   FilePicker& picker;
   InstrumentPorts& ports;
+  const Clock& clock;  // "today" of the overview, the missing strips
+  std::string actor;   // who the change log names, unless an operator is typed
 };
 
-// The record window: the processors, the three control charts of the one
-// chosen over a date range, its strips in a sortable table, the chosen strip
-// in detail, and the commands: import (dialog or drop), baseline, events,
-// settings, PDF report, PNG of the charts, CSV.
+// The record window: the processors, each in the colour of its latest
+// status; the overview of all of them, where it opens; the three control
+// charts of the one chosen over a date range, its strips in a sortable table,
+// the chosen strip in detail (its note and operator edited there, set aside
+// or brought back), and the commands: import (dialog or drop), baseline,
+// events, settings, PDF report, PNG of the charts, CSV, the change log.
 class RecordWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -54,7 +63,10 @@ class RecordWindow : public QMainWindow {
   // The range choices, in the order of the range box.
   enum class Range { LastMonth, ThreeMonths, Year, All, Between };
 
+  // A processor's charts, or the overview of all with an empty name.
   void SelectProcessor(const QString& name);
+  void ShowOverview();
+  bool ShowingOverview() const;
   void SetRange(Range range);
   void ImportFiles(const std::vector<std::string>& paths);
   void ChooseBaseline();
@@ -65,6 +77,11 @@ class RecordWindow : public QMainWindow {
   void SaveReport();
   void SaveChartsImage();
   void SaveCsv();
+  void ShowChangeLog();
+  // The strip set aside with a reason asked for, or brought back; a refusal
+  // is said and changes nothing.
+  void SetStripAside(RecordId strip);
+  void BringStripBack(RecordId strip);
 
   const ProcessorHistory* History() const { return history_ ? &*history_ : nullptr; }
   ControlCharts& Charts() const { return *charts_; }
@@ -79,6 +96,9 @@ class RecordWindow : public QMainWindow {
   QDateEdit* ToEdit() const;
   // The events and baselines of the range, in full, under the charts.
   QListWidget* Notes() const { return notes_; }
+  OverviewTable* Overview() const { return overview_; }
+  // "Resumen" first, then each processor.
+  QListWidget* ProcessorList() const { return processors_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -90,7 +110,11 @@ class RecordWindow : public QMainWindow {
   void CreateActions();
   void CreateWidgets();
   void LoadProcessors(const QString& select);
+  void ProcessorChosen(QListWidgetItem* current, QListWidgetItem* previous);
   void LoadProcessor(const QString& name);
+  void ShowProcessorLook(int row);
+  void StripChosen(const QModelIndex& current, const QModelIndex& previous);
+  std::string SaveStripEdits(const StripRecord& strip, const std::string& note, const std::string& who);
   const ProcessorHistory* Reload();
   void ShowStrip(int strip);
   void RangeChanged();
@@ -104,10 +128,15 @@ class RecordWindow : public QMainWindow {
 
   RecordWindowServices services_;
   std::optional<ProcessorHistory> history_;
+  std::vector<ProcessorHistory> all_;  // every processor, for the overview and the list's colours
+  bool revertingChoice_ = false;       // a choice undone because edits could not be stored
   ControlCharts* charts_ = nullptr;
   StripsModel* model_ = nullptr;
   DayRangeProxy* sorted_ = nullptr;
   QListWidget* processors_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  OverviewTable* overview_ = nullptr;
+  QLineEdit* sessionOperator_ = nullptr;
   std::vector<QChartView*> views_;
   QComboBox* range_ = nullptr;
   TypedDateEdit* from_ = nullptr;

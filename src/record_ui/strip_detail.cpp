@@ -1,9 +1,14 @@
 #include "record_ui/strip_detail.h"
 #include "record_report/shown_time.h"
 
+#include <QEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 
@@ -27,6 +32,56 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   title_ = new QLabel(QStringLiteral("Ninguna tira elegida"), this);
   title_->setObjectName(QStringLiteral("stripTitle"));
   layout->addWidget(title_);
+  exclusion_ = new QLabel(this);
+  exclusion_->setObjectName(QStringLiteral("apartada"));
+  exclusion_->setStyleSheet(QStringLiteral("color: #606060; font-weight: bold"));
+  exclusion_->setWordWrap(true);
+  exclusion_->hide();
+  layout->addWidget(exclusion_);
+
+  // The log's part of the strip: who read it and what was done about it.
+  auto* logBox = new QWidget(this);
+  auto* form = new QFormLayout(logBox);
+  form->setContentsMargins(2, 0, 0, 0);
+  form->setVerticalSpacing(3);
+  operator_ = new QLineEdit(logBox);
+  operator_->setObjectName(QStringLiteral("operador"));
+  operator_->setPlaceholderText(QStringLiteral("iniciales de quien leyó la tira"));
+  form->addRow(QStringLiteral("Operador"), operator_);
+  note_ = new QPlainTextEdit(logBox);
+  note_->setObjectName(QStringLiteral("nota"));
+  note_->setPlaceholderText(QStringLiteral("qué se hizo: la acción correctiva"));
+  note_->setTabChangesFocus(true);
+  note_->setFixedHeight(note_->fontMetrics().height() * 2 + 12);
+  note_->installEventFilter(this);
+  form->addRow(QStringLiteral("Nota"), note_);
+  auto* buttons = new QHBoxLayout;
+  saveNote_ = new QPushButton(QStringLiteral("Guardar nota"), logBox);
+  saveNote_->setObjectName(QStringLiteral("guardarNota"));
+  exclude_ = new QPushButton(QStringLiteral("Apartar…"), logBox);
+  exclude_->setObjectName(QStringLiteral("apartar"));
+  exclude_->setToolTip(QStringLiteral("La tira se guarda y se ve, pero no cuenta para el control"));
+  restore_ = new QPushButton(QStringLiteral("Recuperar"), logBox);
+  restore_->setObjectName(QStringLiteral("recuperar"));
+  buttons->addWidget(saveNote_);
+  buttons->addStretch();
+  buttons->addWidget(exclude_);
+  buttons->addWidget(restore_);
+  form->addRow(buttons);
+  editError_ = new QLabel(logBox);
+  editError_->setObjectName(QStringLiteral("errorNota"));
+  editError_->setStyleSheet(QStringLiteral("color: #b00000"));
+  editError_->setWordWrap(true);
+  editError_->hide();
+  form->addRow(editError_);
+  connect(saveNote_, &QPushButton::clicked, this, [this] { SaveEdits(); });
+  connect(operator_, &QLineEdit::editingFinished, this, [this] { SaveEdits(); });
+  connect(exclude_, &QPushButton::clicked, this, [this] {
+    if (shown_) emit excludeRequested(shown_->id);
+  });
+  connect(restore_, &QPushButton::clicked, this, [this] {
+    if (shown_) emit restoreRequested(shown_->id);
+  });
 
   auto* row = new QHBoxLayout;
   auto* readingsBox = new QGroupBox(QStringLiteral("Lecturas"), this);
@@ -70,7 +125,12 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
     }
     ++line;
   }
-  row->addWidget(resultsBox);
+  // The log's part beside the readings, under the results: the curve keeps
+  // its size.
+  auto* side = new QVBoxLayout;
+  side->addWidget(resultsBox);
+  side->addWidget(logBox, 1);
+  row->addLayout(side);
   layout->addLayout(row);
 
   layout->addWidget(plot_.NewArea(this));
@@ -79,8 +139,57 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
 
 StripDetail::~StripDetail() = default;
 
+bool StripDetail::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == note_ && event->type() == QEvent::FocusOut) SaveEdits();
+  return QWidget::eventFilter(watched, event);
+}
+
+bool StripDetail::HasUnsavedEdits() const {
+  return shown_ && (note_->toPlainText().toStdString() != savedNote_ ||
+                    operator_->text().toStdString() != savedOperator_);
+}
+
+bool StripDetail::SaveEdits() {
+  if (!HasUnsavedEdits() || !saver_) return true;
+  const std::string note = note_->toPlainText().toStdString();
+  const std::string who = operator_->text().toStdString();
+  const std::string refusal = saver_(*shown_, note, who);
+  if (!refusal.empty()) {
+    editError_->setText(QStringLiteral("No se ha guardado: %1. El texto sigue aquí.").arg(Q(refusal)));
+    editError_->show();
+    return false;
+  }
+  savedNote_ = note;
+  savedOperator_ = who;
+  shown_->note = note;
+  shown_->operatorName = who;
+  editError_->hide();
+  return true;
+}
+
 void StripDetail::Show(const StripRecord* strip) {
   plot_.Clear();
+  // The same strip again (a reload) keeps what was typed and not yet stored.
+  const bool keepEdits = strip && shown_ && shown_->id == strip->id && HasUnsavedEdits();
+  if (strip) {
+    shown_ = *strip;
+  } else {
+    shown_.reset();
+  }
+  savedNote_ = strip ? strip->note : std::string();
+  savedOperator_ = strip ? strip->operatorName : std::string();
+  if (!keepEdits) {
+    note_->setPlainText(Q(savedNote_));
+    operator_->setText(Q(savedOperator_));
+    editError_->hide();
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{note_, operator_, saveNote_}) w->setEnabled(strip != nullptr);
+  exclude_->setVisible(strip && !strip->Excluded());
+  restore_->setVisible(strip && strip->Excluded());
+  exclusion_->setVisible(strip && strip->Excluded());
+  if (strip && strip->Excluded()) {
+    exclusion_->setText(QStringLiteral("Apartada: %1. No cuenta para el control.").arg(Q(strip->exclusion)));
+  }
   if (strip == nullptr) {
     title_->setText(QStringLiteral("Ninguna tira elegida"));
     for (QLabel* label : readings_) label->setText(QStringLiteral("-"));

@@ -23,8 +23,15 @@ StripsModel::StripsModel(QObject* parent) : QAbstractTableModel(parent) {}
 void StripsModel::SetHistory(const ProcessorHistory* history) {
   beginResetModel();
   history_ = history;
+  actions_ = history ? CorrectiveActions(*history) : std::vector<StripAction>{};
   gradient_.assign(history ? history->strips.size() : 0, std::nullopt);
   endResetModel();
+}
+
+void StripsModel::StripChanged(int row) {
+  if (history_ == nullptr || row < 0 || row >= rowCount()) return;
+  actions_ = CorrectiveActions(*history_);  // a note is what makes an action "registrada"
+  emit dataChanged(index(0, Action), index(rowCount() - 1, Note));
 }
 
 int StripsModel::rowCount(const QModelIndex& parent) const {
@@ -48,6 +55,8 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
   const StripRecord& strip = history_->strips[row];
   const std::optional<StripControl>& control = history_->control[row];
   const auto column = static_cast<Column>(index.column());
+  const StripAction& action = actions_[row];
+  const bool unrecorded = action.state != ActionState::None && !action.noted && !strip.Excluded();
   const IndexControl* value = !control                ? nullptr
                               : column == Fog         ? &control->fog
                               : column == Speed       ? &control->speed
@@ -62,7 +71,10 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
       case Speed:
       case Contrast: return value ? Value(*value) : QStringLiteral("-");
       case Gradient: return QString::fromStdString(GradientText(index.row()));
-      case Status: return QString::fromStdString(StatusText(control));
+      case Status:
+        return strip.Excluded() ? QStringLiteral("apartada: %1").arg(QString::fromStdString(strip.exclusion))
+                                : QString::fromStdString(StatusText(control));
+      case Action: return strip.Excluded() ? QString() : QString::fromStdString(ActionText(action));
       case Note: return QString::fromStdString(strip.note);
       case kColumns: break;
     }
@@ -73,18 +85,26 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
       case Speed:
       case Contrast: return value ? static_cast<qlonglong>(value->difference) : qlonglong(-1'000'000'000'000);
       case Gradient: return QString::fromStdString(GradientText(index.row())).toDouble();
-      case Status: return control ? static_cast<int>(control->Worst()) : -1;
+      case Status: return strip.Excluded() ? -2 : control ? static_cast<int>(control->Worst()) : -1;
+      case Action: return static_cast<int>(action.state) * 2 + (unrecorded ? 1 : 0);
       case Note: return QString::fromStdString(strip.note);
       case kColumns: break;
     }
+  } else if (strip.Excluded() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+    // Set aside: grey across the row, so no colour reads as a result.
+    return role == Qt::BackgroundRole ? QBrush(QColor(232, 232, 232)) : QBrush(QColor(128, 128, 128));
+  } else if (role == Qt::ForegroundRole && column == Action && unrecorded) {
+    return QBrush(LevelColor(Level::OutOfControl).darker(130));
   } else if (role == Qt::BackgroundRole) {
     if (column == Status) return QBrush(StatusColor(control).lighter(170));
     if (value && value->level != Level::InControl) return QBrush(LevelColor(value->level).lighter(180));
   } else if (role == Qt::ForegroundRole && column == Status) {
     return QBrush(StatusColor(control).darker(150));
   } else if (role == Qt::ToolTipRole && column == Date) {
-    return QString::fromStdString(strip.sourceFile);
-  } else if (role == Qt::ToolTipRole && (column == Status || column == Note)) {
+    if (strip.operatorName.empty()) return QString::fromStdString(strip.sourceFile);
+    return QStringLiteral("%1\nOperador: %2").arg(QString::fromStdString(strip.sourceFile),
+                                                  QString::fromStdString(strip.operatorName));
+  } else if (role == Qt::ToolTipRole && (column == Status || column == Action || column == Note)) {
     return data(index, Qt::DisplayRole);  // the whole text, when the column cuts it
   }
   return {};
@@ -94,7 +114,7 @@ QVariant StripsModel::headerData(int section, Qt::Orientation orientation, int r
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::ToolTipRole && section == Gradient) return QStringLiteral("Gradiente medio");
   if (role != Qt::DisplayRole) return {};
-  static const char* const names[] = {"Fecha", "Base + velo", "IV", "IC", "Grad.", "Estado", "Nota"};
+  static const char* const names[] = {"Fecha", "Base + velo", "IV", "IC", "Grad.", "Estado", "Acción", "Nota"};
   return section >= 0 && section < kColumns ? QString::fromUtf8(names[section]) : QVariant();
 }
 

@@ -6,22 +6,28 @@
 #include <vector>
 
 #include "control/processor_history.h"
+#include "control/qc_log.h"
 
 namespace densilab {
 
 // The processor's strips as a table: date, base+fog, speed index, contrast
 // index (each with its difference), average gradient, status (in its
-// colour), note. Sorting uses the raw values (Qt::UserRole).
+// colour), the corrective action's state, note (the operator on the date's
+// hover). A strip set aside
+// is grey with its reason as its status. Sorting uses the raw values
+// (Qt::UserRole).
 class StripsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { Date, Fog, Speed, Contrast, Gradient, Status, Note, kColumns };
+  enum Column { Date, Fog, Speed, Contrast, Gradient, Status, Action, Note, kColumns };
   // The strip's day (a QDate), for the range; its id (a qlonglong).
   static constexpr int DayRole = Qt::UserRole + 1;
   static constexpr int IdRole = Qt::UserRole + 2;
 
   explicit StripsModel(QObject* parent = nullptr);
   void SetHistory(const ProcessorHistory* history);
+  // The history's strip `row` changed its note or operator in place.
+  void StripChanged(int row);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,6 +39,7 @@ class StripsModel : public QAbstractTableModel {
 
  private:
   const ProcessorHistory* history_ = nullptr;
+  std::vector<StripAction> actions_;
   mutable std::vector<std::optional<std::string>> gradient_;
 };
 

@@ -21,7 +21,7 @@ std::vector<ProcessorHistory> Histories() {
   odd.sourceFile = "tira;6.qcw";
   odd.note = "revelador\r\nnuevo";
   strips.push_back(odd);
-  return {ComputeHistory(p, strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}}}, {})};
+  return {ComputeHistory(p, strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {})};
 }
 
 std::vector<std::string> Lines(const std::string& csv) {
@@ -43,6 +43,11 @@ TEST(ExportCsv, QuotesOnlyTheFieldsThatNeedItAndEndsRowsWithCrLf) {
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_NE(lines[0].find(",velo,dif_velo,estado_velo,iv,dif_iv,estado_iv,ic,dif_ic,estado_ic,estado,"),
             std::string::npos);
+  // The log's columns come last, after the methods' result fields.
+  EXPECT_NE(lines[0].find(",estado,paso1,"), std::string::npos) << lines[0];
+  const std::string logColumns = ",operador,apartada,acción";
+  EXPECT_EQ(lines[0].substr(lines[0].size() - logColumns.size()), logColumns) << lines[0];
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 3), ",,,") << lines[1];
   EXPECT_EQ(lines[1].rfind("\"Sala 1, planta \"\"B\"\"\",2026-11-01T08:00:00,2026-11-01.qcw,,0.200,0.210,", 0), 0u)
       << lines[1];
   EXPECT_NE(lines[1].find(",0.200,0.00,en control,1.190,0.00,en control,1.570,0.00,en control,en control,"),
@@ -73,6 +78,45 @@ TEST(ExportCsv, AStripBeforeEveryBaselineHasEmptyControlFields) {
   const std::vector<std::string> lines = Lines(ExportCsv({h}, CsvFormat{}));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find(",2.840,,,,,,,,,,sin referencia,"), std::string::npos) << lines[1];
+}
+
+// The operator, the reason it was set aside and the action, each quoted
+// where it must be; the other columns as before.
+TEST(ExportCsv, TheLogColumnsComeLast) {
+  Processor p = ExampleProcessor();
+  std::vector<StripRecord> strips;
+  for (int day = 1; day <= 5; ++day) strips.push_back(ExampleStrip(day, DayText(11, day) + "T08:00:00"));
+  StripRecord out = ExampleStrip(6, "2026-11-06T08:00:00", 200);
+  out.operatorName = "J. Pérez";
+  out.note = "revelador nuevo";
+  StripRecord aside = ExampleStrip(7, "2026-11-07T08:00:00");
+  aside.operatorName = "Ana; \"turno\" B";
+  aside.exclusion = "mal expuesta;\r\nrepetida";
+  StripRecord unnoted = ExampleStrip(8, "2026-11-08T08:00:00", 120);
+  StripRecord back = ExampleStrip(9, "2026-11-09T08:00:00");
+  for (const StripRecord& s : {out, aside, unnoted, back}) strips.push_back(s);
+  const ProcessorHistory h = ComputeHistory(p, strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+  const auto ends = [](const std::string& line, const std::string& end) {
+    return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+  };
+
+  std::vector<std::string> lines = Lines(ExportCsv({h}, CsvFormat{}));
+  ASSERT_EQ(lines.size(), 11u);  // the reason's line break splits its row here
+  EXPECT_TRUE(ends(lines[6], ",J. Pérez,,\"acción verificada por la tira 9, 09/11/2026\"")) << lines[6];
+  EXPECT_NE(lines[6].find(",1.390,0.20,fuera de control,"), std::string::npos) << lines[6];
+  // Still compared, but its status says it does not count.
+  EXPECT_NE(lines[7].find(",1.190,0.00,en control,1.570,0.00,en control,apartada,"), std::string::npos)
+      << lines[7];
+  EXPECT_TRUE(ends(lines[7], ",\"Ana; \"\"turno\"\" B\",\"mal expuesta;")) << lines[7];
+  EXPECT_EQ(lines[8], "repetida\",");
+  EXPECT_NE(lines[9].find(",1.310,0.12,atención,1.570,0.00,en control,atención,"), std::string::npos) << lines[9];
+  EXPECT_TRUE(ends(lines[9], ",,,sin acción registrada")) << lines[9];
+  EXPECT_TRUE(ends(lines[10], ",,,")) << lines[10];
+
+  lines = Lines(ExportCsv({h}, CsvFormat::SpanishSpreadsheet()));
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_TRUE(ends(lines[6], ";J. Pérez;;acción verificada por la tira 9, 09/11/2026")) << lines[6];
+  EXPECT_TRUE(ends(lines[7], ";\"Ana; \"\"turno\"\" B\";\"mal expuesta;")) << lines[7];
 }
 
 }  // namespace

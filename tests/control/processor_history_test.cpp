@@ -31,7 +31,7 @@ class CrossoverPlanTest : public ::testing::Test {
     }
   }
   ProcessorHistory History() const {
-    return ComputeHistory(ExampleProcessor(), strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}}}, {});
+    return ComputeHistory(ExampleProcessor(), strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
   }
 
   std::vector<StripRecord> strips;
@@ -141,8 +141,8 @@ class ComputeHistoryTest : public ::testing::Test {
   }
 
   std::vector<StripRecord> strips;
-  const BaselineRecord november{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}};
-  const BaselineRecord december{2, 1, "2026-12-06T00:00:00", {21, 22, 23, 24, 25}};
+  const BaselineRecord november{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""};
+  const BaselineRecord december{2, 1, "2026-12-06T00:00:00", {21, 22, 23, 24, 25}, ""};
 };
 
 TEST_F(ComputeHistoryTest, EachStripAgainstThePeriodItFallsIn) {
@@ -158,7 +158,7 @@ TEST_F(ComputeHistoryTest, EachStripAgainstThePeriodItFallsIn) {
 
 TEST_F(ComputeHistoryTest, OfTwoBaselinesStartingTheSameDayTheLaterApplies) {
   // The afternoon strips of the same five days: IV 1.220.
-  const BaselineRecord redone{3, 1, "2026-11-07T00:00:00", {11, 12, 13, 14, 15}};
+  const BaselineRecord redone{3, 1, "2026-11-07T00:00:00", {11, 12, 13, 14, 15}, ""};
   const ProcessorHistory h = ComputeHistory(ExampleProcessor(), strips, {november, redone}, {});
   ASSERT_EQ(h.periods.size(), 1u);
   EXPECT_EQ(h.periods[0].record.id, 3);
@@ -198,7 +198,7 @@ TEST_F(ComputeHistoryTest, ACrossoverShiftsTheBaselineInForceOnItsDay) {
 }
 
 TEST_F(ComputeHistoryTest, WhatNoLongerComputesIsListedAsAProblem) {
-  const BaselineRecord lost{3, 1, "2026-12-20T00:00:00", {21, 22, 23, 999}};  // a strip gone
+  const BaselineRecord lost{3, 1, "2026-12-20T00:00:00", {21, 22, 23, 999}, ""};  // a strip gone
   EventRecord early;
   early.at = "2026-10-15T08:00:00";
   early.kind = EventKind::FilmCrossover;

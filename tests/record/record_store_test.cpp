@@ -74,6 +74,8 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
   s.readings[3] = "1.5\r\n2'; --";
   s.note = "nota con \"comillas\", ñ y 𝄞";
   s.sourceFile = "tira ñ.qcw";
+  s.operatorName = "José \"Pepe\"; O'Neil";
+  s.exclusion = "rayada;\r\nrepetida 𝄞";
   ASSERT_TRUE(store.AddStrip(s)) << store.Error();
   ASSERT_TRUE(store.Commit()) << store.Error();
 
@@ -86,6 +88,9 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
   EXPECT_EQ(strips[0].readings, s.readings);
   EXPECT_EQ(strips[0].note, s.note);
   EXPECT_EQ(strips[0].sourceFile, s.sourceFile);
+  EXPECT_EQ(strips[0].operatorName, s.operatorName);
+  EXPECT_EQ(strips[0].exclusion, s.exclusion);
+  EXPECT_EQ(store.StripById(s.id)->exclusion, s.exclusion);
   EXPECT_EQ(store.HasStrip(s), std::optional<bool>(true));
   s.readings[20] = "2.85";
   EXPECT_EQ(store.HasStrip(s), std::optional<bool>(false));
@@ -281,6 +286,18 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     ASSERT_TRUE(testing::TestDatabases::Exec(
         older, "INSERT INTO processors (name, location, warning_limit) VALUES ('Sala 1', 'planta 2', 80)", error))
         << error;
+    std::string strip = "INSERT INTO strips (processor_id, taken_at, readings_key, source_file, note";
+    std::string values = "VALUES ((SELECT id FROM processors), '2026-12-01T08:00:00', 'clave', 'a.qcw', 'revisada'";
+    for (int row = 1; row <= 21; ++row) {
+      strip += QStringLiteral(", r%1").arg(row, 2, 10, QLatin1Char('0')).toStdString();
+      values += ", '1." + std::to_string(row) + "'";
+    }
+    ASSERT_TRUE(testing::TestDatabases::Exec(older, (strip + ") " + values + ")").c_str(), error)) << error;
+    for (const char* sql :
+         {"INSERT INTO baselines (processor_id, created_at) VALUES ((SELECT id FROM processors), '2026-12-02T08:00:00')",
+          "INSERT INTO baseline_strips (baseline_id, strip_id) VALUES ((SELECT id FROM baselines), (SELECT id FROM strips))"}) {
+      ASSERT_TRUE(testing::TestDatabases::Exec(older, sql, error)) << error;
+    }
     RecordStore upgraded;
     ASSERT_EQ(upgraded.Open(older), "");
     EXPECT_EQ(upgraded.SchemaVersion(), CurrentSchemaVersion());
@@ -290,6 +307,19 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     EXPECT_EQ(p->settings.warningLimit, 80);
     EXPECT_EQ(p->serial, SerialSettings{});  // 1200 baud, 7 bits, space parity, 1 stop bit
     EXPECT_EQ(p->stripFolder, "");
+    EXPECT_EQ(p->workingDays.Code(), "12345");
+    const auto strips = upgraded.StripsOf(p->id);
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].readings[20], "1.21");
+    EXPECT_EQ(strips[0].note, "revisada");
+    EXPECT_EQ(strips[0].operatorName, "");
+    EXPECT_FALSE(strips[0].Excluded());
+    const auto baselines = upgraded.BaselinesOf(p->id);
+    ASSERT_EQ(baselines.size(), 1u);
+    EXPECT_EQ(baselines[0].stripIds, std::vector<RecordId>{strips[0].id});
+    EXPECT_EQ(baselines[0].reason, "");
+    EXPECT_TRUE(upgraded.Changes(0, "", "").empty());
+    EXPECT_EQ(upgraded.Error(), "");
   }
 }
 

@@ -84,7 +84,7 @@ TEST_P(CommandLineTest, ListingsShowEachNameOnItsLine) {
   EXPECT_EQ(Lines(out.str()), 1u) << out.str();
   EXPECT_NE(out.str().find("  a\\nb\\\\c.qcw  "), std::string::npos) << out.str();
   EXPECT_EQ(Run({"status"}), kExitNoReference);
-  EXPECT_EQ(out.str(), "Sala\\n2: 2026-11-01T08:00:00 (a\\nb\\\\c.qcw): sin referencia\n");
+  EXPECT_EQ(out.str(), "Sala\\n2: 2026-11-01T08:00:00 (a\\nb\\\\c.qcw): sin referencia; tira de hoy: no trabaja hoy\n");
   ASSERT_EQ(Run({"events", "add", "--processor", "Sala\n2", "--kind", "otro", "--date", "2026-11-02",
                  "--text", "línea 1\r\nlínea 2\t\x1b"}),
             kExitInControl)

@@ -12,6 +12,7 @@
 #include "record/test_databases.h"
 #include "record_cli/command_line.h"
 #include "support/fake_files.h"
+#include "support/fixed_clock.h"
 
 namespace densilab::testing {
 
@@ -63,12 +64,16 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
     out.str("");
     err.str("");
     args.insert(args.begin(), {"densilab-registro", "--db", db});
-    RecordServices services{files, source, out, err, false, ""};
+    const FixedClock clock(now);
+    RecordServices services{files, source, out, err, clock, false, "", "tecnico"};
     return RunRecordCommand(args, services);
   }
 
   TestDatabases databases;
   std::string db;
+  // "Now" for the store and for status: a Sunday, a day off for a processor
+  // of the usual working days, unless a test sets another.
+  std::string now = "2026-11-29T12:00:00";
   FakeFiles files;
   FakeStripSource source;
   std::ostringstream out;
@@ -83,7 +88,8 @@ class CommandLineErrors : public ::testing::Test {
     out.str("");
     err.str("");
     args.insert(args.begin(), "densilab-registro");
-    RecordServices services{files, source, out, err, false, folder.filePath("r.sqlite").toStdString()};
+    const FixedClock clock("2026-11-29T12:00:00");
+    RecordServices services{files, source, out, err, clock, false, folder.filePath("r.sqlite").toStdString()};
     return RunRecordCommand(args, services);
   }
   QTemporaryDir folder;

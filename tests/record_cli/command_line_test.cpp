@@ -215,6 +215,9 @@ TEST_F(CommandLineErrors, AReadOnlyDatabaseIsReadButNeverWritten) {
   source.times["/lab/b.qcw"] = "2026-11-02T08:00:00";
   EXPECT_EQ(Run({"--db", db, "import", "--processor", "P", "/lab/b.qcw"}), kExitDatabase);
   EXPECT_NE(err.str().find("solo lectura"), std::string::npos) << err.str();
+  // A note that cannot be written is a failure of the database, not a refusal.
+  EXPECT_EQ(Run({"--db", db, "strips", "note", "--processor", "P", "--strip", "1", "--text", "x"}), kExitDatabase);
+  EXPECT_NE(err.str().find("solo lectura"), std::string::npos) << err.str();
   EXPECT_EQ(Run({"--db", db, "strips", "--processor", "P"}), kExitInControl);
   const std::string listed = out.str();
   EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;

@@ -190,10 +190,11 @@ TEST_P(PostgresMessages, EachConnectionFailureIsOneLine) {
   };
   testing::FakeFiles files;
   testing::FakeStripSource source;
+  const testing::FixedClock clock("2026-11-29T12:00:00");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
     std::ostringstream out, err;
-    RecordServices services{files, source, out, err, false, ""};
+    RecordServices services{files, source, out, err, clock, false, ""};
     EXPECT_EQ(RunRecordCommand({"densilab-registro", "--db", c.address, "status"}, services), kExitDatabase);
     EXPECT_EQ(Lines(err.str()), 1u) << err.str();
     EXPECT_NE(err.str().find(": " + std::string(c.says) + " (texto del servidor: "), std::string::npos)

@@ -35,7 +35,7 @@ ProcessorHistory DailyHistory(QDate first, int days, const std::vector<EventReco
     s.sourceFile = "d" + std::to_string(d) + ".qcw";
     strips.push_back(s);
   }
-  BaselineRecord baseline{1, 1, "2026-01-01T00:00:00", {1, 2, 3, 4, 5}};
+  BaselineRecord baseline{1, 1, "2026-01-01T00:00:00", {1, 2, 3, 4, 5}, ""};
   Processor p;
   p.id = 1;
   p.name = "Sala 1";
@@ -86,6 +86,48 @@ class DrawnCharts {
 };
 
 qint64 Midnight(QDate day) { return day.startOfDay().toMSecsSinceEpoch(); }
+
+// A strip set aside is drawn hollow grey, apart from the path and the
+// levels; a strip with a note gets a star whose hover is the note; the
+// baseline's reason is in its line's text.
+TEST(ControlChartsLog, SetAsideNotedAndTheBaselinesReason) {
+  std::vector<StripRecord> strips = DailyHistory(QDate(2026, 11, 1), 8).strips;
+  strips[6].exclusion = "exposición errónea";
+  strips[6].readings[9] = "1.60";  // far off: it would be out of control if it counted
+  strips[7].note = "Revelador repuesto";
+  Processor p;
+  p.id = 1;
+  p.name = "Sala 1";
+  BaselineRecord baseline{1, 1, "2026-01-01T00:00:00", {1, 2, 3, 4, 5}, "nuevo tipo de química"};
+  const ProcessorHistory history = ComputeHistory(p, strips, {baseline}, {});
+  ControlCharts charts;
+  charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 8));
+  charts.SetHistory(&history);
+  for (int i = 0; i < ControlCharts::kCount; ++i) {
+    const auto index = static_cast<ControlCharts::Index>(i);
+    EXPECT_EQ(charts.VisibleExcludedPoints(index), 1) << i;
+    EXPECT_EQ(charts.VisibleNotedPoints(index), 1) << i;
+    int counted = 0;
+    for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) counted += charts.VisiblePoints(index, level);
+    EXPECT_EQ(counted, 7) << i;
+  }
+  EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::OutOfControl), 0);
+  EXPECT_NE(charts.PointText(ControlCharts::Speed, 6).indexOf("apartada: exposición errónea"), -1);
+  ASSERT_FALSE(charts.Notes().empty());
+  EXPECT_NE(charts.Notes()[0].text.indexOf("nuevo tipo de química"), -1) << charts.Notes()[0].text.toStdString();
+
+  QString hovered;
+  QObject::connect(&charts, &ControlCharts::noteHovered, [&](const QString& text) { hovered = text; });
+  QScatterSeries* stars = nullptr;
+  for (QAbstractSeries* series : charts.Chart(ControlCharts::Speed)->series()) {
+    auto* scatter = qobject_cast<QScatterSeries*>(series);
+    if (scatter && scatter->markerShape() == QScatterSeries::MarkerShapeStar) stars = scatter;
+  }
+  ASSERT_NE(stars, nullptr);
+  ASSERT_EQ(stars->count(), 1);
+  emit stars->hovered(stars->at(0), true);
+  EXPECT_NE(hovered.indexOf("Revelador repuesto"), -1) << hovered.toStdString();
+}
 
 // Each date on the axis names the day that begins at its grid line: in a
 // November report the line labelled 05/11/26 stands at 5 November 00:00,

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "record_ui/file_picker.h"
 #include "strip/strip_format.h"
 #include "support/fake_files.h"
+#include "support/fixed_clock.h"
 #include "support/fake_messages.h"
 
 namespace densilab {
@@ -98,6 +100,7 @@ class NewStripDialogTest : public ::testing::Test {
   FolderPicker picker;
   QtInstrumentPorts ports;
   QtFileService files;
+  testing::FixedClock clock{"2026-12-22T08:15:00"};
 };
 
 const char* const kExample[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
@@ -105,7 +108,7 @@ const char* const kExample[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45"
                                   "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
 
 TEST_F(NewStripDialogTest, ReadsAStripFromTheInstrumentAcrossADisconnectAndSavesBoth) {
-  NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+  NewStripDialog dialog(history, {store, files, messages, picker, ports, clock}, nullptr);
   dialog.show();
   Instrument first;
   ASSERT_GE(first.master, 0);
@@ -188,7 +191,7 @@ TEST_F(NewStripDialogTest, ReadsAStripFromTheInstrumentAcrossADisconnectAndSaves
 TEST_F(NewStripDialogTest, AFileThatFailsLeavesNoRow) {
   testing::FakeFiles fakeFiles;
   fakeFiles.failAfterBytes = 40;
-  NewStripDialog dialog(history, {store, fakeFiles, messages, picker, ports}, nullptr);
+  NewStripDialog dialog(history, {store, fakeFiles, messages, picker, ports, clock}, nullptr);
   for (int row = 1; row <= 21; ++row) dialog.Box(row)->setText(kExample[row - 1]);
   EXPECT_FALSE(dialog.Save());
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -261,7 +264,7 @@ TEST_F(TypedReadingTest, WhatThePreviewShowsIsWhatTheRecordStores) {
   int day = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("«") + c.typed + "»");
-    NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+    NewStripDialog dialog(history, {store, files, messages, picker, ports, clock}, nullptr);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));  // so leaving a box is a focus change
@@ -305,10 +308,30 @@ TEST_F(TypedReadingTest, WhatThePreviewShowsIsWhatTheRecordStores) {
 
 // Enter in a box takes the typed reading and moves to the next box, as a
 // reading from the densitometer does; it never presses a button of the dialog.
+// The operator typed goes into the stored strip, and the next strip's
+// dialog offers the same one.
+TEST_F(NewStripDialogTest, TheOperatorIsStoredAndRemembered) {
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
+  }
+  {
+    NewStripDialog dialog(history, {store, files, messages, picker, ports, clock}, nullptr);
+    EXPECT_EQ(dialog.OperatorBox()->text(), "");
+    for (int row = 1; row <= 21; ++row) dialog.Box(row)->setText(kExample[row - 1]);
+    dialog.OperatorBox()->setText(QStringLiteral(" María J. "));
+    dialog.TimeBox()->setDateTime(QDateTime(QDate(2026, 12, 22), QTime(8, 15)));
+    ASSERT_TRUE(dialog.Save()) << (messages.shown.empty() ? "" : messages.shown.back().text);
+  }
+  ASSERT_EQ(Stored().size(), 1u);
+  EXPECT_EQ(Stored()[0].operatorName, "María J.");
+  NewStripDialog again(history, {store, files, messages, picker, ports, clock}, nullptr);
+  EXPECT_EQ(again.OperatorBox()->text(), "María J.");
+}
+
 TEST_F(NewStripDialogTest, EnterInABoxMovesOnAndPressesNothing) {
   Instrument instrument;
   ASSERT_GE(instrument.master, 0);
-  NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+  NewStripDialog dialog(history, {store, files, messages, picker, ports, clock}, nullptr);
   dialog.show();
   dialog.PortBox()->setCurrentText(QString::fromStdString(instrument.port));
   dialog.Connect();
@@ -344,7 +367,7 @@ TEST_F(NewStripDialogTest, ClosingWithReadingsNotSavedAsksFirst) {
     SCOPED_TRACE(name);
     Instrument instrument;
     ASSERT_GE(instrument.master, 0);
-    NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+    NewStripDialog dialog(history, {store, files, messages, picker, ports, clock}, nullptr);
     dialog.show();
     dialog.PortBox()->setCurrentText(QString::fromStdString(instrument.port));
     dialog.Connect();
@@ -378,7 +401,7 @@ TEST_F(NewStripDialogTest, ClosingWithReadingsNotSavedAsksFirst) {
   }
 
   // Once saved there is nothing to lose; typed again, there is.
-  NewStripDialog dialog(history, {store, files, messages, picker, ports}, nullptr);
+  NewStripDialog dialog(history, {store, files, messages, picker, ports, clock}, nullptr);
   dialog.show();
   for (int row = 1; row <= 21; ++row) dialog.Box(row)->setText(kExample[row - 1]);
   ASSERT_TRUE(dialog.Save());

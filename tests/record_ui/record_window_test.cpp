@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QTranslator>
 #include <QLabel>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -35,6 +37,8 @@
 #include "record/record_writes.h"
 #include "record/record_store.h"
 #include "record_ui/baseline_dialog.h"
+#include "record_ui/change_log_dialog.h"
+#include "record_ui/overview_table.h"
 #include "record_report/control_charts.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/import_dialog.h"
@@ -48,6 +52,7 @@
 #include "record_ui/strips_model.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
+#include "support/fixed_clock.h"
 
 namespace densilab {
 namespace {
@@ -121,7 +126,9 @@ class RecordWindowTest : public ::testing::Test {
   void SetUp() override {
     KeepSettingsIn(folder);
     address.file = folder.filePath("registro.sqlite").toStdString();
-    ASSERT_EQ(store.Open(address), "");
+    RecordStore::Options options;
+    options.clock = &clock;
+    ASSERT_EQ(store.Open(address, options), "");
     const char* speeds[] = {"1.19", "1.20", "1.18", "1.19", "1.19", "1.23", "1.27", "1.31", "1.35", "1.39"};
     for (int day = 1; day <= 10; ++day) {
       const std::string name = "/lab/d" + std::to_string(10 + day) + ".qcw";
@@ -133,10 +140,13 @@ class RecordWindowTest : public ::testing::Test {
     p.name = "Sala 1";
     ASSERT_TRUE(store.Begin() && store.AddProcessor(p) && store.Commit());
   }
-  std::unique_ptr<RecordWindow> Open() {
+  // The window as it opens, on the overview; then on "Sala 1" unless asked not to.
+  std::unique_ptr<RecordWindow> Open(bool onOverview = false) {
     auto window = std::make_unique<RecordWindow>(
-        RecordWindowServices{store, "", files, source, messages, picker, ports});
+        RecordWindowServices{store, "", files, source, messages, picker, ports, clock, "ana"});
     window->show();
+    EXPECT_TRUE(window->ShowingOverview());
+    if (!onOverview) window->SelectProcessor("Sala 1");
     return window;
   }
   // Imports the ten days through the window, confirming the dates as shown.
@@ -147,6 +157,7 @@ class RecordWindowTest : public ::testing::Test {
 
   QTemporaryDir folder;
   DatabaseAddress address;
+  testing::FixedClock clock{"2026-11-20T09:00:00"};  // a Friday, the day of the last strip
   RecordStore store;
   testing::FakeFiles files;
   testing::FakeStripSource source;
@@ -393,8 +404,9 @@ TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) 
   testing::FakeMessages messages;
   NoPicker picker;
   NoPorts ports;
+  testing::FixedClock clock;
   RecordWindow window({store, "No se pudo abrir la base de datos x: el archivo no es una base de datos", files,
-                       source, messages, picker, ports});
+                       source, messages, picker, ports, clock, "ana"});
   window.show();
   QApplication::processEvents();
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -402,6 +414,182 @@ TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) 
   EXPECT_EQ(window.History(), nullptr);
   window.ImportFiles({"/x"});  // no processor: said, nothing done
   EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+
+// The QC log in the window: ten days imported, the first five the baseline.
+class RecordWindowLogTest : public RecordWindowTest {
+ protected:
+  std::unique_ptr<RecordWindow> OpenWithBaseline() {
+    auto window = Open();
+    ImportAll(*window);
+    WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+    window->ChooseBaseline();
+    window->SetRange(RecordWindow::Range::All);
+    return window;
+  }
+  StripRecord StoredStrip(std::size_t index) { return store.StripsOf(store.FindProcessor("Sala 1")->id)[index]; }
+  QString Cell(RecordWindow& window, int row, StripsModel::Column column, int role = Qt::DisplayRole) {
+    return window.Model()->data(window.Model()->index(row, column), role).toString();
+  }
+};
+
+TEST_F(RecordWindowLogTest, ANoteTypedIsStoredBeforeTheChoiceMovesAndARefusalKeepsIt) {
+  auto window = OpenWithBaseline();
+  ASSERT_EQ(window->History()->periods[0].record.reason, "primera referencia");
+  // Day 8 is "atención": an action is asked for, none written down yet.
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "sin acción registrada");
+  EXPECT_EQ(window->Model()->data(window->Model()->index(7, StripsModel::Action), Qt::ForegroundRole)
+                .value<QBrush>()
+                .color(),
+            LevelColor(Level::OutOfControl).darker(130));
+  emit window->Charts().stripClicked(7);
+  StripDetail* detail = window->Detail();
+  QTest::keyClicks(detail->NoteEdit(), "Revelador repuesto; ");
+  detail->NoteEdit()->insertPlainText(QStringLiteral("«ajuste»;\n línea 2"));
+  QTest::keyClicks(detail->OperatorEdit(), "JM");
+  emit window->Charts().stripClicked(2);  // another strip chosen: the edits are stored first
+  EXPECT_EQ(StoredStrip(7).note, "Revelador repuesto; «ajuste»;\n línea 2");
+  EXPECT_EQ(StoredStrip(7).operatorName, "JM");
+  EXPECT_EQ(window->SelectedStripId(), window->History()->strips[2].id);
+  EXPECT_EQ(detail->NoteEdit()->toPlainText(), "");
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "acción abierta");
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Note), "Revelador repuesto; «ajuste»;\n línea 2");
+
+  // Too long: refused, said, the text kept and the choice stays on its strip.
+  emit window->Charts().stripClicked(8);
+  const QString tooLong(2001, QChar(0x00F1));
+  detail->NoteEdit()->setPlainText(tooLong);
+  emit window->Charts().stripClicked(3);
+  EXPECT_EQ(window->SelectedStripId(), window->History()->strips[8].id);
+  EXPECT_EQ(detail->NoteEdit()->toPlainText(), tooLong);
+  EXPECT_TRUE(detail->EditError()->isVisibleTo(detail));
+  EXPECT_NE(detail->EditError()->text().indexOf("más de 2000"), -1) << detail->EditError()->text().toStdString();
+  EXPECT_EQ(StoredStrip(8).note, "");
+  // Shortened and saved with the button.
+  detail->NoteEdit()->setPlainText("Limpieza de rodillos");
+  detail->findChild<QPushButton*>("guardarNota")->click();
+  EXPECT_EQ(StoredStrip(8).note, "Limpieza de rodillos");
+  EXPECT_FALSE(detail->EditError()->isVisibleTo(detail));
+}
+
+TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStripIsRefused) {
+  auto window = OpenWithBaseline();
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia");
+  const auto setAside = [&](int strip, const QString& reason) {
+    emit window->Charts().stripClicked(strip);
+    WhenOpen<QInputDialog>([reason](QInputDialog* d) {
+      d->setTextValue(reason);
+      d->accept();
+    });
+    window->Detail()->findChild<QPushButton*>("apartar")->click();
+  };
+  setAside(9, "exposición errónea");
+  setAside(8, "tira velada");
+  EXPECT_EQ(StoredStrip(9).exclusion, "exposición errónea");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "apartada: exposición errónea");
+  EXPECT_EQ(window->Model()->data(window->Model()->index(9, StripsModel::Speed), Qt::BackgroundRole)
+                .value<QBrush>()
+                .color(),
+            QColor(232, 232, 232));
+  EXPECT_EQ(window->Charts().VisibleExcludedPoints(ControlCharts::Speed), 2);
+  EXPECT_EQ(window->Charts().VisiblePoints(ControlCharts::Speed, Level::OutOfControl), 0);
+  // The latest counted strip is day 8's: the processor is "atención", and
+  // today's (day 10) strip, set aside, is missing.
+  const QListWidgetItem* entry = window->ProcessorList()->item(1);
+  EXPECT_EQ(entry->toolTip(), "Sala 1: atención, tendencia; sin tira de hoy");
+  EXPECT_EQ(entry->text(), "⚠ Sala 1");
+  EXPECT_EQ(entry->background().color(), StatusColor(window->History()->control[7]).lighter(170));
+  EXPECT_TRUE(messages.shown.empty() || messages.shown.back().title != "Apartar la tira");
+
+  // A strip the baseline is computed from: refused, said, nothing changed.
+  const std::size_t said = messages.shown.size();
+  setAside(0, "no vale");
+  ASSERT_EQ(messages.shown.size(), said + 1);
+  EXPECT_NE(messages.shown.back().text.find("referencia"), std::string::npos) << messages.shown.back().text;
+  EXPECT_EQ(StoredStrip(0).exclusion, "");
+
+  // Brought back: it counts again.
+  emit window->Charts().stripClicked(9);
+  window->Detail()->findChild<QPushButton*>("recuperar")->click();
+  EXPECT_EQ(StoredStrip(9).exclusion, "");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia");
+}
+
+TEST_F(RecordWindowLogTest, TheOverviewShowsEachProcessorsDayAndOpensOne) {
+  Processor weekend;
+  weekend.name = "Sala 2";
+  weekend.workingDays = *WorkingDays::FromCode("67");
+  ASSERT_TRUE(densilab::SaveProcessor(store, weekend));
+  {
+    auto window = Open();
+    ImportAll(*window);
+  }
+  clock.Set("2026-11-23T09:00:00");  // a Monday: Sala 1 works, and has no strip
+  auto window = Open(true);
+  OverviewTable* overview = window->Overview();
+  ASSERT_EQ(overview->rowCount(), 2);
+  EXPECT_EQ(overview->item(0, OverviewTable::Name)->text(), "Sala 1");
+  EXPECT_EQ(overview->item(0, OverviewTable::LastStrip)->text(), "2026-11-20 08:00");
+  EXPECT_EQ(overview->item(0, OverviewTable::Status)->text(), "sin referencia");
+  EXPECT_EQ(overview->item(0, OverviewTable::Today)->text(), "falta");
+  EXPECT_EQ(overview->item(1, OverviewTable::Today)->text(), "no trabaja hoy");
+  EXPECT_EQ(overview->item(1, OverviewTable::LastStrip)->text(), "ninguna");
+  EXPECT_EQ(window->ProcessorList()->item(0)->text(), "Resumen");
+  EXPECT_EQ(window->ProcessorList()->item(1)->text(), "⚠ Sala 1");
+  EXPECT_EQ(window->ProcessorList()->item(1)->toolTip(), "Sala 1: sin referencia; sin tira de hoy");
+  EXPECT_EQ(window->ProcessorList()->item(2)->text(), "Sala 2");
+
+  // A click opens the processor; "Resumen" goes back; Enter opens too.
+  QTest::mouseClick(overview->viewport(), Qt::LeftButton, {},
+                    overview->visualItemRect(overview->item(0, OverviewTable::Status)).center());
+  ASSERT_NE(window->History(), nullptr);
+  EXPECT_EQ(window->History()->processor.name, "Sala 1");
+  EXPECT_FALSE(window->ShowingOverview());
+  window->ProcessorList()->setCurrentRow(0);
+  EXPECT_TRUE(window->ShowingOverview());
+  EXPECT_EQ(window->History(), nullptr);
+  overview->setCurrentCell(1, 0);
+  QTest::keyClick(overview, Qt::Key_Return);
+  EXPECT_EQ(window->History()->processor.name, "Sala 2");
+
+  clock.Set("2026-11-20T17:00:00");  // the day of the last strip
+  window->ShowOverview();
+  EXPECT_EQ(overview->item(0, OverviewTable::Today)->text(), "sí");
+}
+
+TEST_F(RecordWindowLogTest, TheChangeLogListsTheNoteAndFiltersByProcessor) {
+  Processor other;
+  other.name = "Sala 2";
+  ASSERT_TRUE(densilab::SaveProcessor(store, other));
+  auto window = OpenWithBaseline();
+  window->findChild<QLineEdit*>("operadorSesion")->setText("Luis");
+  emit window->Charts().stripClicked(7);
+  window->Detail()->NoteEdit()->setPlainText("Temperatura corregida");
+  window->Detail()->findChild<QPushButton*>("guardarNota")->click();
+  const QString subject = QStringLiteral("tira %1").arg(window->History()->strips[7].id);
+  WhenOpen<ChangeLogDialog>([&](ChangeLogDialog* d) {
+    QTableWidget* table = d->Table();
+    int found = -1;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      if (table->item(row, ChangeLogDialog::Field)->text() == "nota") found = row;
+    }
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(table->item(found, ChangeLogDialog::Subject)->text(), subject);
+    EXPECT_EQ(table->item(found, ChangeLogDialog::Who)->text(), "Luis");
+    EXPECT_EQ(table->item(found, ChangeLogDialog::At)->text(), "2026-11-20 09:00:00");
+    EXPECT_EQ(table->item(found, ChangeLogDialog::ProcessorName)->text(), "Sala 1");
+    EXPECT_EQ(table->item(found, ChangeLogDialog::Old)->text(), "");
+    EXPECT_EQ(table->item(found, ChangeLogDialog::New)->text(), "Temperatura corregida");
+    d->Filter()->setCurrentText("Sala 2");
+    for (int row = 0; row < table->rowCount(); ++row) {
+      EXPECT_EQ(table->item(row, ChangeLogDialog::ProcessorName)->text(), "Sala 2") << row;
+    }
+    d->Filter()->setCurrentIndex(0);  // every processor again
+    EXPECT_GT(table->rowCount(), found);
+    d->reject();
+  });
+  window->ShowChangeLog();
 }
 
 class RecordWindowMoreTest : public RecordWindowTest {
@@ -550,7 +738,7 @@ TEST_F(RecordWindowMoreTest, TypedDatesAreTakenAndAnImpossibleOneIsSaid) {
   EXPECT_EQ(window->Rows()->rowCount(), 3);
 }
 
-TEST_F(RecordWindowMoreTest, TheProcessorTheRangeTheSizeAndTheDivisionsAreRemembered) {
+TEST_F(RecordWindowMoreTest, TheRangeTheSizeAndTheDivisionsAreRemembered) {
   Processor other;
   other.name = "Sala 2";
   ASSERT_TRUE(densilab::SaveProcessor(store, other));
@@ -560,16 +748,17 @@ TEST_F(RecordWindowMoreTest, TheProcessorTheRangeTheSizeAndTheDivisionsAreRememb
     window->SelectProcessor("Sala 2");
     window->SetRange(RecordWindow::Range::Year);
     window->resize(1100, 650);
-    auto* split = window->findChild<QSplitter*>("divisionPrincipal");
-    split->setSizes({200, 500, 400});
+    auto* split = window->findChild<QSplitter*>("divisionProcesadora");
+    split->setSizes({500, 400});
     sizes = split->sizes();
     window->close();
   }
-  auto window = Open();
-  EXPECT_EQ(window->History()->processor.name, "Sala 2");
+  auto window = Open(true);
+  EXPECT_EQ(window->History(), nullptr);  // it opens on the overview, whatever was shown last
+  window->SelectProcessor("Sala 2");
   EXPECT_EQ(RangeBox(*window)->currentIndex(), static_cast<int>(RecordWindow::Range::Year));
   EXPECT_EQ(window->size(), QSize(1100, 650));
-  EXPECT_EQ(window->findChild<QSplitter*>("divisionPrincipal")->sizes(), sizes);
+  EXPECT_EQ(window->findChild<QSplitter*>("divisionProcesadora")->sizes(), sizes);
   // Kept in the test's folder.
   EXPECT_TRUE(QFileInfo(QSettings(QStringLiteral("Densilab"), QStringLiteral("densilab-registro")).fileName())
                   .absoluteFilePath()

@@ -1,0 +1,133 @@
+#include "record_report/report_page.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+
+#include "record_report/text_wrapping.h"
+
+namespace densilab {
+
+ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter)
+    : writer_(writer), painter_(painter), pageHeight_(painter.viewport().height()) {}
+
+double ReportPage::Width() const { return painter_.viewport().width(); }
+double ReportPage::Remaining() const { return pageHeight_ - y_; }
+
+void ReportPage::NewPage() {
+  writer_.newPage();
+  y_ = 0;
+}
+
+void ReportPage::Need(double height) {
+  if (Remaining() < height) NewPage();
+}
+
+void ReportPage::Space(double points) { y_ += points * writer_.resolution() / 72.0; }
+
+QFont ReportPage::Font(int points, bool bold) const {
+  QFont font(QStringLiteral("Liberation Sans"), points);
+  font.setBold(bold);
+  return font;
+}
+
+double ReportPage::LineHeight(const QFont& font) const { return QFontMetricsF(font, &writer_).lineSpacing(); }
+double ReportPage::Padding(const QFont& font) const { return LineHeight(font) * 0.15; }
+
+void ReportPage::Text(const QString& text, int points, bool bold, QColor color) {
+  const QFont font = Font(points, bold);
+  painter_.setFont(font);
+  painter_.setPen(color);
+  const QFontMetricsF metrics(font, &writer_);
+  const double height = metrics.lineSpacing();
+  for (const QString& line : WrappedLines(text, font, Width(), &writer_)) {
+    Need(height);
+    painter_.drawText(QPointF(0, y_ + metrics.ascent()), line);
+    y_ += height;
+  }
+}
+
+std::vector<QStringList> ReportPage::CellLines(const QStringList& cells, const QFont& font) const {
+  std::vector<QStringList> lines;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    const double inner = widths_[std::size_t(i)] * Width() - 2 * Padding(font);
+    lines.push_back(WrappedLines(cells[i], font, std::max(inner, 1.0), &writer_));
+  }
+  return lines;
+}
+
+void ReportPage::DrawRowPart(const std::vector<QStringList>& lines, qsizetype first, qsizetype count,
+                             const QFont& font, const RowLook& look) {
+  painter_.setFont(font);
+  const QFontMetricsF metrics(font, &writer_);
+  const double pad = Padding(font);
+  const double height = double(count) * metrics.lineSpacing() + 2 * pad;
+  double x = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double w = widths_[i] * Width();
+    if (look.fill.isValid() && int(i) == look.filledCell) painter_.fillRect(QRectF(x, y_, w, height), look.fill);
+    painter_.setPen(look.greyed ? QColor(120, 120, 120) : QColor(Qt::black));
+    for (qsizetype k = first; k < std::min(first + count, lines[i].size()); ++k) {
+      painter_.drawText(QPointF(x + pad, y_ + pad + double(k - first) * metrics.lineSpacing() + metrics.ascent()),
+                        lines[i][k]);
+    }
+    x += w;
+  }
+  painter_.setPen(QPen(QColor(200, 200, 200), 0));
+  painter_.drawLine(QPointF(0, y_ + height), QPointF(Width(), y_ + height));
+  y_ += height;
+}
+
+void ReportPage::Header() {
+  const QFont font = Font(8, true);
+  const std::vector<QStringList> lines = CellLines(header_, font);
+  qsizetype count = 1;
+  for (const QStringList& cell : lines) count = std::max(count, cell.size());
+  DrawRowPart(lines, 0, count, font, {});
+}
+
+double ReportPage::HeaderHeight() const {
+  const QFont font = Font(8, true);
+  qsizetype count = 1;
+  for (const QStringList& cell : CellLines(header_, font)) count = std::max(count, cell.size());
+  return double(count) * LineHeight(font) + 2 * Padding(font);
+}
+
+void ReportPage::StartTable(const QStringList& header, const std::vector<double>& widths) {
+  header_ = header;
+  widths_ = widths;
+  // The header never ends a page: a row's first lines go with it.
+  const QFont font = Font(8, false);
+  Need(HeaderHeight() + 3 * LineHeight(font) + 2 * Padding(font));
+  Header();
+}
+
+void ReportPage::TableRow(const QStringList& cells, const RowLook& look) {
+  const QFont font = Font(8, false);
+  const std::vector<QStringList> lines = CellLines(cells, font);
+  qsizetype count = 1;
+  for (const QStringList& cell : lines) count = std::max(count, cell.size());
+  const double line = LineHeight(font);
+  const double pad = Padding(font);
+  const auto continueOnNewPage = [&] {
+    NewPage();
+    Header();
+  };
+  const double whole = double(count) * line + 2 * pad;
+  // A row that fits on a page is never split; a taller one starts here if a
+  // few of its lines fit.
+  if (whole > Remaining() && (whole <= pageHeight_ - HeaderHeight() || Remaining() < 3 * line + 2 * pad)) {
+    continueOnNewPage();
+  }
+  qsizetype first = 0;
+  while (first < count) {
+    const qsizetype fit = std::max<qsizetype>(1, qsizetype((Remaining() - 2 * pad) / line));
+    const qsizetype part = std::min(fit, count - first);
+    DrawRowPart(lines, first, part, font, look);
+    first += part;
+    if (first < count) continueOnNewPage();
+  }
+}
+
+}  // namespace densilab

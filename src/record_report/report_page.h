@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+#include <vector>
+
+class QPainter;
+class QPdfWriter;
+
+namespace densilab {
+
+// How a table row is drawn.
+struct RowLook {
+  QColor fill;  // the background of one cell, e.g. the status's colour
+  int filledCell = -1;
+  bool greyed = false;  // a strip set aside
+};
+
+// Lays the report out down its pages: texts and table rows wrapped to the
+// width and never cut, a new page when one is full.
+class ReportPage {
+ public:
+  ReportPage(QPdfWriter& writer, QPainter& painter);
+
+  double Width() const;
+  double Remaining() const;
+  double Y() const { return y_; }
+  void Advance(double by) { y_ += by; }
+  void NewPage();
+  // A new page unless `height` fits in what is left of this one.
+  void Need(double height);
+  void Space(double points);
+  QPainter& Painter() { return painter_; }
+
+  // A text wrapped to the width; one longer than what is left of the page
+  // goes on over the next ones.
+  void Text(const QString& text, int points, bool bold = false, QColor color = Qt::black);
+
+  // A table: its header and its columns' widths as fractions of the page's.
+  // Its cells wrap; a row that does not fit in what is left of the page goes
+  // to the next, and one taller than a page goes on over the next ones, each
+  // page of the table under its header.
+  void StartTable(const QStringList& header, const std::vector<double>& widths);
+  void TableRow(const QStringList& cells, const RowLook& look = {});
+
+ private:
+  QFont Font(int points, bool bold) const;
+  double LineHeight(const QFont& font) const;
+  double Padding(const QFont& font) const;
+  std::vector<QStringList> CellLines(const QStringList& cells, const QFont& font) const;
+  // Lines [first, first + count) of each cell at the current height.
+  void DrawRowPart(const std::vector<QStringList>& lines, qsizetype first, qsizetype count, const QFont& font,
+                   const RowLook& look);
+  void Header();
+  double HeaderHeight() const;
+
+  QPdfWriter& writer_;
+  QPainter& painter_;
+  double pageHeight_;
+  double y_ = 0;
+  QStringList header_;
+  std::vector<double> widths_;
+};
+
+}  // namespace densilab

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTableWidget>
+#include <string>
+#include <vector>
+
+#include "control/processor_history.h"
+
+namespace densilab {
+
+// Every processor at a glance: its name, latest strip, status (in its
+// colour), whether today's strip is there, and its open actions without a
+// note. A click or Enter on a row opens that processor.
+class OverviewTable : public QTableWidget {
+  Q_OBJECT
+ public:
+  enum Column { Name, LastStrip, Status, Today, WithoutNote, kColumns };
+  explicit OverviewTable(QWidget* parent = nullptr);
+
+  void Show(const std::vector<ProcessorHistory>& histories, const std::string& today);
+
+ signals:
+  void processorChosen(const QString& name);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace densilab

@@ -1,0 +1,179 @@
+#include "control/qc_log.h"
+
+#include <gtest/gtest.h>
+
+#include "control/history_fixture.h"
+
+namespace densilab {
+namespace {
+
+using testing::DayText;
+using testing::ExampleProcessor;
+using testing::ExampleStrip;
+
+// A strip of the days after the baseline: its speed shift (0.10 is the
+// warning limit, 0.15 the action limit), note and reason set aside.
+struct Day {
+  Thousandths shift = 0;
+  const char* note = "";
+  const char* exclusion = "";
+};
+
+// Baseline strips 1 to 5 on 2026-11-01 to 05, then one strip a day from
+// 2026-11-06 (id 6 on), each as given.
+ProcessorHistory HistoryOf(const std::vector<Day>& days, Processor processor = ExampleProcessor()) {
+  std::vector<StripRecord> strips;
+  for (int day = 1; day <= 5; ++day) strips.push_back(ExampleStrip(day, DayText(11, day) + "T08:00:00"));
+  for (std::size_t k = 0; k < days.size(); ++k) {
+    StripRecord s = ExampleStrip(RecordId(6 + k), DayText(11, int(6 + k)) + "T08:00:00", days[k].shift);
+    s.note = days[k].note;
+    s.exclusion = days[k].exclusion;
+    strips.push_back(s);
+  }
+  return ComputeHistory(std::move(processor), strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+}
+
+TEST(CorrectiveActions, OpenUntilALaterCountedStripIsInControl) {
+  struct Case {
+    const char* what;
+    std::vector<Day> days;
+    std::vector<std::string> texts;  // ActionText of strips 6 on
+    std::vector<RecordId> verifiedBy;
+  } const cases[] = {
+      {"open", {{200, "revelador cambiado"}}, {"acción abierta"}, {0}},
+      {"verified by the next strip in control",
+       {{120, "temperatura ajustada"}, {0}},
+       {"acción verificada por la tira 7, 07/11/2026", ""},
+       {7, 0}},
+      {"a warning followed by a warning stays open",
+       {{120, "rellenado"}, {130}},
+       {"acción abierta", "sin acción registrada"},
+       {0, 0}},
+      // Both verified by the first strip in control after them.
+      {"two in a row verified together",
+       {{-160, "bomba revisada"}, {110, "seguimos"}, {0}, {0}},
+       {"acción verificada por la tira 8, 08/11/2026", "acción verificada por la tira 8, 08/11/2026", "", ""},
+       {8, 8, 0, 0}},
+      {"an excluded strip never verifies",
+       {{200, "química nueva"}, {0, "", "mal expuesta"}, {0}},
+       {"acción verificada por la tira 8, 08/11/2026", "", ""},
+       {8, 0, 0}},
+      {"an excluded strip out of control asks for nothing", {{200, "", "mal expuesta"}}, {""}, {0}},
+      // Verified, but nothing was written down: that is what shows.
+      {"verified without a note", {{200}, {0}}, {"sin acción registrada", ""}, {7, 0}},
+      // A trend alone needs no action.
+      {"a trend in control", {{20}, {40}, {60}, {80}}, {"", "", "", ""}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessorHistory h = HistoryOf(c.days);
+    const std::vector<StripAction> actions = CorrectiveActions(h);
+    ASSERT_EQ(actions.size(), h.strips.size());
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(actions[i].state, ActionState::None);
+    for (std::size_t k = 0; k < c.days.size(); ++k) {
+      const StripAction& a = actions[5 + k];
+      EXPECT_EQ(ActionText(a), c.texts[k]) << "strip " << 6 + k;
+      EXPECT_EQ(a.verifiedBy, c.verifiedBy[k]) << "strip " << 6 + k;
+      EXPECT_EQ(a.noted, *c.days[k].note != '\0');
+    }
+  }
+}
+
+TEST(CorrectiveActions, StatesAndNoReferenceAskForNothing) {
+  const ProcessorHistory h = HistoryOf({{200, "a"}, {120}, {0}, {300}});
+  const std::vector<StripAction> a = CorrectiveActions(h);
+  EXPECT_EQ(a[5].state, ActionState::Verified);
+  EXPECT_EQ(a[5].verifiedAt, "2026-11-08T08:00:00");
+  EXPECT_EQ(a[6].state, ActionState::Verified);
+  EXPECT_EQ(a[7].state, ActionState::None);
+  EXPECT_EQ(a[8].state, ActionState::Open);
+
+  // Far off, but before every baseline: nothing to compare, nothing to do.
+  const ProcessorHistory none = ComputeHistory(ExampleProcessor(), {ExampleStrip(1, "2026-11-01T08:00:00", 900)}, {}, {});
+  EXPECT_EQ(CorrectiveActions(none)[0].state, ActionState::None);
+  EXPECT_EQ(ActionText(CorrectiveActions(none)[0]), "");
+}
+
+TEST(IsoWeekday, OfRealDaysOnly) {
+  struct Case {
+    const char* day;
+    int expected;
+  } const cases[] = {
+      {"2026-12-22", 2}, {"2026-11-01", 7}, {"2026-11-09", 1}, {"2024-02-29", 4}, {"2027-01-01", 5},
+      {"2026-02-29", 0}, {"2026-13-01", 0}, {"2026-1-05", 0},  {"+026-12-22", 0}, {"2026-12-2x", 0},
+      {"", 0},           {"2026-12-22T08:00:00", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsoWeekday(c.day), c.expected) << c.day;
+}
+
+TEST(MissingDays, TheWorkingDaysWithoutACountedStrip) {
+  // Strips on 2026-11-01 (Sunday) to 09 (Monday), the 9th set aside.
+  const std::vector<Day> days = {{0}, {0}, {0}, {0, "", "mal expuesta"}};
+  Processor weekend = ExampleProcessor();
+  weekend.workingDays = *WorkingDays::FromCode("67");
+  Processor mondayThursday = ExampleProcessor();
+  mondayThursday.workingDays = *WorkingDays::FromCode("14");
+  struct Case {
+    const char* what;
+    Processor processor;
+    std::string from, to;
+    std::vector<std::string> expected;
+  } const cases[] = {
+      {"across a weekend", ExampleProcessor(), "2026-11-05", "2026-11-11",
+       {"2026-11-09", "2026-11-10", "2026-11-11"}},
+      {"one day", ExampleProcessor(), "2026-11-06", "2026-11-06", {}},
+      {"weekends only", weekend, "2026-10-30", "2026-11-15", {"2026-10-31", "2026-11-14", "2026-11-15"}},
+      {"mondays and thursdays", mondayThursday, "2026-11-01", "2026-11-19",
+       {"2026-11-09", "2026-11-12", "2026-11-16", "2026-11-19"}},
+      {"across the new year", ExampleProcessor(), "2026-12-30", "2027-01-04",
+       {"2026-12-30", "2026-12-31", "2027-01-01", "2027-01-04"}},
+      {"backwards", ExampleProcessor(), "2026-11-11", "2026-11-05", {}},
+      {"not a day", ExampleProcessor(), "2026-11-31", "2026-12-05", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MissingDays(HistoryOf(days, c.processor), c.from, c.to), c.expected);
+  }
+}
+
+TEST(OverviewOf, OneProcessorOnAFixedDay) {
+  // 2026-11-06 (Friday) out of control with a note, 07 a warning without
+  // one, 09 (Monday) set aside.
+  const ProcessorHistory h = HistoryOf({{200, "revelador"}, {120}, {0, "", "mal expuesta"}});
+  struct Case {
+    const char* today;
+    bool worksToday, missing;
+  } const cases[] = {
+      {"2026-11-06", true, false},   // Friday with its strip
+      {"2026-11-07", false, false},  // Saturday: not a working day, though it has a strip
+      {"2026-11-08", false, false},  // Sunday
+      {"2026-11-09", true, true},    // Monday: its only strip is set aside
+      {"2026-11-10", true, true},
+      {"hoy", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    const ProcessorOverview o = OverviewOf(h, c.today);
+    EXPECT_EQ(o.name, "Sala 1");
+    ASSERT_TRUE(o.lastStrip);
+    EXPECT_EQ(h.strips[*o.lastStrip].id, 7);  // the latest counted one
+    EXPECT_EQ(StatusText(o.lastControl), "atención");
+    EXPECT_EQ(o.worksToday, c.worksToday);
+    EXPECT_EQ(o.todaysStripMissing, c.missing);
+    EXPECT_EQ(o.openActions, 2);
+    EXPECT_EQ(o.withoutNote, 1);
+  }
+}
+
+TEST(OverviewOf, AProcessorWithoutStrips) {
+  Processor p = ExampleProcessor();
+  const ProcessorOverview o = OverviewOf(ComputeHistory(p, {}, {}, {}), "2026-12-22");
+  EXPECT_FALSE(o.lastStrip);
+  EXPECT_FALSE(o.lastControl);
+  EXPECT_EQ(StatusText(o.lastControl), "sin referencia");
+  EXPECT_TRUE(o.todaysStripMissing);
+  EXPECT_EQ(o.openActions, 0);
+}
+
+}  // namespace
+}  // namespace densilab
