@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -215,18 +216,6 @@ void RecordWindow::CreateWidgets() {
   auto* detailScroll = new QScrollArea(this);
   detailScroll->setWidget(detail_);
   detailScroll->setWidgetResizable(true);
-
-  // Widths of the longest usual texts, so that every column fits beside the
-  // charts on a 1366-pixel screen (a longer status or note shows whole on
-  // hover, the action's too); sizing to contents would compute every row's
-  // gradient.
-  const char* const samples[StripsModel::kColumns] = {"2026-11-28 08:00", "0.200 (+0.00)", "0.200 (+0.00)",
-                                                      "0.200 (+0.00)", "Grad.", "fuera de control",
-                                                      "sin acción", "Nota"};
-  for (int c = 0; c < StripsModel::kColumns; ++c) {
-    table_->horizontalHeader()->resizeSection(
-        c, table_->fontMetrics().horizontalAdvance(QString::fromUtf8(samples[c])) + 6);
-  }
 
   // The charts over the table in the middle; the chosen strip, its readings,
   // results and curve, in a column of its own.
@@ -556,6 +545,25 @@ void RecordWindow::SaveSettings() const {
   for (QSplitter* splitter : splitters_) {
     settings.setValue(QStringLiteral("division/") + splitter->objectName(), splitter->saveState());
   }
+}
+
+void RecordWindow::FitTableColumns() {
+  // Widths of the longest usual texts, so that every column fits beside the
+  // charts on a 1366-pixel screen (a longer status or note shows whole on
+  // hover, the action's too); sizing to contents would compute every row's
+  // gradient. Measured once shown, in the font the table is drawn in.
+  const char* const samples[StripsModel::kColumns] = {"2026-11-28 08:00", "0.200 (+0.00)", "0.200 (+0.00)",
+                                                      "0.200 (+0.00)", "Grad.", "fuera de control",
+                                                      "sin acción", "Nota"};
+  for (int c = 0; c < StripsModel::kColumns; ++c) {
+    table_->horizontalHeader()->resizeSection(
+        c, table_->fontMetrics().horizontalAdvance(QString::fromUtf8(samples[c])) + 6);
+  }
+}
+
+void RecordWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) FitTableColumns();
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {

@@ -104,10 +104,12 @@ class RecordWindow : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void SaveProcessor(const Processor& processor);
   void CreateActions();
+  void FitTableColumns();
   void CreateWidgets();
   void LoadProcessors(const QString& select);
   void ProcessorChosen(QListWidgetItem* current, QListWidgetItem* previous);
