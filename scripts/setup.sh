@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   fonts-liberation2 qt6-translations-l10n
   poppler-utils  # pdftotext: the report tests read its text back
+  lintian  # .ci/run checks the Debian package with it
 )
 # Extra tools for CI: the clang runtime for fuzzing.
 if [ "${DENSILAB_CI_TOOLS:-0}" = 1 ]; then

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "control/run_rules.h"
+
 namespace densilab {
 namespace {
 
@@ -28,23 +30,6 @@ IndexControl Compare(Thousandths value, Thousandths reference) {
   c.reference = reference;
   c.difference = RoundToHundredths(value - reference);
   return c;
-}
-
-// Marks the runs of four or more strictly rising or strictly falling
-// differences within one period.
-void MarkTrends(std::vector<IndexControl*>& series) {
-  constexpr std::size_t kRun = 4;
-  for (int direction : {1, -1}) {
-    std::size_t runLength = 1;
-    for (std::size_t i = 1; i < series.size(); ++i) {
-      const Thousandths step = series[i]->difference - series[i - 1]->difference;
-      runLength = (direction > 0 ? step > 0 : step < 0) ? runLength + 1 : 1;
-      if (runLength >= kRun) {
-        series[i]->endsTrend = true;
-        for (std::size_t back = 0; back < kRun; ++back) series[i - back]->inTrend = true;
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -157,8 +142,10 @@ std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedD
     const auto index = static_cast<std::size_t>(after - periods.begin() - 1);
     const ControlPeriod& period = periods[index];
     ReferenceValues reference = period.reference;
+    // An old-batch strip of a crossover's day is judged as before it.
+    const Batch batch = strips[i].batch;
     for (const ControlPeriod::Shift& shift : period.shifts) {
-      if (shift.day <= day) {
+      if (shift.day < day || (shift.day == day && batch != Batch::Old)) {
         reference.fog += shift.by.fog;
         reference.speed += shift.by.speed;
         reference.contrast += shift.by.contrast;
@@ -166,20 +153,22 @@ std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedD
     }
     const ReferenceValues today = ValuesAt(strips[i].densities, period.steps);
     StripControl c{Compare(today.fog, reference.fog), Compare(today.speed, reference.speed),
-                   Compare(today.contrast, reference.contrast), strips[i].excluded};
+                   Compare(today.contrast, reference.contrast), strips[i].excluded, batch};
     // Base+fog has one level: only a rise beyond its limit is flagged.
     c.fog.level = c.fog.difference > settings.fogLimit ? Level::OutOfControl : Level::InControl;
     c.speed.level = LevelOf(c.speed.difference, settings.warningLimit, settings.actionLimit);
     c.contrast.level = LevelOf(c.contrast.difference, settings.warningLimit, settings.actionLimit);
     out[i] = c;
-    if (!c.excluded) members[index].push_back(i);
+    if (!c.excluded && batch != Batch::Old) members[index].push_back(i);
   }
   for (const std::vector<std::size_t>& period : members) {
     for (IndexControl StripControl::*index :
          {&StripControl::fog, &StripControl::speed, &StripControl::contrast}) {
       std::vector<IndexControl*> series;
       for (std::size_t i : period) series.push_back(&((*out[i]).*index));
-      MarkTrends(series);
+      const RunLimits limits = index == &StripControl::fog ? RunLimits{settings.fogLimit, true}
+                                                           : RunLimits{settings.warningLimit, false};
+      MarkRunRules(series, settings.runRules, limits);
     }
   }
   return out;
@@ -198,7 +187,11 @@ std::string StatusText(const std::optional<StripControl>& control) {
   if (!control) return "sin referencia";
   if (control->excluded) return "apartada";
   std::string text = LevelText(control->Worst());
-  if (control->Trend()) text += ", tendencia";
+  // The rule of the first index it fired on, base+fog, IV, IC: the index's
+  // own column (and the chart) tells which.
+  for (const IndexControl* index : {&control->fog, &control->speed, &control->contrast}) {
+    if (index->endsTrend) return text + ", " + index->rule;
+  }
   return text;
 }
 

@@ -24,8 +24,24 @@ struct ControlSettings {
   Thousandths warningLimit = 100;  // "atención" beyond +-0.10
   Thousandths actionLimit = 150;   // "fuera de control" beyond +-0.15
   Thousandths fogLimit = 30;       // base+fog: "fuera de control" more than 0.03 above
+  // The run rules in force, by number (see RunRule): the first three unless
+  // set.
+  std::array<bool, 4> runRules{true, true, true, false};
   friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
 };
+
+// The run rules of a control chart, each on the differences in hundredths
+// of one index within one baseline period, counted strips only.
+enum class RunRule {
+  Trend4 = 1,           // 4 successive strips each rising, or each falling, strictly
+  SameSide7 = 2,        // 7 successive strips on the same side of the centre (0 breaks the run)
+  TwoOfThreeWarning = 3,  // 2 of 3 successive strips beyond the warning limit on the same side
+  Trend6 = 4,           // 6 successive strips each rising, or each falling; a tie breaks the run
+};
+// "123": the rules in force, as stored and typed; FromCode refuses anything
+// but distinct digits 1 to 4.
+std::string RunRulesCode(const std::array<bool, 4>& rules);
+std::optional<std::array<bool, 4>> RunRulesFromCode(const std::string& code);
 
 struct BaselineSteps {
   int speed = 0;
@@ -41,12 +57,20 @@ struct ReferenceValues {
   friend bool operator==(const ReferenceValues&, const ReferenceValues&) = default;
 };
 
+// Which batch of a film batch crossover a strip is of, on the crossover's
+// day: the old batch is judged against the reference in force before it,
+// the new batch (and every later strip) against the shifted one.
+enum class Batch { None, Old, New };
+
 // One strip as the control sees it: its calendar day ("2026-12-22") and its
 // densities.
 struct DatedDensities {
   std::string day;
   StripDensities densities{};
   bool excluded = false;  // set aside: compared, but no part of trends
+  // Of a crossover on its day: an old-batch strip is judged without that
+  // day's shift and takes no place in the runs.
+  Batch batch = Batch::None;
 };
 
 struct Baseline {
@@ -95,8 +119,13 @@ struct IndexControl {
   Thousandths reference = 0;   // what it is compared with
   Thousandths difference = 0;  // value - reference, rounded to hundredths
   Level level = Level::InControl;
-  bool endsTrend = false;  // the fourth (or later) of a strictly rising or falling run
+  bool endsTrend = false;  // a run rule fired on this strip (it completes, or continues, a run)
   bool inTrend = false;    // one of the strips of such a run
+  // The rule that fired here, named for people: "tendencia: 4 seguidas en
+  // aumento", "tendencia: 7 seguidas por encima del centro", "tendencia: 2
+  // de 3 más allá de la atención, por debajo"...; empty when none did. Of two
+  // rules firing on one strip, the lower-numbered.
+  std::string rule;
 };
 
 // An excluded strip keeps its values, differences and levels, computed
@@ -109,6 +138,7 @@ struct StripControl {
   IndexControl speed;
   IndexControl contrast;
   bool excluded = false;
+  Batch batch = Batch::None;  // "lote antiguo" / "lote nuevo" on a crossover's day
   Level Worst() const;
   bool Trend() const { return fog.endsTrend || speed.endsTrend || contrast.endsTrend; }
 };
@@ -136,9 +166,11 @@ std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedD
 
 // "en control", "atención", "fuera de control".
 const char* LevelText(Level level);
-// The status of a strip as printed: its level, ", tendencia" when a trend
-// ends on it, "apartada" for an excluded strip, or "sin referencia" (also
-// for an excluded strip before every period: its reason is shown apart).
+// The status of a strip as printed: its level, then ", " and the rule that
+// fired on it ("atención, tendencia: 7 seguidas por encima del centro"; of
+// the three indices, the first that fired, base+fog, IV, IC), "apartada"
+// for an excluded strip, or "sin referencia" (also for an excluded strip
+// before every period: its reason is shown apart).
 std::string StatusText(const std::optional<StripControl>& control);
 
 }  // namespace densilab

@@ -1,5 +1,7 @@
 #include "control/csv_export.h"
 
+#include <charconv>
+
 #include "control/method_texts.h"
 #include "control/qc_log.h"
 
@@ -37,6 +39,20 @@ class CsvWriter {
   bool first_ = true;
 };
 
+// A text that is a decimal number ("0.21", "-0.05", "12") with the
+// format's separator; any other text (empty, "ERROR", "n/a") as it is.
+std::string NumberWithSeparator(const std::string& text, const std::string& separator) {
+  const std::size_t dot = text.find('.');
+  if (separator == "." || dot == std::string::npos) return text;
+  if (text.find_first_not_of("+-0123456789.") != std::string::npos) return text;
+  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* end = text.data() + text.size();
+  double value = 0;
+  const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::fixed);
+  if (error != std::errc{} || stop != end) return text;
+  return text.substr(0, dot) + separator + text.substr(dot + 1);
+}
+
 }  // namespace
 
 std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format) {
@@ -65,7 +81,7 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
       csv.Field(strip.takenAt);
       csv.Field(strip.sourceFile);
       csv.Field(strip.note);
-      for (const std::string& reading : strip.readings) csv.Field(reading);
+      for (const std::string& reading : strip.readings) csv.Field(NumberWithSeparator(reading, format.decimal));
       for (const IndexControl StripControl::*index :
            {&StripControl::fog, &StripControl::speed, &StripControl::contrast}) {
         if (control) {
@@ -73,14 +89,18 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
           csv.Field(number(c.value, 3));
           csv.Field(number(c.difference, 2));
           std::string status = LevelText(c.level);
-          if (c.endsTrend) status += ", tendencia";
+          if (c.endsTrend) status += ", " + c.rule;
           csv.Field(status);
         } else {
           for (int k = 0; k < 3; ++k) csv.Field("");
         }
       }
       csv.Field(StatusText(control));
-      for (const std::string& text : ComputeMethodTexts(strip.readings, format.decimal)) csv.Field(text);
+      // A method may copy a reading's text as it was typed: that copy takes
+      // the separator too.
+      for (const std::string& text : ComputeMethodTexts(strip.readings, format.decimal)) {
+        csv.Field(NumberWithSeparator(text, format.decimal));
+      }
       csv.Field(strip.operatorName);
       csv.Field(strip.exclusion);
       csv.Field(ActionText(actions[i]));

@@ -12,8 +12,9 @@ struct CsvFormat {
   std::string decimal = ".";
   bool byteOrderMark = false;
 
-  // As Spanish spreadsheets open a file: ";" between fields, "," decimals and
-  // a UTF-8 byte-order mark.
+  // As Spanish spreadsheets open a file: ";" between fields, "," decimals in
+  // every numeric field (readings and method texts included; a text that is
+  // no number stays as it is) and a UTF-8 byte-order mark.
   static CsvFormat SpanishSpreadsheet() { return {';', ",", true}; }
 };
 

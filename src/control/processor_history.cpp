@@ -83,6 +83,7 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
     }
   }
 
+  std::map<RecordId, Batch> batchOf;
   for (const EventRecord& event : h.events) {
     if (event.kind != EventKind::FilmCrossover) continue;
     const std::string day = event.at.substr(0, 10);
@@ -117,6 +118,13 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
       continue;
     }
     period->shifts.push_back({day, *shift.shift});
+    // On the crossover's day its strips are told apart by batch; its pairs
+    // of earlier days are judged as every strip of those days.
+    for (const auto& [oldId, newId] : event.crossoverPairs) {
+      for (const auto& [id, batch] : {std::pair{oldId, Batch::Old}, std::pair{newId, Batch::New}}) {
+        if (const auto s = byId.find(id); s != byId.end() && s->second->Day() == day) batchOf[id] = batch;
+      }
+    }
   }
 
   std::vector<ControlPeriod> periods;
@@ -133,6 +141,7 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   for (std::size_t i = 0; i < h.strips.size(); ++i) {
     dated[i].day = h.strips[i].Day();
     dated[i].excluded = h.strips[i].Excluded();
+    if (const auto batch = batchOf.find(h.strips[i].id); batch != batchOf.end()) dated[i].batch = batch->second;
     for (std::size_t row : rows) dated[i].densities[row] = ReadingThousandths(h.strips[i].readings[row]);
   }
   h.control = ControlHistory(dated, periods, h.processor.settings);

@@ -1,5 +1,6 @@
 #include "record/change_texts.h"
 
+#include "control/control.h"
 #include "control/thousandths.h"
 
 namespace densilab {
@@ -42,6 +43,7 @@ std::vector<std::pair<std::string, std::string>> ProcessorChangeFields(const Pro
       {"límite de atención", Density(p.settings.warningLimit)},
       {"límite de acción", Density(p.settings.actionLimit)},
       {"límite de base+velo", Density(p.settings.fogLimit)},
+      {"reglas de rachas", RunRulesCode(p.settings.runRules)},
       {"puerto del densitómetro", p.serial.port},
       {"baudios", std::to_string(p.serial.baud)},
       {"bits de datos", std::to_string(p.serial.dataBits)},

@@ -29,7 +29,7 @@ QString NewConnectionName() {
 constexpr const char* kProcessorColumns =
     "id, name, location, film, chemistry, notes, speed_target, high_target, low_target, "
     "warning_limit, action_limit, fog_limit, serial_port, serial_baud, serial_data_bits, "
-    "serial_parity, serial_stop_bits, strip_folder, working_days";
+    "serial_parity, serial_stop_bits, strip_folder, working_days, run_rules";
 
 Processor ProcessorFrom(const QSqlQuery& q) {
   Processor p;
@@ -52,6 +52,7 @@ Processor ProcessorFrom(const QSqlQuery& q) {
   p.serial.stopBits = q.value(16).toInt();
   p.stripFolder = S(q.value(17));
   p.workingDays = WorkingDays::FromCode(S(q.value(18))).value_or(WorkingDays{});
+  p.settings.runRules = RunRulesFromCode(S(q.value(19))).value_or(ControlSettings{}.runRules);
   return p;
 }
 
@@ -125,6 +126,7 @@ void BindSerial(QSqlQuery& q, const Processor& p) {
   q.addBindValue(p.serial.stopBits);
   q.addBindValue(Q(p.stripFolder));
   q.addBindValue(Q(p.workingDays.Code()));
+  q.addBindValue(Q(RunRulesCode(p.settings.runRules)));
 }
 
 EventRecord EventFrom(const QSqlQuery& q) {
@@ -324,8 +326,8 @@ bool RecordStore::AddProcessor(Processor& p) {
   q.prepare(QStringLiteral(
       "INSERT INTO processors (name, location, film, chemistry, notes, speed_target, "
       "high_target, low_target, warning_limit, action_limit, fog_limit, serial_port, serial_baud, "
-      "serial_data_bits, serial_parity, serial_stop_bits, strip_folder, working_days) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+      "serial_data_bits, serial_parity, serial_stop_bits, strip_folder, working_days, run_rules) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
   for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
     q.addBindValue(Q(*text));
   }
@@ -365,7 +367,7 @@ bool RecordStore::UpdateProcessor(const Processor& p) {
       "UPDATE processors SET name = ?, location = ?, film = ?, chemistry = ?, notes = ?, "
       "speed_target = ?, high_target = ?, low_target = ?, warning_limit = ?, "
       "action_limit = ?, fog_limit = ?, serial_port = ?, serial_baud = ?, serial_data_bits = ?, "
-      "serial_parity = ?, serial_stop_bits = ?, strip_folder = ?, working_days = ? WHERE id = ?"));
+      "serial_parity = ?, serial_stop_bits = ?, strip_folder = ?, working_days = ?, run_rules = ? WHERE id = ?"));
   for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
     q.addBindValue(Q(*text));
   }

@@ -107,6 +107,11 @@ const std::vector<SchemaRevision> kRevisions = {
               new_value TEXT NOT NULL DEFAULT ''))",
          R"(CREATE INDEX change_log_processor ON change_log (processor_id, id))",
      }},
+    {4,
+     "the run rules in force for each processor",
+     {
+         R"(ALTER TABLE processors ADD COLUMN run_rules TEXT NOT NULL DEFAULT '123')",
+     }},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "record_cli/command_options.h"
 #include "record_cli/exit_code.h"
 #include "record_cli/invocation.h"
+#include "record_cli/text_table.h"
 
 namespace densilab {
 
@@ -42,10 +43,7 @@ std::string Command::Help() const {
   const auto spelled = [](const CommandOption& o) {
     return "--" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
   };
-  const auto columns = [](const std::string& text) {  // letters, not UTF-8 bytes
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  };
+  const auto columns = DisplayWidth;  // letters, not UTF-8 bytes
   for (const std::string& name : options_) width = std::max(width, columns(spelled(OptionNamed(name))));
   for (const std::string& name : options_) {
     const CommandOption& o = OptionNamed(name);

@@ -1,5 +1,8 @@
+#include <array>
+#include <optional>
 #include <ostream>
 
+#include "control/control.h"
 #include "control/record_input.h"
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
@@ -17,7 +20,7 @@ void List(std::ostream& out, const std::vector<Processor>& all) {
         << ThousandthsToText(c.highTarget, 3) << ", bajo " << ThousandthsToText(c.lowTarget, 3) << "; límites "
         << ThousandthsToText(c.warningLimit, 3) << " / " << ThousandthsToText(c.actionLimit, 3)
         << ", base+velo " << ThousandthsToText(c.fogLimit, 3) << "; días de trabajo " << p.workingDays.Code()
-        << "\n";
+        << "; reglas " << (RunRulesCode(c.runRules).empty() ? "ninguna" : RunRulesCode(c.runRules)) << "\n";
   }
 }
 
@@ -29,13 +32,17 @@ class ProcessorsCommand : public Command {
                 "  processors add|set NOMBRE [--location T] [--film T] [--chemistry T]\n"
                 "             [--notes T] [--speed-target D] [--high-target D] [--low-target D]\n"
                 "             [--warning-limit D] [--action-limit D] [--fog-limit D]\n"
-                "             [--working-days DÍAS]\n"
+                "             [--working-days DÍAS] [--rules REGLAS]\n"
                 "      Por omisión: velocidad 1.20, alto 2.20, bajo 0.45; atención más allá\n"
                 "      de 0.10, fuera de control más allá de 0.15, base+velo 0.03 por encima;\n"
                 "      trabaja de lunes a viernes (12345: 1 lunes ... 7 domingo), los días\n"
-                "      que necesita su tira.\n",
+                "      que necesita su tira; reglas de tendencia 123.\n"
+                "      Reglas (--rules, cada cifra una vez): 1 cuatro tiras seguidas en aumento o\n"
+                "      en descenso; 2 siete seguidas del mismo lado del centro; 3 dos de tres\n"
+                "      más allá de la atención del mismo lado; 4 seis seguidas en aumento o en\n"
+                "      descenso. Una tendencia se marca, pero no cambia el código de salida.\n",
                 {"location", "film", "chemistry", "notes", "speed-target", "high-target", "low-target",
-                 "warning-limit", "action-limit", "fog-limit", "working-days", "operator"}) {}
+                 "warning-limit", "action-limit", "fog-limit", "working-days", "rules", "operator"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
@@ -51,6 +58,15 @@ class ProcessorsCommand : public Command {
         return Fail(s.err, {kExitUsage, "--working-days necesita los días que trabaja, cada uno una vez, del 1 "
                                         "(lunes) al 7 (domingo), por ejemplo 12345: " +
                                             in.Value("working-days")});
+      }
+    }
+    std::optional<std::array<bool, 4>> rules;
+    if (in.Has("rules")) {
+      rules = RunRulesFromCode(in.Value("rules"));
+      if (!rules) {
+        return Fail(s.err, {kExitUsage, "--rules necesita las reglas en vigor, cada una una vez, del 1 al 4, "
+                                        "por ejemplo 123: " +
+                                            in.Value("rules")});
       }
     }
     RecordSession session(in, s);
@@ -90,6 +106,7 @@ class ProcessorsCommand : public Command {
       *field = *value;
     }
     if (workingDays) p.workingDays = *workingDays;
+    if (rules) p.settings.runRules = *rules;
     if (const WriteOutcome saved = SaveProcessor(store, p); !saved) return Fail(s.err, Unsaved(saved));
     s.out << "Procesadora " << OneLineText(p.name) << (action == "add" ? " añadida" : " guardada") << "\n";
     return kExitInControl;

@@ -1,7 +1,9 @@
 #include <QDate>
+#include <vector>
 #include <ostream>
 
 #include "control/clock.h"
+#include "control/processor_history.h"
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
@@ -17,13 +19,22 @@ class ReportCommand : public Command {
       : Command("report",
                 "  report --processor NOMBRE --from DÍA --to DÍA --pdf ARCHIVO\n"
                 "      El informe del periodo en PDF: referencia, gráficas de control, tiras,\n"
-                "      sucesos y las líneas de firma. No necesita pantalla.\n",
-                {"processor", "from", "to", "pdf"}) {}
+                "      sucesos y las líneas de firma. No necesita pantalla.\n"
+                "  report --all --from DÍA --to DÍA --pdf ARCHIVO\n"
+                "      El informe de todas las procesadoras: un resumen de cada una y después\n"
+                "      el informe de cada una.\n",
+                {"processor", "all", "from", "to", "pdf"}) {}
 
  protected:
   // Paints with Qt's fonts: needs a QGuiApplication (the program makes one
   // on the offscreen platform for this command).
   int Execute(const CommandInput& in, RecordServices& s) const override {
+    if (in.Has("all") && in.Has("processor")) {
+      return Fail(s.err, {kExitUsage, "--all y --processor no van juntas: todas las procesadoras o una"});
+    }
+    if (!in.Has("all") && !in.Has("processor")) {
+      return Fail(s.err, {kExitUsage, "falta --processor NOMBRE o --all"});
+    }
     if (!in.Has("pdf")) return Fail(s.err, {kExitUsage, "falta --pdf ARCHIVO"});
     auto from = DayOption(in, "from");
     if (auto* failure = std::get_if<Failure>(&from)) return Fail(s.err, *failure);
@@ -35,15 +46,22 @@ class ReportCommand : public Command {
     const std::string path = in.Value("pdf");
     RecordSession session(in, s);
     if (auto failure = session.OpenWritingTo(path)) return Fail(s.err, *failure);
-    auto named = session.NamedProcessor();
-    if (auto* failure = std::get_if<Failure>(&named)) return Fail(s.err, *failure);
-    auto loaded = session.History(std::get<Processor>(named));
-    if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
+    // Without --processor, ChosenProcessors gives every one.
+    auto chosen = session.ChosenProcessors();
+    if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(s.err, *failure);
+    std::vector<ProcessorHistory> histories;
+    for (const Processor& p : std::get<std::vector<Processor>>(chosen)) {
+      auto loaded = session.History(p);
+      if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
+      histories.push_back(std::move(std::get<ProcessorHistory>(loaded)));
+    }
+    if (histories.empty()) return Fail(s.err, {kExitRefused, "el registro no tiene ninguna procesadora"});
+    const auto day = [](const std::string& text) { return QDate::fromString(QString::fromStdString(text), Qt::ISODate); };
     const QByteArray pdf =
-        ReportPdf(std::get<ProcessorHistory>(loaded),
-                  QDate::fromString(QString::fromStdString(std::get<std::string>(from)), Qt::ISODate),
-                  QDate::fromString(QString::fromStdString(std::get<std::string>(to)), Qt::ISODate),
-                  QDate::fromString(QString::fromStdString(s.clock.Today()), Qt::ISODate));
+        in.Has("all") ? ReportPdfAll(histories, day(std::get<std::string>(from)), day(std::get<std::string>(to)),
+                                     day(s.clock.Today()))
+                      : ReportPdf(histories.front(), day(std::get<std::string>(from)), day(std::get<std::string>(to)),
+                                  day(s.clock.Today()));
     if (std::string error = s.files.WriteWhole(path, pdf.toStdString()); !error.empty()) {
       return Fail(s.err, {kExitRefused, "no se pudo grabar el informe " + path + ": " + error});
     }

@@ -51,7 +51,7 @@ void PrintIndexes(std::ostream& out, const ProcessorOverview& o, const Processor
   out << "\n" << OneLineText(o.name) << ", tira " << h.strips[*o.lastStrip].id << ":\n";
   const auto line = [&out](const char* label, const IndexControl& index) {
     out << "  " << label << " " << ThousandthsToText(index.value, 3) << ", diferencia "
-        << Signed(index.difference) << ": " << LevelText(index.level) << (index.endsTrend ? ", tendencia" : "")
+        << Signed(index.difference) << ": " << LevelText(index.level) << (index.rule.empty() ? "" : ", " + index.rule)
         << "\n";
   };
   line("base+velo", o.lastControl->fog);

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QString>
 #include <ostream>
 
@@ -7,25 +8,78 @@
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
 #include "record_cli/one_line_text.h"
+#include "record_cli/text_table.h"
 
 namespace densilab {
 namespace {
 
-// One line per strip: number, time, file, status, and what is known of it.
-void List(std::ostream& out, const ProcessorHistory& h) {
+// The status column: the level of its worst index, or why it has none.
+std::string StatusCell(const std::optional<StripControl>& control) {
+  if (!control) return "sin referencia";
+  if (control->excluded) return "apartada";
+  return LevelText(control->Worst());
+}
+
+// "0.200 +0.01": the value and its difference from the reference.
+std::string IndexCell(const std::optional<StripControl>& control, const IndexControl StripControl::*index) {
+  if (!control) return "-";
+  const IndexControl& c = (*control).*index;
+  return ThousandthsToText(c.value, 3) + " " + Signed(c.difference);
+}
+
+// What marks the strip: the run rule that fired on each index, why it is set
+// aside, its batch on a crossover's day, and its corrective action.
+std::string FlagsCell(const StripRecord& strip, const std::optional<StripControl>& control,
+                      const StripAction* action) {
+  std::vector<std::string> flags;
+  if (control) {
+    const std::pair<const char*, const IndexControl*> indexes[] = {
+        {"base+velo", &control->fog}, {"IV", &control->speed}, {"IC", &control->contrast}};
+    for (const auto& [label, index] : indexes) {
+      if (!index->rule.empty()) {
+        flags.push_back(std::string(label) + " " + OneLineText(index->rule));
+      } else if (index->endsTrend) {
+        flags.push_back(std::string(label) + " tendencia");
+      }
+    }
+    if (control->batch == Batch::Old) flags.push_back("lote antiguo");
+    if (control->batch == Batch::New) flags.push_back("lote nuevo");
+  }
+  if (strip.Excluded()) flags.push_back("apartada: " + OneLineText(strip.exclusion));
+  if (action) {
+    if (std::string text = ActionText(*action); !text.empty()) flags.push_back(std::move(text));
+  }
+  std::string joined;
+  for (const std::string& flag : flags) joined += (joined.empty() ? "" : "; ") + flag;
+  return joined;
+}
+
+// "22/12/2026 08:15" from the record's "2026-12-22T08:15:00".
+std::string TimeCell(const std::string& takenAt) {
+  const QDateTime at = QDateTime::fromString(QString::fromStdString(takenAt), Qt::ISODate);
+  return at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy HH:mm")).toStdString() : takenAt;
+}
+
+// The strips of the days from..to (either empty: no bound), one row each
+// under a header, the note last so a long one breaks no column.
+void List(std::ostream& out, const ProcessorHistory& h, const std::string& from, const std::string& to) {
   const std::vector<StripAction> actions = CorrectiveActions(h);
+  TextTable table;
+  table.AddRow({"Tira", "Fecha y hora", "Base+velo", "IV", "IC", "Estado", "Marcas", "Operador", "Nota"});
   for (std::size_t i = 0; i < h.strips.size(); ++i) {
     const StripRecord& strip = h.strips[i];
-    out << strip.id << "  " << strip.takenAt << "  " << OneLineText(strip.sourceFile) << "  "
-        << StatusText(h.control[i]);
-    if (!strip.operatorName.empty()) out << "  operador: " << OneLineText(strip.operatorName);
-    if (!strip.note.empty()) out << "  nota: " << OneLineText(strip.note);
-    if (i < actions.size()) {
-      if (const std::string action = ActionText(actions[i]); !action.empty()) out << "  " << action;
-    }
-    if (strip.Excluded()) out << "  apartada: " << OneLineText(strip.exclusion);
-    out << "\n";
+    if ((!from.empty() && strip.Day() < from) || (!to.empty() && strip.Day() > to)) continue;
+    const std::optional<StripControl>& control = h.control[i];
+    table.AddRow({std::to_string(strip.id), TimeCell(strip.takenAt), IndexCell(control, &StripControl::fog),
+                  IndexCell(control, &StripControl::speed), IndexCell(control, &StripControl::contrast),
+                  StatusCell(control), FlagsCell(strip, control, i < actions.size() ? &actions[i] : nullptr),
+                  OneLineText(strip.operatorName), OneLineText(strip.note)});
   }
+  if (table.Rows() == 1) {
+    out << (from.empty() && to.empty() ? "Ninguna tira.\n" : "Ninguna tira en esos días.\n");
+    return;
+  }
+  table.Write(out);
 }
 
 // What an edit of one strip was asked, read before the record is opened.
@@ -90,9 +144,10 @@ class StripsCommand : public Command {
  public:
   StripsCommand()
       : Command("strips",
-                "  strips --processor NOMBRE\n"
-                "      Lista las tiras con su número, fecha, archivo, estado, operador, nota,\n"
-                "      acción y, si está apartada, su motivo.\n"
+                "  strips --processor NOMBRE [--from DÍA] [--to DÍA]\n"
+                "      Las tiras en una tabla: número, fecha y hora, base+velo, IV e IC con\n"
+                "      su diferencia, estado, marcas (la regla de tendencia, apartada y su\n"
+                "      motivo, lote antiguo o nuevo, la acción), operador y nota.\n"
                 "  strips note --processor NOMBRE --strip NÚMERO --text TEXTO\n"
                 "      La nota de la tira: la acción correctora (vacía la borra).\n"
                 "  strips operator --processor NOMBRE --strip NÚMERO --text TEXTO\n"
@@ -104,7 +159,7 @@ class StripsCommand : public Command {
                 "  strips include --processor NOMBRE --strip NÚMERO\n"
                 "      La tira apartada vuelve a contar.\n"
                 "      Cada cambio queda en el historial (densilab-registro log).\n",
-                {"processor", "strip", "text", "reason", "operator"}) {}
+                {"processor", "strip", "text", "reason", "operator", "from", "to"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
@@ -113,17 +168,35 @@ class StripsCommand : public Command {
         action != "include") {
       return Fail(s.err, {kExitUsage, "strips necesita note, operator, exclude o include, o nada para la lista"});
     }
+    if (!action.empty()) {
+      for (const char* option : {"from", "to"}) {
+        if (in.Has(option)) return Fail(s.err, {kExitUsage, "strips " + action + " no admite --" + std::string(option)});
+      }
+    }
     if (action.empty()) {
       for (const char* option : {"strip", "text", "reason", "operator"}) {
         if (in.Has(option)) return Fail(s.err, {kExitUsage, "la lista de tiras no admite --" + std::string(option)});
       }
+      std::string from;
+      std::string to;
+      if (in.Has("from")) {
+        auto day = DayOption(in, "from");
+        if (auto* failure = std::get_if<Failure>(&day)) return Fail(s.err, *failure);
+        from = std::get<std::string>(day);
+      }
+      if (in.Has("to")) {
+        auto day = DayOption(in, "to");
+        if (auto* failure = std::get_if<Failure>(&day)) return Fail(s.err, *failure);
+        to = std::get<std::string>(day);
+      }
+      if (!from.empty() && !to.empty() && to < from) return Fail(s.err, {kExitUsage, "--to es anterior a --from"});
       RecordSession session(in, s);
       if (auto failure = session.Open()) return Fail(s.err, *failure);
       auto named = session.NamedProcessor();
       if (auto* failure = std::get_if<Failure>(&named)) return Fail(s.err, *failure);
       auto loaded = session.History(std::get<Processor>(named));
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
-      List(s.out, std::get<ProcessorHistory>(loaded));
+      List(s.out, std::get<ProcessorHistory>(loaded), from, to);
       return kExitInControl;
     }
     auto edit = EditOf(in);

@@ -3,6 +3,8 @@
 #include <QChart>
 #include <QCategoryAxis>
 #include <QDateTime>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
@@ -100,7 +102,25 @@ void ControlCharts::Build(Index index) {
                          .arg(strip.id)
                          .arg(ShownTime(strip.takenAt), QString::fromStdString(strip.note)));
   });
+  // The old batch of a crossover's day: judged against the reference before
+  // it, so no part of the path or of the new batch's runs; its level still
+  // shows in the square's colour.
+  for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
+    auto* series = new QScatterSeries;
+    series->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    series->setMarkerSize(9);
+    series->setColor(Qt::transparent);
+    series->setBorderColor(LevelColor(level).darker(130));
+    series->setPen(QPen(LevelColor(level).darker(130), 2));
+    series->setName(QStringLiteral("lote antiguo, el día del cruce"));
+    attach(series);
+    parts.oldBatch[static_cast<std::size_t>(level)] = series;
+  }
+  // Only the old batch needs a word: the legend names it where it shows.
+  parts.chart->legend()->setAlignment(Qt::AlignTop);
+  parts.chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
   std::vector<QScatterSeries*> pointSeries{parts.excluded};
+  pointSeries.insert(pointSeries.end(), parts.oldBatch.begin(), parts.oldBatch.end());
   for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
     auto* series = new QScatterSeries;
     series->setMarkerSize(8);
@@ -134,8 +154,10 @@ void ControlCharts::SetHistory(const ProcessorHistory* history) {
       if (!control) continue;  // no reference: nothing to plot against
       const IndexControl& c = IndexOf(*control, static_cast<Index>(i));
       const StripRecord& strip = history_->strips[s];
+      const bool oldBatch = control->batch == Batch::Old && !strip.Excluded();
       parts.points.push_back({TimeOf(strip.takenAt), Density(c.difference), static_cast<int>(s), c.level,
-                              c.inTrend && !strip.Excluded(), strip.Excluded(), !strip.note.empty()});
+                              c.inTrend && !strip.Excluded() && !oldBatch, strip.Excluded(), oldBatch,
+                              !strip.note.empty()});
     }
   }
   // The range stays as it was: the caller sets the one to show, and a
@@ -272,13 +294,17 @@ void ControlCharts::Fill(Index index) {
   const auto last = std::upper_bound(first, parts.points.end(), end,
                                      [](qint64 x, const Point& p) { return x < p.x; });
   QList<QPointF> path, trend, excluded;
-  std::array<QList<QPointF>, 3> byLevel;
+  std::array<QList<QPointF>, 3> byLevel, oldBatch;
   double extreme = 0;
   for (auto p = first; p != last; ++p) {
     const QPointF point(double(p->x), p->difference);
     extreme = std::max(extreme, std::abs(p->difference));
     if (p->excluded) {  // drawn apart: no part of the path the control follows
       excluded << point;
+      continue;
+    }
+    if (p->oldBatch) {  // apart too: the path follows the batch in use
+      oldBatch[static_cast<std::size_t>(p->level)] << point;
       continue;
     }
     path << point;
@@ -288,7 +314,10 @@ void ControlCharts::Fill(Index index) {
   parts.path->replace(path);
   parts.trend->replace(trend);
   parts.excluded->replace(excluded);
-  for (std::size_t l = 0; l < 3; ++l) parts.byLevel[l]->replace(byLevel[l]);
+  for (std::size_t l = 0; l < 3; ++l) {
+    parts.byLevel[l]->replace(byLevel[l]);
+    parts.oldBatch[l]->replace(oldBatch[l]);
+  }
 
   const ControlSettings settings = history_ ? history_->processor.settings : ControlSettings{};
   const double warning = Density(settings.warningLimit);
@@ -344,6 +373,19 @@ void ControlCharts::Fill(Index index) {
       break;
     }
   }
+  ShowLegend(parts);
+}
+
+// The legend, when the range shows an old batch: its one entry (every series
+// added since has a marker of its own, hidden here).
+void ControlCharts::ShowLegend(ChartParts& parts) const {
+  bool anyOld = false;
+  for (const QScatterSeries* series : parts.oldBatch) anyOld = anyOld || series->count() > 0;
+  QLegend* legend = parts.chart->legend();
+  legend->setVisible(anyOld);
+  for (QLegendMarker* marker : legend->markers()) {
+    marker->setVisible(marker->series() == parts.oldBatch[static_cast<std::size_t>(Level::InControl)]);
+  }
 }
 
 int ControlCharts::StripAt(Index index, const QPointF& point) const {
@@ -370,6 +412,12 @@ int ControlCharts::VisibleExcludedPoints(Index index) const {
   return static_cast<int>(charts_[index].excluded->count());
 }
 
+int ControlCharts::VisibleOldBatchPoints(Index index) const {
+  int count = 0;
+  for (const QScatterSeries* series : charts_[index].oldBatch) count += static_cast<int>(series->count());
+  return count;
+}
+
 int ControlCharts::VisibleNotedPoints(Index index) const {
   return static_cast<int>(charts_[index].noted->count());
 }
@@ -387,11 +435,23 @@ QString ControlCharts::PointText(Index index, int strip) const {
              QString::fromStdString(SignedThousandthsText(c.difference, 2)), QString::fromStdString(s.exclusion),
              QString::fromStdString(s.sourceFile));
   }
+  // The level, the rule that fired here (or the run it is part of), and the
+  // batch of a crossover's day.
+  QString status = QString::fromUtf8(LevelText(c.level));
+  if (c.endsTrend) {
+    status += QStringLiteral(", ") + (c.rule.empty() ? QStringLiteral("tendencia") : QString::fromStdString(c.rule));
+  } else if (c.inTrend) {
+    status += QStringLiteral(", en una tendencia");
+  }
+  if (control->batch == Batch::Old) {
+    status += QStringLiteral("\nlote antiguo: con la referencia de antes del cruce");
+  } else if (control->batch == Batch::New) {
+    status += QStringLiteral("\nlote nuevo: con la referencia del cruce");
+  }
   return QStringLiteral("%1\n%2 %3, diferencia %4\n%5\n%6")
       .arg(time, QString::fromUtf8(kShortNames[index]),
            QString::fromStdString(ThousandthsToText(c.value, 3)),
-           QString::fromStdString(SignedThousandthsText(c.difference, 2)),
-           QString::fromUtf8(LevelText(c.level)) + (c.endsTrend ? QStringLiteral(", tendencia") : QString()),
+           QString::fromStdString(SignedThousandthsText(c.difference, 2)), status,
            QString::fromStdString(s.sourceFile));
 }
 

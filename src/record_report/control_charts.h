@@ -22,7 +22,8 @@ namespace densilab {
 // contrast index, as differences from each strip's own baseline, on one
 // shared date range: centre line, warning and action lines, points coloured by
 // status, trend runs ringed, strips set aside hollow grey (apart from the
-// path), a star over each strip with a note (the note on hover), events and
+// path), the old batch of a crossover's day as hollow squares in its level's
+// colour (apart from the path and the rings, named in a legend), a star over each strip with a note (the note on hover), events and
 // new baselines (with their reason) as labelled vertical lines. Everything is worked out once per history; a new range only refills
 // the series with the points it shows, and a hover only looks a point up.
 class ControlCharts : public QObject {
@@ -45,6 +46,7 @@ class ControlCharts : public QObject {
   int VisiblePoints(Index index, Level level) const;
   int VisibleTrendPoints(Index index) const;
   int VisibleExcludedPoints(Index index) const;
+  int VisibleOldBatchPoints(Index index) const;
   int VisibleNotedPoints(Index index) const;
 
   // The text a hover over the strip's point shows.
@@ -73,6 +75,7 @@ class ControlCharts : public QObject {
     Level level;
     bool inTrend;
     bool excluded;
+    bool oldBatch;  // judged against the reference before its crossover
     bool noted;
   };
   struct ChartParts {
@@ -83,6 +86,7 @@ class ControlCharts : public QObject {
     std::array<QScatterSeries*, 3> byLevel{};
     QScatterSeries* trend = nullptr;
     QScatterSeries* excluded = nullptr;  // hollow grey: shown, never counted
+    std::array<QScatterSeries*, 3> oldBatch{};  // hollow squares, by level
     QScatterSeries* noted = nullptr;     // a star over each strip with a note
     std::vector<int> notedStrips;        // the strip of each shown star
     std::vector<QLineSeries*> guides;  // limits, events, baselines: rebuilt per range
@@ -96,6 +100,7 @@ class ControlCharts : public QObject {
                 Qt::PenStyle style);
   void AddNoteMark(ChartParts& parts, qint64 x, double y, const GuideNote& note);
   void FillDateAxis(ChartParts& parts, qint64& end) const;
+  void ShowLegend(ChartParts& parts) const;
   void CollectNotes();
   int StripAt(Index index, const QPointF& point) const;
 

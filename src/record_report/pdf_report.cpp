@@ -6,15 +6,19 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <functional>
 
 #include "control/method_texts.h"
 #include "control/processor_history.h"
 #include "control/qc_log.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
+#include "record_report/pdf_metadata.h"
+#include "record_report/processor_summary.h"
+#include "record_report/report_dates.h"
+#include "record_report/report_legend.h"
 #include "record_report/report_page.h"
 #include "record_report/status_colors.h"
-#include "record_report/shown_time.h"
 
 namespace densilab {
 namespace {
@@ -28,6 +32,65 @@ QString Signed(Thousandths t) { return Q(SignedThousandthsText(t, 2)); }
 QString DayWithWeekday(const std::string& day) {
   return QLocale(QLocale::Spanish, QLocale::Spain)
       .toString(QDate::fromString(Q(day), Qt::ISODate), QStringLiteral("dddd dd/MM/yyyy"));
+}
+
+QString SignedDensity(Thousandths t) { return Q(SignedThousandthsText(t, 3)); }
+
+QString References(const ReferenceValues& r) {
+  return QStringLiteral("base+velo %1, IV %2, IC %3").arg(Density(r.fog), Density(r.speed), Density(r.contrast));
+}
+
+// The average gradient to two decimals like the other values; a text that is
+// not a number stays as it is.
+QString Gradient(const std::string& text) {
+  bool ok = false;
+  const double value = QLocale::c().toDouble(Q(text), &ok);
+  return ok ? Q(ThousandthsToText(RoundToHundredths(ToThousandths(value)), 2)) : Q(text);
+}
+
+// The status with the run rule that fired on each index and the batch of a
+// crossover's day.
+QString StatusOf(const StripRecord& strip, const std::optional<StripControl>& c) {
+  if (strip.Excluded()) return QStringLiteral("apartada: ") + Q(strip.exclusion);
+  if (!c) return Q(StatusText(c));
+  // The level, then each run rule under the index it fired on.
+  QStringList parts{QString::fromUtf8(LevelText(c->Worst()))};
+  {
+    const std::pair<const char*, const IndexControl*> indices[] = {
+        {"base+velo", &c->fog}, {"IV", &c->speed}, {"IC", &c->contrast}};
+    for (const auto& [name, index] : indices) {
+      if (!index->rule.empty()) parts << QStringLiteral("%1: %2").arg(QLatin1String(name), Q(index->rule));
+    }
+    if (c->batch == Batch::Old) parts << QStringLiteral("lote antiguo");
+    if (c->batch == Batch::New) parts << QStringLiteral("lote nuevo");
+  }
+  return parts.join(QLatin1Char('\n'));
+}
+
+QString PeriodText(QDate from, QDate to) { return QStringLiteral("%1 a %2").arg(ReportDay(from), ReportDay(to)); }
+
+QString Issued(QDate today) { return ReportDay(today.isValid() ? today : QDate::currentDate()); }
+
+// Lays the document out twice: once to count its pages, then for good with
+// "Página N de M" on each.
+QByteArray Document(const QString& title, const QString& processors, QDate from, QDate to, QDate today,
+                    const std::function<void(QPdfWriter&, ReportPage&)>& layout) {
+  int total = 0;
+  QByteArray bytes;
+  for (int pass = 0; pass < 2; ++pass) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SetUpArchivedPdf(writer, title, processors, PeriodText(from, to));
+    QPainter painter(&writer);
+    ReportPage page(writer, painter, Issued(today), total);
+    layout(writer, page);
+    page.Finish();
+    total = page.PageCount();
+    painter.end();
+  }
+  return bytes;
 }
 
 QString NoteAndAction(const StripRecord& strip, const StripAction& action) {
@@ -53,21 +116,12 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
   return items;
 }
 
-QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-  writer.setResolution(300);
-  writer.setTitle(QStringLiteral("Control de calidad: %1").arg(Q(history.processor.name)));
-  writer.setCreator(QStringLiteral("densilab-registro"));
-  QPainter painter(&writer);
-  ReportPage page(writer, painter);
+namespace {
 
-  const QString period = QStringLiteral("%1 a %2").arg(from.toString(QStringLiteral("dd/MM/yyyy")),
-                                                        to.toString(QStringLiteral("dd/MM/yyyy")));
+// One processor's pages, from the top of the page the layout is on.
+void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
+                    QDate today) {
+  const QString period = PeriodText(from, to);
   page.Text(QStringLiteral("Control de calidad del procesado: %1").arg(Q(history.processor.name)), 16, true);
   page.Text(QStringLiteral("Periodo: %1").arg(period), 11);
   const Processor& p = history.processor;
@@ -93,23 +147,27 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
     const std::string next = i + 1 < history.periods.size() ? history.periods[i + 1].baseline.firstDay : "9999";
     if (b.baseline.firstDay > toDay || next <= fromDay) continue;
     anyBaseline = true;
-    page.Text(QStringLiteral("Referencia %1, desde el %2: pasos velocidad %3, alto %4, bajo %5; "
-                             "base+velo %6, IV %7, IC %8")
+    page.Text(QStringLiteral("Referencia %1, desde el %2: pasos velocidad %3, alto %4, bajo %5; %6")
                   .arg(b.record.id)
-                  .arg(Q(b.baseline.firstDay))
+                  .arg(ReportDay(b.baseline.firstDay))
                   .arg(b.baseline.steps.speed)
                   .arg(b.baseline.steps.high)
                   .arg(b.baseline.steps.low)
-                  .arg(Density(b.baseline.reference.fog), Density(b.baseline.reference.speed),
-                       Density(b.baseline.reference.contrast)),
+                  .arg(References(b.baseline.reference)),
               9);
     page.Text(QStringLiteral("  Motivo: %1")
                   .arg(b.record.reason.empty() ? QStringLiteral("no registrado") : Q(b.record.reason)),
               9);
+    // Each crossover shifts the reference further: what holds from its day on.
+    ReferenceValues inForce = b.baseline.reference;
     for (const ControlPeriod::Shift& shift : b.shifts) {
-      page.Text(QStringLiteral("  cruce de lote del %1: base+velo %2, IV %3, IC %4")
-                    .arg(Q(shift.day), Q(ThousandthsToText(shift.by.fog, 3)),
-                         Q(ThousandthsToText(shift.by.speed, 3)), Q(ThousandthsToText(shift.by.contrast, 3))),
+      inForce.fog += shift.by.fog;
+      inForce.speed += shift.by.speed;
+      inForce.contrast += shift.by.contrast;
+      page.Text(QStringLiteral("  cruce de lote del %1: desplaza base+velo %2, IV %3, IC %4; "
+                               "referencia desde ese día: %5")
+                    .arg(ReportDay(shift.day), SignedDensity(shift.by.fog), SignedDensity(shift.by.speed),
+                         SignedDensity(shift.by.contrast), References(inForce)),
                 9);
     }
   }
@@ -121,12 +179,16 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
   charts.SetHistory(&history);
   charts.SetRange(from, to);
   const double notesHeight = double(charts.Notes().size()) * writer.resolution() * 9 / 72.0;
-  const double chartsHeight = std::min(page.Remaining() - std::min(notesHeight, page.Remaining() / 3), page.Width() * 0.95);
+  const double legendHeight = page.Points(30);
+  const double chartsHeight = std::min(page.Remaining() - legendHeight - std::min(notesHeight, page.Remaining() / 3),
+                                       page.Width() * 0.95);
   page.Need(chartsHeight);
   PaintCharts(charts, page.Painter(), QRectF(0, page.Y(), page.Width(), chartsHeight));
   page.Advance(chartsHeight);
   // The tags over the charts' lines, in full.
   for (const ControlCharts::GuideNote& note : charts.Notes()) page.Text(note.text, 8, false, kEventColor);
+  page.Space(4);
+  PaintLegend(page);
 
   // The strips of the period: a strip set aside greyed with its reason, a
   // result that asks for an action with the action's state.
@@ -142,7 +204,7 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
     page.StartTable({QStringLiteral("Tira"), QStringLiteral("Fecha"), QStringLiteral("Operador"),
                      QStringLiteral("Base+velo"), QStringLiteral("IV"), QStringLiteral("IC"),
                      QStringLiteral("Grad. medio"), QStringLiteral("Estado"), QStringLiteral("Nota y acción")},
-                    {0.04, 0.12, 0.1, 0.1, 0.1, 0.1, 0.06, 0.13, 0.25});
+                    {0.04, 0.14, 0.1, 0.1, 0.1, 0.1, 0.06, 0.16, 0.2});
     for (const std::size_t i : items.strips) {
       const StripRecord& s = history.strips[i];
       const std::optional<StripControl>& c = history.control[i];
@@ -155,12 +217,11 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
         look.fill = StatusColor(c).lighter(170);
         look.filledCell = kStatusColumn;
       }
-      page.TableRow({QString::number(s.id), ShownMinute(s.takenAt), Q(s.operatorName),
+      page.TableRow({QString::number(s.id), ReportMinute(s.takenAt), Q(s.operatorName),
                      c ? value(c->fog) : QStringLiteral("-"), c ? value(c->speed) : QStringLiteral("-"),
                      c ? value(c->contrast) : QStringLiteral("-"),
-                     Q(ComputeMethodTexts(s.readings)[static_cast<std::size_t>(ResultField::Ic3)]),
-                     s.Excluded() ? QStringLiteral("apartada: ") + Q(s.exclusion) : Q(StatusText(c)),
-                     NoteAndAction(s, actions[i])},
+                     Gradient(ComputeMethodTexts(s.readings)[static_cast<std::size_t>(ResultField::Ic3)]),
+                     StatusOf(s, c), NoteAndAction(s, actions[i])},
                     look);
     }
   }
@@ -178,7 +239,7 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
                       {0.07, 0.15, 0.18, 0.6});
     }
     anyOpen = true;
-    page.TableRow({QString::number(s.id), ShownMinute(s.takenAt), Q(StatusText(history.control[i])),
+    page.TableRow({QString::number(s.id), ReportMinute(s.takenAt), Q(StatusText(history.control[i])),
                    s.note.empty() ? Q(ActionText(actions[i])) : Q(s.note)},
                   {StatusColor(history.control[i]).lighter(170), 2, false});
   }
@@ -202,7 +263,7 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
   for (const std::size_t i : items.events) {
     const EventRecord& e = history.events[i];
     page.Text(QStringLiteral("%1  %2%3")
-                  .arg(ShownMinute(e.at),
+                  .arg(ReportMinute(e.at),
                        QString::fromUtf8(EventKindText(e.kind)),
                        e.text.empty() ? QString() : QStringLiteral(": ") + Q(e.text)),
               9);
@@ -215,8 +276,72 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
   page.Text(QStringLiteral("Realizado por: ________________________________   Fecha: ____________"), 10);
   page.Space(24);
   page.Text(QStringLiteral("Revisado por: _________________________________   Fecha: ____________"), 10);
-  painter.end();
-  return bytes;
+}
+
+QString SpreadText(const ProcessorSummary::Spread& spread) {
+  if (!spread.mean) return QStringLiteral("-");
+  return QStringLiteral("%1 / %2").arg(Signed(*spread.mean),
+                                       spread.deviation ? Density(*spread.deviation, 2) : QStringLiteral("-"));
+}
+
+// The first page of the report of every processor: a line of figures for
+// each, then its out-of-control strips with their notes.
+void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
+                  QDate today) {
+  const std::string fromDay = from.toString(Qt::ISODate).toStdString();
+  const std::string toDay = to.toString(Qt::ISODate).toStdString();
+  const std::string lastDue = today.isValid() ? today.toString(Qt::ISODate).toStdString() : toDay;
+  page.Text(QStringLiteral("Control de calidad del procesado: resumen de las procesadoras"), 16, true);
+  page.Text(QStringLiteral("Periodo: %1").arg(PeriodText(from, to)), 11);
+  page.Text(QStringLiteral("Diferencias con la referencia: media / desviación típica."), 9);
+  page.Space(6);
+  std::vector<ProcessorSummary> summaries;
+  for (const ProcessorHistory& h : histories) summaries.push_back(SummaryOf(h, fromDay, toDay, lastDue));
+  page.StartTable({QStringLiteral("Procesadora"), QStringLiteral("Tiras (apartadas)"),
+                   QStringLiteral("Días sin tira"), QStringLiteral("En control"), QStringLiteral("Atención"),
+                   QStringLiteral("Fuera de control"), QStringLiteral("IV"), QStringLiteral("IC"),
+                   QStringLiteral("Base+velo")},
+                  {0.17, 0.1, 0.08, 0.08, 0.08, 0.09, 0.14, 0.13, 0.13});
+  for (std::size_t i = 0; i < histories.size(); ++i) {
+    const ProcessorSummary& s = summaries[i];
+    page.TableRow({Q(histories[i].processor.name), QStringLiteral("%1 (%2)").arg(s.strips).arg(s.excluded),
+                   QString::number(s.missingDays), QString::number(s.inControl), QString::number(s.warning),
+                   QString::number(s.outOfControl), SpreadText(s.speed), SpreadText(s.contrast),
+                   SpreadText(s.fog)});
+  }
+  page.Space(10);
+  page.Text(QStringLiteral("Días fuera de control"), 12, true);
+  for (std::size_t i = 0; i < histories.size(); ++i) {
+    const ProcessorSummary& s = summaries[i];
+    page.Text(Q(histories[i].processor.name), 10, true);
+    if (s.outOfControlStrips.empty()) page.Text(QStringLiteral("  Ninguno."), 9);
+    for (const ProcessorSummary::Day& day : s.outOfControlStrips) {
+      page.Text(QStringLiteral("  %1: %2").arg(ReportMinute(day.takenAt),
+                                                day.note.empty() ? QStringLiteral("sin nota") : Q(day.note)),
+                9, false, LevelColor(Level::OutOfControl).darker(130));
+    }
+  }
+}
+
+}  // namespace
+
+QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today) {
+  const QString name = Q(history.processor.name);
+  return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
+                  [&](QPdfWriter& writer, ReportPage& page) { WriteProcessor(writer, page, history, from, to, today); });
+}
+
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today) {
+  QStringList names;
+  for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
+  return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
+                  from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
+                    WriteSummary(page, histories, from, to, today);
+                    for (const ProcessorHistory& h : histories) {
+                      page.NewPage();
+                      WriteProcessor(writer, page, h, from, to, today);
+                    }
+                  });
 }
 
 }  // namespace densilab

@@ -9,12 +9,6 @@ namespace densilab {
 
 struct ProcessorHistory;
 
-// The report of one processor over a period, as a PDF (A4): the processor,
-// the period, the baselines in force with their steps, reference values and
-// reasons, the three control charts of the period, the table of its strips
-// (operator, values, status or why set aside, note and action), the actions
-// still open, the working days without a strip, its events, and the lines
-// "Realizado por" and "Revisado por". Every text goes in whole, wrapped.
 // What the report of a period lists: the strips of its days, the first and
 // the last included, and the events within those days (indices into the
 // history's strips and events).
@@ -24,8 +18,22 @@ struct PeriodItems {
 };
 PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to);
 
+// The report of one processor over a period, as a PDF (A4): the processor,
+// the period, the baselines in force with their steps, reference values and
+// reasons, the three control charts of the period, the table of its strips
+// (operator, values, status or why set aside, note and action), the actions
+// still open, the working days without a strip, its events, and the lines
+// "Realizado por" and "Revisado por". Every text goes in whole, wrapped.
 // `today`: the working days after it are not yet due for a strip; a null
 // date lists every working day of the period without one.
 QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today = {});
+
+// The report of every processor over a period: a first page that summarises
+// each processor (strips, working days without a strip, counts of en control
+// / atención / fuera de control, the out-of-control days with their notes,
+// mean and standard deviation of each difference), then each processor's
+// pages as ReportPdf writes them, numbered through.
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
+                        QDate today = {});
 
 }  // namespace densilab

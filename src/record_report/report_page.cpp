@@ -4,19 +4,47 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <utility>
 
 #include "record_report/text_wrapping.h"
 
 namespace densilab {
 
-ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter)
-    : writer_(writer), painter_(painter), pageHeight_(painter.viewport().height()) {}
+namespace {
+constexpr int kFooterPoints = 8;
+}  // namespace
+
+// The footer takes the last two lines of its size off every page.
+ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total)
+    : writer_(writer),
+      painter_(painter),
+      pageHeight_(painter.viewport().height() - 2 * LineHeight(Font(kFooterPoints, false))),
+      issued_(std::move(issued)),
+      total_(total) {}
+
+double ReportPage::Points(double points) const { return points * writer_.resolution() / 72.0; }
+
+void ReportPage::Footer() {
+  const QFont font = Font(kFooterPoints, false);
+  painter_.setFont(font);
+  painter_.setPen(QColor(90, 90, 90));
+  const QFontMetricsF metrics(font, &writer_);
+  const double base = painter_.viewport().height() - metrics.descent();
+  painter_.drawText(QPointF(0, base), QStringLiteral("Emitido el %1").arg(issued_));
+  // The first pass does not know the total yet: its pages are thrown away.
+  const QString number = QStringLiteral("Página %1 de %2").arg(number_).arg(total_ > 0 ? total_ : number_);
+  painter_.drawText(QPointF(Width() - metrics.horizontalAdvance(number), base), number);
+}
+
+void ReportPage::Finish() { Footer(); }
 
 double ReportPage::Width() const { return painter_.viewport().width(); }
 double ReportPage::Remaining() const { return pageHeight_ - y_; }
 
 void ReportPage::NewPage() {
+  Footer();
   writer_.newPage();
+  ++number_;
   y_ = 0;
 }
 
@@ -24,7 +52,7 @@ void ReportPage::Need(double height) {
   if (Remaining() < height) NewPage();
 }
 
-void ReportPage::Space(double points) { y_ += points * writer_.resolution() / 72.0; }
+void ReportPage::Space(double points) { y_ += Points(points); }
 
 QFont ReportPage::Font(int points, bool bold) const {
   QFont font(QStringLiteral("Liberation Sans"), points);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -18,10 +19,19 @@ struct RowLook {
 };
 
 // Lays the report out down its pages: texts and table rows wrapped to the
-// width and never cut, a new page when one is full.
+// width and never cut, a new page when one is full, and under each page its
+// footer, "Emitido el dd/mm/aaaa" and "Página N de M". The total is known
+// only once the whole document is laid out: lay it out once with `total` 0
+// to count the pages (PageCount), then again with the count.
 class ReportPage {
  public:
-  ReportPage(QPdfWriter& writer, QPainter& painter);
+  ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total);
+
+  // Paints the last page's footer; call once the document is written.
+  void Finish();
+  int PageCount() const { return number_; }
+  // Points (1/72 inch) in the device's units.
+  double Points(double points) const;
 
   double Width() const;
   double Remaining() const;
@@ -54,6 +64,7 @@ class ReportPage {
                    const RowLook& look);
   void Header();
   double HeaderHeight() const;
+  void Footer();
 
   QPdfWriter& writer_;
   QPainter& painter_;
@@ -61,6 +72,9 @@ class ReportPage {
   double y_ = 0;
   QStringList header_;
   std::vector<double> widths_;
+  QString issued_;
+  int total_;
+  int number_ = 1;
 };
 
 }  // namespace densilab

@@ -31,6 +31,14 @@ constexpr SettingField kSettings[] = {
     {"fogLimit", "Límite de base+velo (por encima)", &ControlSettings::fogLimit},
 };
 
+// The run rules, in the order of ControlSettings::runRules.
+constexpr const char* kRunRules[] = {
+    "1: 4 seguidas en aumento, o en descenso",
+    "2: 7 seguidas al mismo lado del centro",
+    "3: 2 de 3 seguidas más allá del límite de atención, del mismo lado",
+    "4: 6 seguidas en aumento, o en descenso",
+};
+
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
@@ -57,6 +65,15 @@ ProcessorDialog::ProcessorDialog(const Processor& processor, FilePicker& picker,
     settings_[i] = field(kSettings[i].name, QString::fromUtf8(kSettings[i].label),
                          ThousandthsToText(processor.settings.*kSettings[i].value, 3));
   }
+  // The run rules in force, each its own line: the texts are long.
+  auto* rulesColumn = new QVBoxLayout;
+  for (std::size_t r = 0; r < runRules_.size(); ++r) {
+    runRules_[r] = new QCheckBox(QString::fromUtf8(kRunRules[r]), this);
+    runRules_[r]->setObjectName(QStringLiteral("regla%1").arg(r + 1));
+    runRules_[r]->setChecked(processor.settings.runRules[r]);
+    rulesColumn->addWidget(runRules_[r]);
+  }
+  form->addRow(QStringLiteral("Reglas de tendencia"), rulesColumn);
   // The days it needs a strip.
   auto* daysRow = new QHBoxLayout;
   static const char* const kDays[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
@@ -149,6 +166,7 @@ void ProcessorDialog::Check() {
   p.serial.stopBits = stopBits_->currentData().toInt();
   p.stripFolder = stripFolder_->text().trimmed().toStdString();
   for (std::size_t d = 0; d < workingDays_.size(); ++d) p.workingDays.days[d] = workingDays_[d]->isChecked();
+  for (std::size_t r = 0; r < runRules_.size(); ++r) p.settings.runRules[r] = runRules_[r]->isChecked();
   result_ = p;
   accept();
 }

@@ -15,7 +15,8 @@ namespace densilab {
 
 class FilePicker;
 
-// A processor's name, details, targets and limits, and the days it works. OK checks everything and,
+// A processor's name, details, targets and limits, the run rules in force,
+// and the days it works. OK checks everything and,
 // on a refusal, says why and keeps the dialog open with what was typed.
 class ProcessorDialog : public QDialog {
   Q_OBJECT
@@ -43,6 +44,7 @@ class ProcessorDialog : public QDialog {
   QComboBox* parity_;
   QComboBox* stopBits_;
   std::array<QCheckBox*, 7> workingDays_{};  // Monday first
+  std::array<QCheckBox*, 4> runRules_{};     // rule 1 first
   QLineEdit* stripFolder_;
   QPushButton* browse_;
   QLabel* error_;

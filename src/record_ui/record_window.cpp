@@ -53,6 +53,7 @@
 #include "record_ui/import_dialog.h"
 #include "record_ui/new_strip_dialog.h"
 #include "record_ui/overview_table.h"
+#include "record_ui/period_dialog.h"
 #include "record_report/pdf_report.h"
 #include "record_ui/processor_dialog.h"
 #include "record_report/status_colors.h"
@@ -273,6 +274,7 @@ void RecordWindow::CreateActions() {
   add(QStringLiteral("Sucesos…"), "sucesos", [this] { EditEvents(); });
   bar->addSeparator();
   add(QStringLiteral("Informe PDF…"), "informe", [this] { SaveReport(); });
+  add(QStringLiteral("Informe de todas las procesadoras…"), "informeTodas", [this] { SaveReportOfAll(); });
   add(QStringLiteral("Gráficas PNG…"), "graficasPng", [this] { SaveChartsImage(); });
   add(QStringLiteral("Exportar CSV…"), "csv", [this] { SaveCsv(); });
   bar->addSeparator();
@@ -774,6 +776,29 @@ void RecordWindow::SaveReport() {
                   ReportPdf(*history_, charts_->From(), charts_->To(),
                             QDate::fromString(Q(services_.clock.Today()), Qt::ISODate)),
                   "el informe");
+}
+
+void RecordWindow::SaveReportOfAll() {
+  if (!detail_->SaveEdits()) return;  // the note typed goes in the report, or its reason shows
+  const QDate today = QDate::fromString(Q(services_.clock.Today()), Qt::ISODate);
+  const auto [first, last] = MonthBefore(today);
+  PeriodDialog period(QStringLiteral("Informe de todas las procesadoras"), first, last, this);
+  if (period.exec() != QDialog::Accepted) return;
+  // Afresh: another program may have written to the record since the list was read.
+  std::vector<ProcessorHistory> histories;
+  const std::vector<Processor> processors = services_.store.Processors();
+  if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
+  for (const Processor& p : processors) {
+    HistoryLoad load = LoadHistory(services_.store, p);
+    if (!load.history) return Fail("No se ha hecho el informe: " + load.error, "Base de datos");
+    histories.push_back(std::move(*load.history));
+  }
+  if (histories.empty()) return Fail("El registro no tiene ninguna procesadora: no hay informe que hacer.", "Informe");
+  const QString name = QStringLiteral("Todas las procesadoras %1 a %2.pdf")
+                           .arg(period.From().toString(Qt::ISODate), period.To().toString(Qt::ISODate));
+  const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF de todas las procesadoras"),
+                                              QStringLiteral("PDF (*.pdf)"), name);
+  if (path) Write(*path, ReportPdfAll(histories, period.From(), period.To(), today), "el informe");
 }
 
 void RecordWindow::SaveChartsImage() {

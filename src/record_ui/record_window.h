@@ -53,7 +53,8 @@ struct RecordWindowServices {
 // charts of the one chosen over a date range, its strips in a sortable table,
 // the chosen strip in detail (its note and operator edited there, set aside
 // or brought back), and the commands: import (dialog or drop), baseline,
-// events, settings, PDF report, PNG of the charts, CSV, the change log.
+// events, settings, PDF report (of one processor or of all), PNG of the
+// charts, CSV, the change log.
 class RecordWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -75,6 +76,8 @@ class RecordWindow : public QMainWindow {
   void NewProcessor();
   void EditProcessor();
   void SaveReport();
+  // Every processor's report over a period asked for, loaded afresh.
+  void SaveReportOfAll();
   void SaveChartsImage();
   void SaveCsv();
   void ShowChangeLog();

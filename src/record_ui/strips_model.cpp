@@ -16,6 +16,17 @@ QString Value(const IndexControl& c) {
            QString::fromStdString(SignedThousandthsText(c.difference, 2)));
 }
 
+// The status as the control names it (the rule that fired included), and
+// the batch of a crossover's day.
+QString StatusCell(const StripRecord& strip, const std::optional<StripControl>& control) {
+  QString text = strip.Excluded() ? QStringLiteral("apartada: %1").arg(QString::fromStdString(strip.exclusion))
+                                  : QString::fromStdString(StatusText(control));
+  const Batch batch = control ? control->batch : Batch::None;
+  if (batch == Batch::Old) text += QStringLiteral("; lote antiguo");
+  if (batch == Batch::New) text += QStringLiteral("; lote nuevo");
+  return text;
+}
+
 }  // namespace
 
 StripsModel::StripsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -71,9 +82,7 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
       case Speed:
       case Contrast: return value ? Value(*value) : QStringLiteral("-");
       case Gradient: return QString::fromStdString(GradientText(index.row()));
-      case Status:
-        return strip.Excluded() ? QStringLiteral("apartada: %1").arg(QString::fromStdString(strip.exclusion))
-                                : QString::fromStdString(StatusText(control));
+      case Status: return StatusCell(strip, control);
       case Action: return strip.Excluded() ? QString() : QString::fromStdString(ActionText(action));
       case Note: return QString::fromStdString(strip.note);
       case kColumns: break;

@@ -12,7 +12,8 @@ namespace densilab {
 
 // The processor's strips as a table: date, base+fog, speed index, contrast
 // index (each with its difference), average gradient, status (in its
-// colour), the corrective action's state, note (the operator on the date's
+// colour, with the rule that fired and the batch of a crossover's day), the
+// corrective action's state, note (the operator on the date's
 // hover). A strip set aside
 // is grey with its reason as its status. Sorting uses the raw values
 // (Qt::UserRole).

@@ -127,7 +127,9 @@ TEST(ControlHistory, LimitsAndTheFourStripTrend) {
   }
   strips.push_back({"2026-11-20", Example(0, 240)});  // fog 0.04 above
   strips.insert(strips.begin(), {"2026-10-31", Example()});  // before the baseline
-  const auto control = ControlHistory(strips, {{b.firstDay, b.steps, b.reference, {}}}, ControlSettings{});
+  ControlSettings trendOnly;
+  trendOnly.runRules = {true, false, false, false};
+  const auto control = ControlHistory(strips, {{b.firstDay, b.steps, b.reference, {}}}, trendOnly);
   ASSERT_EQ(control.size(), strips.size());
   EXPECT_FALSE(control[0]);
   EXPECT_EQ(StatusText(control[0]), "sin referencia");
@@ -155,7 +157,7 @@ TEST(ControlHistory, LimitsAndTheFourStripTrend) {
   }
   EXPECT_TRUE(control[7]->speed.inTrend);  // the run began on 2026-11-11
   EXPECT_FALSE(control[6]->speed.inTrend);
-  EXPECT_EQ(StatusText(control[11]), "fuera de control, tendencia");
+  EXPECT_EQ(StatusText(control[11]), "fuera de control, tendencia: 4 seguidas en aumento");
   const StripControl& fog = *control.back();
   EXPECT_EQ(fog.fog.difference, 40);
   EXPECT_EQ(fog.fog.level, Level::OutOfControl);

@@ -64,11 +64,13 @@ TEST(ExportCsv, TheSpanishSpreadsheetFormHasSemicolonsDecimalCommasAndABom) {
   ASSERT_EQ(csv.rfind("\xEF\xBB\xBFprocesadora;fecha;archivo;nota;D1;", 0), 0u);
   const std::vector<std::string> lines = Lines(csv);
   ASSERT_EQ(lines.size(), 8u);
-  // A comma no longer needs quotes; the separator and the quotes do. The
-  // readings stay as stored, the computed values take the decimal comma.
+  // A comma no longer needs quotes; the separator and the quotes do. Every
+  // number takes the decimal comma, the readings and the methods' texts
+  // too; the file name is text and keeps its dot.
   EXPECT_EQ(lines[6].rfind("\"Sala 1, planta \"\"B\"\"\";2026-11-06T08:00:00;\"tira;6.qcw\";\"revelador", 0), 0u)
       << lines[6];
-  EXPECT_NE(lines[7].find(";0.200;0.230;"), std::string::npos) << lines[7];
+  EXPECT_NE(lines[7].find(";0,200;0,230;"), std::string::npos) << lines[7];
+  EXPECT_EQ(lines[7].find('.'), std::string::npos) << lines[7];
   EXPECT_NE(lines[7].find(";0,200;0,00;en control;1,210;0,02;en control;"), std::string::npos) << lines[7];
 }
 
@@ -109,7 +111,12 @@ TEST(ExportCsv, TheLogColumnsComeLast) {
       << lines[7];
   EXPECT_TRUE(ends(lines[7], ",\"Ana; \"\"turno\"\" B\",\"mal expuesta;")) << lines[7];
   EXPECT_EQ(lines[8], "repetida\",");
-  EXPECT_NE(lines[9].find(",1.310,0.12,atención,1.570,0.00,en control,atención,"), std::string::npos) << lines[9];
+  // +0.20, the strip set aside skipped, then +0.12: the index and the strip
+  // name the rule.
+  EXPECT_NE(lines[9].find(",1.310,0.12,\"atención, tendencia: 2 de 3 más allá de la atención, por encima\",1.570,0.00,"
+                          "en control,\"atención, tendencia: 2 de 3 más allá de la atención, por encima\","),
+            std::string::npos)
+      << lines[9];
   EXPECT_TRUE(ends(lines[9], ",,,sin acción registrada")) << lines[9];
   EXPECT_TRUE(ends(lines[10], ",,,")) << lines[10];
 

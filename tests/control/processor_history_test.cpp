@@ -193,8 +193,15 @@ TEST_F(ComputeHistoryTest, ACrossoverShiftsTheBaselineInForceOnItsDay) {
   EXPECT_EQ(h.periods[1].shifts[0].day, "2026-12-08");
   EXPECT_EQ(h.periods[1].shifts[0].by, (ReferenceValues{0, 40, 0}));
   EXPECT_EQ(ControlOf(h, 27)->speed.difference, 0);    // 2026-12-07: before the crossover
-  EXPECT_EQ(ControlOf(h, 28)->speed.difference, -40);  // old batch, against the shifted reference
-  EXPECT_EQ(ControlOf(h, 48)->speed.difference, 0);    // new batch
+  // On its day the old batch is judged as before it, the new against the
+  // shifted reference; later strips against the shifted one.
+  EXPECT_EQ(ControlOf(h, 28)->speed.difference, 0);
+  EXPECT_EQ(ControlOf(h, 28)->batch, Batch::Old);
+  EXPECT_EQ(ControlOf(h, 48)->speed.difference, 0);
+  EXPECT_EQ(ControlOf(h, 48)->batch, Batch::New);
+  EXPECT_EQ(ControlOf(h, 29)->speed.difference, -40);
+  EXPECT_EQ(ControlOf(h, 29)->batch, Batch::None);
+  EXPECT_EQ(ControlOf(h, 47)->batch, Batch::None);  // a pair of a day before the crossover
 }
 
 TEST_F(ComputeHistoryTest, WhatNoLongerComputesIsListedAsAProblem) {

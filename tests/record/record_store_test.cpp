@@ -68,6 +68,7 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
   p.name = "O'Brien\"; DROP TABLE strips; --";
   p.location = "sala ñ";
   p.settings.warningLimit = 80;
+  p.settings.runRules = {false, true, false, true};
   ASSERT_TRUE(store.Begin());
   ASSERT_TRUE(store.AddProcessor(p)) << store.Error();
   StripRecord s = Strip(p.id, "2026-12-01T08:00:00");
@@ -83,6 +84,12 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
   ASSERT_TRUE(found);
   EXPECT_EQ(found->location, "sala ñ");
   EXPECT_EQ(found->settings.warningLimit, 80);
+  EXPECT_EQ(found->settings.runRules, (std::array<bool, 4>{false, true, false, true}));
+  p.settings.runRules = {true, false, false, false};
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.UpdateProcessor(p)) << store.Error();
+  ASSERT_TRUE(store.Commit()) << store.Error();
+  EXPECT_EQ(store.FindProcessor(p.name)->settings.runRules, (std::array<bool, 4>{true, false, false, false}));
   const auto strips = store.StripsOf(p.id);
   ASSERT_EQ(strips.size(), 1u);
   EXPECT_EQ(strips[0].readings, s.readings);
@@ -191,8 +198,10 @@ TEST_P(RecordStoreTest, TheHistoryIsComputedFromTheStoredReadings) {
   EXPECT_EQ(statuses, (std::vector<std::string>{"en control", "en control", "en control", "en control",
                                                 "en control", "en control", "atención",
                                                 // 0, +0.06, +0.12, +0.17 from day 5: four rises
-                                                "fuera de control, tendencia",
-                                                "fuera de control, tendencia", "fuera de control"}));
+                                                "fuera de control, tendencia: 4 seguidas en aumento",
+                                                "fuera de control, tendencia: 4 seguidas en aumento",
+                                                // then 2 of 3 beyond +0.10
+                                                "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima"}));
 }
 
 // Base+fog is controlled on each stored strip's own row 1 reading.
@@ -308,6 +317,7 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     EXPECT_EQ(p->serial, SerialSettings{});  // 1200 baud, 7 bits, space parity, 1 stop bit
     EXPECT_EQ(p->stripFolder, "");
     EXPECT_EQ(p->workingDays.Code(), "12345");
+    EXPECT_EQ(RunRulesCode(p->settings.runRules), "123");
     const auto strips = upgraded.StripsOf(p->id);
     ASSERT_EQ(strips.size(), 1u);
     EXPECT_EQ(strips[0].readings[20], "1.21");

@@ -78,11 +78,11 @@ TEST_P(CommandLineTest, ListingsShowEachNameOnItsLine) {
   files.files["/lab/a\nb\\c.qcw"] = testing::Strip("1.19");
   source.times["/lab/a\nb\\c.qcw"] = "2026-11-01T08:00:00";
   source.folders["/lab"].push_back("a\nb\\c.qcw");
-  ASSERT_EQ(Run({"import", "--processor", "Sala\n2", "/lab"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"import", "--processor", "Sala\n2", "--operator", "J\nL", "/lab"}), kExitInControl) << err.str();
   EXPECT_NE(out.str().find("Procesadora nueva: Sala\\n2\n"), std::string::npos) << out.str();
   ASSERT_EQ(Run({"strips", "--processor", "Sala\n2"}), kExitInControl) << err.str();
-  EXPECT_EQ(Lines(out.str()), 1u) << out.str();
-  EXPECT_NE(out.str().find("  a\\nb\\\\c.qcw  "), std::string::npos) << out.str();
+  EXPECT_EQ(Lines(out.str()), 2u) << out.str();  // the header and the strip
+  EXPECT_TRUE(out.str().ends_with("  J\\nL\n")) << out.str();
   EXPECT_EQ(Run({"status"}), kExitNoReference);
   EXPECT_EQ(out.str(), "Sala\\n2: 2026-11-01T08:00:00 (a\\nb\\\\c.qcw): sin referencia; tira de hoy: no trabaja hoy\n");
   ASSERT_EQ(Run({"events", "add", "--processor", "Sala\n2", "--kind", "otro", "--date", "2026-11-02",

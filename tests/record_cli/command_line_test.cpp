@@ -220,7 +220,7 @@ TEST_F(CommandLineErrors, AReadOnlyDatabaseIsReadButNeverWritten) {
   EXPECT_NE(err.str().find("solo lectura"), std::string::npos) << err.str();
   EXPECT_EQ(Run({"--db", db, "strips", "--processor", "P"}), kExitInControl);
   const std::string listed = out.str();
-  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 2) << listed;  // the header and the strip
   if (!mounted) ::chmod(mountPoint.c_str(), 0755);
 }
 

@@ -110,11 +110,15 @@ TEST_P(QcLogCommands, StripEditsRoundTripThroughTheListingAndTheLog) {
 
   ASSERT_EQ(Run({"strips", "--processor", "Sala 1"}), kExitInControl) << err.str();
   const std::string listed = out.str();
-  EXPECT_EQ(Lines(listed), 5u) << listed;
-  EXPECT_TRUE(listed.starts_with("1  2026-11-02T08:00:00  d02.qcw  sin referencia  operador: J. López\n")) << listed;
-  EXPECT_NE(listed.find("\n2  2026-11-03T08:00:00  d03.qcw  sin referencia  operador: MR  nota: " + noteShown + "\n"),
-            std::string::npos)
-      << listed;
+  EXPECT_EQ(Lines(listed), 6u) << listed;  // the header, then the strips
+  ASSERT_EQ(LinesWith(listed, "J. López").size(), 4u) << listed;
+  EXPECT_TRUE(LinesWith(listed, "J. López")[0].starts_with("1  ")) << listed;
+  EXPECT_NE(LinesWith(listed, "J. López")[0].find("02/11/2026 08:00  -  "), std::string::npos) << listed;
+  EXPECT_NE(LinesWith(listed, "J. López")[0].find("  sin referencia  "), std::string::npos) << listed;
+  ASSERT_EQ(LinesWith(listed, "  MR  ").size(), 1u) << listed;
+  EXPECT_TRUE(LinesWith(listed, "  MR  ")[0].starts_with("2  ")) << listed;
+  // "Operador" and "J. López" are 8 letters wide (10 bytes): MR is padded to 8.
+  EXPECT_TRUE(LinesWith(listed, "  MR  ")[0].ends_with("  MR        " + noteShown)) << listed;
   EXPECT_EQ(LinesWith(listed, "apartada: exposición errónea").size(), 1u) << listed;
   EXPECT_TRUE(LinesWith(listed, "apartada")[0].starts_with("3  ")) << listed;
 

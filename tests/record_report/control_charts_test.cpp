@@ -8,11 +8,15 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScatterSeries>
 
 #include "record_report/pdf_report.h"
+#include "record_report/status_colors.h"
 
 namespace densilab {
 namespace {
@@ -231,6 +235,117 @@ TEST(ControlChartsNotes, TagsOfNearbyLinesNeverOverlap) {
       }
     }
   }
+}
+
+// Five days of baseline, then five days each with a strip of the old batch
+// (08:00) and of the new (08:05), the new batch rising a hundredth a day on
+// the old's; the crossover on the last of them pairs the five days.
+ProcessorHistory CrossoverHistory() {
+  std::vector<StripRecord> strips = DailyHistory(QDate(2026, 11, 1), 5).strips;
+  for (int day = 6; day <= 10; ++day) {
+    for (const bool newBatch : {false, true}) {
+      StripRecord s = strips.front();
+      s.id = RecordId(strips.size() + 1);
+      s.takenAt = QDate(2026, 11, day).toString(Qt::ISODate).toStdString() + (newBatch ? "T08:05:00" : "T08:00:00");
+      s.readings[9] = newBatch ? "1.2" + std::to_string(day - 4) : "1.19";
+      s.sourceFile = "x" + std::to_string(day) + (newBatch ? "n" : "o") + ".qcw";
+      strips.push_back(s);
+    }
+  }
+  Processor p;
+  p.id = 1;
+  p.name = "Sala 1";
+  const BaselineRecord baseline{1, 1, "2026-01-01T00:00:00", {1, 2, 3, 4, 5}, ""};
+  const ProcessorHistory before = ComputeHistory(p, strips, {baseline}, {});
+  std::vector<RecordId> oldBatch, newBatch;
+  for (std::size_t s = 5; s < strips.size(); ++s) (s % 2 ? oldBatch : newBatch).push_back(strips[s].id);
+  const CrossoverPlan plan = PlanCrossover(before, "2026-11-10", oldBatch, newBatch);
+  EXPECT_EQ(plan.refusal, "");
+  EventRecord crossover = Event("2026-11-10T09:00:00", EventKind::FilmCrossover);
+  crossover.crossoverPairs = plan.pairs;
+  return ComputeHistory(p, strips, {baseline}, {crossover});
+}
+
+// The old batch of the crossover's day is judged as before the crossover and
+// drawn apart: a hollow square in its level's colour, off the path and out
+// of the trend rings, named on hover and in the legend; the new batch of that
+// day stays on the path, named too.
+TEST(ControlChartsCrossover, TheOldBatchOfItsDayIsDrawnApart) {
+  const ProcessorHistory history = CrossoverHistory();
+  ASSERT_TRUE(history.problems.empty()) << history.problems.front();
+  const std::size_t oldStrip = history.strips.size() - 2;  // 10 November 08:00
+  const std::size_t newStrip = history.strips.size() - 1;
+  ASSERT_EQ(history.control[oldStrip]->batch, Batch::Old);
+  ASSERT_EQ(history.control[newStrip]->batch, Batch::New);
+  ControlCharts charts;
+  charts.SetHistory(&history);
+  charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 10));
+  QChart* chart = charts.Chart(ControlCharts::Speed);
+  EXPECT_EQ(charts.VisibleOldBatchPoints(ControlCharts::Speed), 1);
+  int counted = 0;
+  for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
+    counted += charts.VisiblePoints(ControlCharts::Speed, level);
+  }
+  EXPECT_EQ(counted, 14);  // every strip but the old batch's of that day
+
+  const qint64 at = QDateTime(QDate(2026, 11, 10), QTime(8, 0)).toMSecsSinceEpoch();
+  const auto holds = [&](const QXYSeries* series) {
+    for (const QPointF& p : series->points()) {
+      if (qint64(p.x()) == at) return true;
+    }
+    return false;
+  };
+  auto* path = qobject_cast<QLineSeries*>(chart->series().first());
+  ASSERT_NE(path, nullptr);
+  EXPECT_FALSE(holds(path));
+  int squares = 0;
+  for (QAbstractSeries* series : chart->series()) {
+    auto* scatter = qobject_cast<QScatterSeries*>(series);
+    if (scatter == nullptr || !holds(scatter)) continue;
+    ++squares;
+    EXPECT_EQ(scatter->markerShape(), QScatterSeries::MarkerShapeRectangle);
+    EXPECT_EQ(scatter->color(), QColor(Qt::transparent));  // hollow
+    EXPECT_EQ(scatter->borderColor(), LevelColor(history.control[oldStrip]->speed.level).darker(130));
+  }
+  EXPECT_EQ(squares, 1);  // in no ring, no level's dots
+
+  const QString oldText = charts.PointText(ControlCharts::Speed, int(oldStrip));
+  EXPECT_NE(oldText.indexOf("lote antiguo"), -1) << oldText.toStdString();
+  const QString newText = charts.PointText(ControlCharts::Speed, int(newStrip));
+  EXPECT_NE(newText.indexOf("lote nuevo"), -1) << newText.toStdString();
+
+  // The legend names the squares, and only them; a range without the
+  // crossover's day has none.
+  std::optional<DrawnCharts> drawn(charts);
+  QStringList shown;
+  for (QLegendMarker* marker : chart->legend()->markers()) {
+    if (marker->isVisible()) shown << marker->label();
+  }
+  EXPECT_TRUE(chart->legend()->isVisible());
+  EXPECT_EQ(shown, QStringList{QStringLiteral("lote antiguo, el día del cruce")});
+  drawn.reset();
+  charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 9));
+  EXPECT_EQ(charts.VisibleOldBatchPoints(ControlCharts::Speed), 0);
+  EXPECT_FALSE(chart->legend()->isVisible());
+}
+
+// A flagged strip's hover names the rule that fired on it.
+TEST(ControlChartsRules, TheHoverNamesTheRule) {
+  std::vector<StripRecord> strips = DailyHistory(QDate(2026, 11, 1), 9).strips;
+  const char* rising[] = {"1.20", "1.21", "1.22", "1.23"};
+  for (int s = 5; s < 9; ++s) strips[std::size_t(s)].readings[9] = rising[s - 5];
+  Processor p;
+  p.id = 1;
+  p.name = "Sala 1";
+  const ProcessorHistory history =
+      ComputeHistory(p, strips, {BaselineRecord{1, 1, "2026-01-01T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+  ControlCharts charts;
+  charts.SetHistory(&history);
+  charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 9));
+  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 5);  // from the last baseline day, 1.18
+  const QString text = charts.PointText(ControlCharts::Speed, 8);
+  EXPECT_NE(text.indexOf("en control, tendencia: 4 seguidas en aumento"), -1) << text.toStdString();
+  EXPECT_NE(charts.PointText(ControlCharts::Speed, 6).indexOf("en una tendencia"), -1);
 }
 
 // What the report of November lists: the strips of 30 November too, and only

@@ -68,22 +68,31 @@ ProcessorHistory FixtureHistory(const std::string& note) {
   return ComputeHistory(p, strips, {baseline}, {});
 }
 
-// The report's text as poppler reads it back, one entry per page.
-QStringList PagesText(const QByteArray& pdf) {
+// What a poppler tool prints for the report, e.g. pdftotext or pdfinfo.
+QString Poppler(const QString& tool, QStringList arguments, const QByteArray& pdf) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("informe.pdf"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
   file.close();
-  QProcess pdftotext;
-  // As laid out: each line of the page one line of text, top to bottom.
-  pdftotext.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext (poppler-utils, see scripts/setup.sh) did not read the report";
+  for (QString& argument : arguments) argument.replace(QStringLiteral("%f"), path);
+  QProcess process;
+  process.start(tool, arguments);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    ADD_FAILURE() << tool.toStdString() << " (poppler-utils, see scripts/setup.sh) did not read the report";
     return {};
   }
-  QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The report's text as poppler reads it back, one entry per page.
+QStringList PagesText(const QByteArray& pdf) {
+  // As laid out: each line of the page one line of text, top to bottom.
+  QStringList pages = Poppler(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                               QStringLiteral("%f"), QStringLiteral("-")},
+                              pdf)
+                          .split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
   return pages;
 }
@@ -151,8 +160,8 @@ TEST(PdfReportTest, TheLogSectionsListOpenActionsMissingDaysAndTheBaselinesReaso
   ASSERT_GE(open, 0);
   ASSERT_GT(missing, open);
   const QString openSection = all.mid(open, missing - open);
-  EXPECT_TRUE(HoldsInOrder(openSection, "9 2026-11-13 08:00 fuera de control sin acción registrada"));
-  EXPECT_FALSE(openSection.contains(QStringLiteral("2026-11-09"))) << "strip 6 was put right by strip 7";
+  EXPECT_TRUE(HoldsInOrder(openSection, "9 13/11/2026 08:00 fuera de control sin acción registrada"));
+  EXPECT_FALSE(openSection.contains(QStringLiteral("09/11/2026"))) << "strip 6 was put right by strip 7";
 
   // Wednesday had no strip, Thursday only one set aside, Monday 16 is today;
   // the weekend is no working day and Tuesday 17 is not due yet.
@@ -189,6 +198,79 @@ TEST(PdfReportTest, WrappedLinesKeepEveryCharacter) {
     EXPECT_GE(lines.size(), c.paragraphs.size());
     for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), 120.5) << line.toStdString();
   }
+}
+
+}  // namespace
+}  // namespace densilab
+
+namespace densilab {
+namespace {
+
+// Three processors: the fixture's, one with its baseline week only and a
+// crossover that shifts it, and one with no strip at all.
+std::vector<ProcessorHistory> ThreeProcessors() {
+  ProcessorHistory first = FixtureHistory("cambiado el revelador");
+  ProcessorHistory second = FixtureHistory("");
+  second.processor.name = "Sala 2";
+  second.strips.resize(5);
+  second.control.resize(5);
+  second.periods[0].shifts.push_back({"2026-11-06", {20, -50, 0}});
+  ProcessorHistory third;
+  third.processor.name = "Sala 3";
+  return {first, second, third};
+}
+
+// The first page sums each processor up; every page is numbered through the
+// whole document and dated; every date is dd/mm/aaaa.
+TEST(PdfReportTest, TheReportOfEveryProcessorSumsUpAndNumbersItsPages) {
+  const QByteArray pdf = ReportPdfAll(ThreeProcessors(), QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 16));
+  const QStringList pages = PagesText(pdf);
+  ASSERT_GT(pages.size(), 3);
+  for (qsizetype i = 0; i < pages.size(); ++i) {
+    EXPECT_TRUE(pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size()))) << i + 1;
+    EXPECT_TRUE(pages[i].contains(QStringLiteral("Emitido el 16/11/2026"))) << i + 1;
+  }
+  const QString all = pages.join(QLatin1Char('\n'));
+  EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}")))) << "an ISO date is left";
+
+  // Sala 1: 9 strips, one set aside; Wednesday 11, Thursday 12 and Monday
+  // 16 without a counted strip; 6 in control, 2 out; IV differences -1, +2,
+  // -1, +2, -1, +26, 0, +26 hundredths: mean +0.07 (0.065 rounded), sample
+  // deviation 0.12. Sala 2 has its baseline week only, Sala 3 nothing.
+  const QString summary = pages[0];
+  EXPECT_TRUE(HoldsInOrder(summary, "Sala 1 9 (1) 3 6 0 2 +0.07 / 0.12 0.00 / 0.00 0.00 / 0.00"));
+  EXPECT_TRUE(HoldsInOrder(summary, "Sala 2 5 (0) 6 5 0 0 0.00 / 0.02"));
+  EXPECT_TRUE(HoldsInOrder(summary, "Sala 3 0 (0) 11 0 0 0 - - -"));
+  EXPECT_TRUE(HoldsInOrder(summary, "Días fuera de control Sala 1 09/11/2026 08:00: cambiado el revelador "
+                                    "13/11/2026 08:00: sin nota Sala 2 Ninguno. Sala 3 Ninguno."));
+  // Then each processor's own pages, in order.
+  EXPECT_LT(PageOf(pages, QStringLiteral("procesado: Sala 1")), PageOf(pages, QStringLiteral("procesado: Sala 2")));
+  EXPECT_LT(PageOf(pages, QStringLiteral("procesado: Sala 2")), PageOf(pages, QStringLiteral("procesado: Sala 3")));
+
+  // PDF/A-1b (on PDF 1.4) with its XMP: title, processors and period.
+  const QString info = Poppler(QStringLiteral("pdfinfo"), {QStringLiteral("%f")}, pdf);
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Metadata Stream:\\s+yes")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1.4"))));
+  const QString meta = Poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), QStringLiteral("%f")}, pdf);
+  for (const char* text : {"<pdfaid:part>1</pdfaid:part>", "<pdfaid:conformance>B</pdfaid:conformance>",
+                           "Control de calidad de todas las procesadoras", "Sala 1, Sala 2, Sala 3",
+                           "01/11/2026 a 30/11/2026"}) {
+    EXPECT_TRUE(meta.contains(QString::fromUtf8(text))) << text;
+  }
+}
+
+// Every difference and shift carries its sign, the reference after a
+// crossover is printed from its day on, the gradient has two decimals.
+TEST(PdfReportTest, ReferencesAndValuesAreSignedAndInOneFormat) {
+  const QStringList pages = PagesText(ReportPdf(ThreeProcessors()[1], QDate(2026, 11, 1), QDate(2026, 11, 30)));
+  ASSERT_FALSE(pages.isEmpty());
+  const QString all = pages.join(QLatin1Char('\n'));
+  EXPECT_TRUE(HoldsInOrder(all, "Referencia 1, desde el 02/11/2026: pasos velocidad 10, alto 14, bajo 6; "
+                                "base+velo 0.200, IV 1.192, IC 1.570"));
+  EXPECT_TRUE(HoldsInOrder(all, "cruce de lote del 06/11/2026: desplaza base+velo +0.020, IV -0.050, IC 0.000; "
+                                "referencia desde ese día: base+velo 0.220, IV 1.142, IC 1.570"));
+  EXPECT_TRUE(HoldsInOrder(all, "2 03/11/2026 08:00 M.ª Núñez \"Chelo\" 0.200 (0.00) 1.210 (+0.02) 1.570 (0.00) 1.30"));
+  EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"))));
 }
 
 }  // namespace

@@ -251,10 +251,11 @@ TEST_F(TypedReadingTest, WhatThePreviewShowsIsWhatTheRecordStores) {
     const char* stored;  // nullptr: refused, nothing stored
     const char* status;
   } const cases[] = {
+      // From the second, each is the second of three beyond the warning.
       {"1,09", "1.09", "atención"},
-      {"1.09", "1.09", "atención"},
-      {" 1.09 ", "1.09", "atención"},
-      {"+1.09", "1.09", "atención"},
+      {"1.09", "1.09", "atención, tendencia: 2 de 3 más allá de la atención, por debajo"},
+      {" 1.09 ", "1.09", "atención, tendencia: 2 de 3 más allá de la atención, por debajo"},
+      {"+1.09", "1.09", "atención, tendencia: 2 de 3 más allá de la atención, por debajo"},
       {"1,2", "1.20", "en control"},
       {"-0.01", nullptr, ""},
       {"1,0,9", nullptr, ""},
@@ -264,6 +265,7 @@ TEST_F(TypedReadingTest, WhatThePreviewShowsIsWhatTheRecordStores) {
   int day = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("«") + c.typed + "»");
+    history = *LoadHistory(store, history.processor).history;  // as the window reloads after a save
     NewStripDialog dialog(history, {store, files, messages, picker, ports, clock}, nullptr);
     dialog.show();
     dialog.activateWindow();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -253,8 +255,9 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   // from day 5 on, five strict rises: a trend from day 8.
   const StripsModel& model = *window->Model();
   const char* expected[] = {"en control", "en control", "en control", "en control", "en control",
-                            "en control", "en control", "atención, tendencia", "fuera de control, tendencia",
-                            "fuera de control, tendencia"};
+                            "en control", "en control", "atención, tendencia: 4 seguidas en aumento",
+                            "fuera de control, tendencia: 4 seguidas en aumento",
+                            "fuera de control, tendencia: 4 seguidas en aumento"};
   for (int row = 0; row < 10; ++row) {
     const QModelIndex status = model.index(row, StripsModel::Status);
     EXPECT_EQ(model.data(status, Qt::DisplayRole).toString().toStdString(), expected[row]) << row;
@@ -284,7 +287,7 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 6);  // days 5 to 10
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Contrast, Level::InControl), 10);
   EXPECT_EQ(charts.PointText(ControlCharts::Speed, 8).toStdString(),
-            "2026-11-19 08:00:00\nIV 1.350, diferencia +0.16\nfuera de control, tendencia\nd19.qcw");
+            "2026-11-19 08:00:00\nIV 1.350, diferencia +0.16\nfuera de control, tendencia: 4 seguidas en aumento\nd19.qcw");
 
   // A click on a point selects the strip and shows its curve and results.
   emit window->Charts().stripClicked(7);
@@ -395,6 +398,162 @@ TEST_F(RecordWindowTest, AProcessorDialogRefusalKeepsWhatWasTyped) {
   EXPECT_EQ(window->History()->processor.name, "Sala 2");
 }
 
+// The run rules in force go through the dialog to the record and back, and
+// the table names the rule that fired under them: with the rising run's rule
+// off and the six-strip one on, the drift of days 6 to 10 is flagged by "2
+// of 3 beyond the warning" instead.
+TEST_F(RecordWindowTest, TheRunRulesInForceRoundTripAndNameTheFlag) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  window->SetRange(RecordWindow::Range::All);
+  const auto boxes = [](ProcessorDialog* d) {
+    std::array<bool, 4> ticked{};
+    for (int r = 0; r < 4; ++r) ticked[std::size_t(r)] = d->findChild<QCheckBox*>(QStringLiteral("regla%1").arg(r + 1))->isChecked();
+    return ticked;
+  };
+  std::array<bool, 4> shown{};
+  WhenOpen<ProcessorDialog>([&](ProcessorDialog* d) {
+    shown = boxes(d);
+    d->findChild<QCheckBox*>("regla1")->setChecked(false);
+    d->findChild<QCheckBox*>("regla4")->setChecked(true);
+    Confirm(d);
+  });
+  window->EditProcessor();
+  EXPECT_EQ(shown, (std::array<bool, 4>{true, true, true, false}));  // the record's default
+  const std::array<bool, 4> chosen{false, true, true, true};
+  ASSERT_TRUE(store.FindProcessor("Sala 1"));
+  EXPECT_EQ(store.FindProcessor("Sala 1")->settings.runRules, chosen);
+  EXPECT_EQ(window->History()->processor.settings.runRules, chosen);
+  WhenOpen<ProcessorDialog>([&](ProcessorDialog* d) {
+    shown = boxes(d);
+    d->reject();
+  });
+  window->EditProcessor();
+  EXPECT_EQ(shown, chosen);
+
+  const StripsModel& model = *window->Model();
+  const auto status = [&](int row) {
+    return model.data(model.index(row, StripsModel::Status), Qt::DisplayRole).toString().toStdString();
+  };
+  EXPECT_EQ(status(7), "atención");
+  EXPECT_EQ(status(8), "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima");
+  EXPECT_EQ(status(9), "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima");
+  // With none in force nothing is flagged, and "none" is kept as chosen.
+  WhenOpen<ProcessorDialog>([](ProcessorDialog* d) {
+    for (int r = 1; r <= 4; ++r) d->findChild<QCheckBox*>(QStringLiteral("regla%1").arg(r))->setChecked(false);
+    Confirm(d);
+  });
+  window->EditProcessor();
+  EXPECT_EQ(store.FindProcessor("Sala 1")->settings.runRules, (std::array<bool, 4>{}));
+  EXPECT_EQ(status(9), "fuera de control");
+}
+
+// A crossover stored through the record's own writes: on its day the old
+// batch's strip is named in the table and drawn apart on the charts, the new
+// batch's is named too.
+TEST_F(RecordWindowTest, TheCrossoversDayNamesAndDrawsEachBatch) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  std::vector<std::string> batch;
+  for (int day = 23; day <= 27; ++day) {
+    for (const char* which : {"o", "n"}) {
+      const std::string name = "/lab/x" + std::to_string(day) + which + ".qcw";
+      files.files[name] = StripBytes(which[0] == 'o' ? "1.19" : "1.24", 100 + day * 2 + (which[0] == 'n'));
+      source.times[name] = "2026-11-" + std::to_string(day) + (which[0] == 'o' ? "T08:00:00" : "T08:05:00");
+      batch.push_back(name);
+    }
+  }
+  WhenOpen<ImportDialog>([](ImportDialog* d) { Confirm(d); });
+  window->ImportFiles(batch);
+  const ProcessorHistory& before = *window->History();
+  ASSERT_EQ(before.strips.size(), 20u);
+  EventRecord crossover;
+  crossover.processorId = before.processor.id;
+  crossover.at = "2026-11-27T09:00:00";
+  crossover.kind = EventKind::FilmCrossover;
+  for (std::size_t s = 10; s < 20; s += 2) crossover.crossoverPairs.push_back({before.strips[s].id, before.strips[s + 1].id});
+  ASSERT_TRUE(SaveEvent(store, crossover));
+  window->ShowOverview();  // afresh from the record
+  window->SelectProcessor("Sala 1");
+  window->SetRange(RecordWindow::Range::All);
+  const ProcessorHistory& history = *window->History();
+  ASSERT_EQ(history.control[18]->batch, Batch::Old);
+
+  const StripsModel& model = *window->Model();
+  const auto status = [&](int row) {
+    return model.data(model.index(row, StripsModel::Status), Qt::DisplayRole).toString().toStdString();
+  };
+  EXPECT_EQ(status(18), "en control; lote antiguo");  // 1.19 on the reference before the crossover
+  EXPECT_NE(status(19).find("; lote nuevo"), std::string::npos) << status(19);
+  EXPECT_EQ(status(16).find("lote"), std::string::npos) << status(16);  // a day before the crossover
+
+  const ControlCharts& charts = window->Charts();
+  for (int i = 0; i < ControlCharts::kCount; ++i) {
+    EXPECT_EQ(charts.VisibleOldBatchPoints(static_cast<ControlCharts::Index>(i)), 1) << i;
+  }
+  EXPECT_NE(charts.PointText(ControlCharts::Speed, 18).indexOf("lote antiguo"), -1);
+}
+
+// "Informe de todas las procesadoras…": the period asked for, every
+// processor's report after a summary in one PDF; never over the record.
+TEST_F(RecordWindowTest, TheReportOfAllProcessorsAsksThePeriodAndWritesOnePdf) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  Processor second;
+  second.name = "Sala 2";
+  ASSERT_TRUE(SaveProcessor(store, second));
+  auto* action = window->findChild<QAction*>("informeTodas");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QString::fromUtf8("Informe de todas las procesadoras…"));
+
+  picker.saveAs = folder.filePath("todas.pdf").toStdString();
+  messages.shown.clear();  // the import's summary
+  QString opened;
+  WhenOpen<QDialog>([&](QDialog* d) {
+    auto* from = d->findChild<QDateEdit*>("desde");
+    auto* to = d->findChild<QDateEdit*>("hasta");
+    opened = from->date().toString(Qt::ISODate) + " " + to->date().toString(Qt::ISODate);
+    // An end before the start is refused, the dialog kept.
+    from->setDate(QDate(2026, 11, 30));
+    to->setDate(QDate(2026, 11, 1));
+    Confirm(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->findChild<QLabel*>("error")->text().isEmpty());
+    from->setDate(QDate(2026, 11, 1));
+    to->setDate(QDate(2026, 11, 30));
+    Confirm(d);
+  });
+  action->trigger();
+  EXPECT_EQ(opened, "2026-10-01 2026-10-31");  // the month before the clock's
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+  ASSERT_EQ(files.files.count(*picker.saveAs), 1u);
+  const std::string& pdf = files.files[*picker.saveAs];
+  ASSERT_TRUE(pdf.starts_with("%PDF"));
+  const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+  const auto pages = [&](const QByteArray& bytes) { return QString::fromLatin1(bytes).count(page); };
+  const QByteArray one = ReportPdf(*window->History(), QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 20));
+  EXPECT_GT(pages(QByteArray::fromStdString(pdf)), pages(one));
+
+  // Cancelled: nothing written. Over the record itself: refused, the record untouched.
+  files.files.clear();
+  WhenOpen<QDialog>([](QDialog* d) { d->reject(); });
+  action->trigger();
+  EXPECT_TRUE(files.files.empty());
+  picker.saveAs = address.file;
+  WhenOpen<QDialog>([](QDialog* d) { Confirm(d); });
+  action->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].title, "Error al grabar");
+  EXPECT_TRUE(files.files.empty());
+  EXPECT_TRUE(store.FindProcessor("Sala 2"));
+}
+
 TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) {
   QTemporaryDir folder;
   KeepSettingsIn(folder);
@@ -475,7 +634,7 @@ TEST_F(RecordWindowLogTest, ANoteTypedIsStoredBeforeTheChoiceMovesAndARefusalKee
 
 TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStripIsRefused) {
   auto window = OpenWithBaseline();
-  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia: 4 seguidas en aumento");
   const auto setAside = [&](int strip, const QString& reason) {
     emit window->Charts().stripClicked(strip);
     WhenOpen<QInputDialog>([reason](QInputDialog* d) {
@@ -497,7 +656,7 @@ TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStrip
   // The latest counted strip is day 8's: the processor is "atención", and
   // today's (day 10) strip, set aside, is missing.
   const QListWidgetItem* entry = window->ProcessorList()->item(1);
-  EXPECT_EQ(entry->toolTip(), "Sala 1: atención, tendencia; sin tira de hoy");
+  EXPECT_EQ(entry->toolTip(), "Sala 1: atención, tendencia: 4 seguidas en aumento; sin tira de hoy");
   EXPECT_EQ(entry->text(), "⚠ Sala 1");
   EXPECT_EQ(entry->background().color(), StatusColor(window->History()->control[7]).lighter(170));
   EXPECT_TRUE(messages.shown.empty() || messages.shown.back().title != "Apartar la tira");
@@ -513,7 +672,7 @@ TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStrip
   emit window->Charts().stripClicked(9);
   window->Detail()->findChild<QPushButton*>("recuperar")->click();
   EXPECT_EQ(StoredStrip(9).exclusion, "");
-  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia: 4 seguidas en aumento");
 }
 
 TEST_F(RecordWindowLogTest, TheOverviewShowsEachProcessorsDayAndOpensOne) {

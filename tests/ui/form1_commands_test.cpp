@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -366,6 +369,56 @@ TEST_F(Form1Commands, ClearDataReturnsToTheStartState) {
   EXPECT_EQ(window.Canvas().Image().pixelColor(290, 180), window.Canvas().Background());
   Click("Command7");  // already clear: the same state again
   EXPECT_EQ(window.windowTitle(), "Densilab");
+}
+
+// Each method's button runs that method alone: its own boxes get what
+// "Calcula" gives them, every other result box keeps its "0".
+TEST_F(Form1Commands, EachMethodButtonRunsItsOwnMethod) {
+  TypeReadings(testing::kSpeedExample);
+  Click("Command15");
+  std::map<std::string, QString> calculated;
+  for (std::size_t i = 0; i < kResultFieldCount; ++i) {
+    const std::string name(FieldName(static_cast<ResultField>(i)));
+    calculated[name] = Box(Q(name));
+  }
+  QByteArray strip;
+  for (const auto& r : testing::kSpeedExample) strip += QByteArray::fromStdString(r) + "\r\n";
+  WriteFile("tira.qcw", strip);
+  const std::pair<const char*, std::vector<std::string>> methods[] = {
+      {"Command1", {"paso1", "iv1", "ic1"}}, {"Command2", {"paso2", "iv2", "ic2"}},
+      {"Command3", {"ic3"}},                 {"Command9", {"paso4", "iv4", "ic4"}},
+      {"Command10", {"paso5", "iv5", "ic5"}}, {"Command11", {"paso6", "iv6", "ic6"}},
+  };
+  for (const auto& [button, own] : methods) {
+    SCOPED_TRACE(button);
+    Click("Command7");
+    Type("Text1", "tira.qcw");
+    Click("Command6");
+    ASSERT_TRUE(Find<QPushButton>(button)->isEnabled());
+    Click(button);
+    for (const auto& [name, value] : calculated) {
+      const bool mine = std::find(own.begin(), own.end(), name) != own.end();
+      EXPECT_EQ(Box(Q(name)), mine ? value : QString("0")) << name;
+    }
+  }
+}
+
+// "Borrar gráfica" leaves the plot the background alone, every pixel.
+TEST_F(Form1Commands, EraseGraphLeavesOnlyTheBackground) {
+  TypeReadings(testing::kSpeedExample);
+  Click("Command8");
+  const auto plain = [this] {
+    const QImage& image = window.Canvas().Image();
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y) != window.Canvas().Background()) return false;
+      }
+    }
+    return true;
+  };
+  ASSERT_FALSE(plain());  // the curve is drawn
+  Click("Command4");
+  EXPECT_TRUE(plain());
 }
 
 TEST_F(Form1Commands, ADriveThatIsNotReadyLeavesTheListsWhereTheyWere) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "control/control.h"
+
+namespace densilab {
+
+// The limit the "2 of 3" rule of one index reads: IV and IC look beyond the
+// warning limit on either side ("más allá de la atención"); base+fog's chart
+// has one limit, above, so its rule looks beyond fogLimit and above the
+// centre only ("tendencia: 2 de 3 más allá del límite, por encima").
+struct RunLimits {
+  Thousandths beyond = 100;
+  bool upperOnly = false;
+};
+
+// Marks, on the counted strips of one index within one baseline period in
+// the record's order, every run rule in force that fires: endsTrend on the
+// strip that completes a run and on each later strip that continues it,
+// inTrend on each strip of the run, and `rule` the lower-numbered rule's
+// text.
+void MarkRunRules(const std::vector<IndexControl*>& series, const std::array<bool, 4>& rules,
+                  const RunLimits& limits);
+
+}  // namespace densilab

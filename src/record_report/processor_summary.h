@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/processor_history.h"
+
+namespace densilab {
+
+// One processor over a period, as the first page of the report of every
+// processor sums it up. Counted strips are those not set aside; the levels
+// count only those with a reference.
+struct ProcessorSummary {
+  int strips = 0;    // every strip of the period
+  int excluded = 0;  // of those, set aside
+  int missingDays = 0;
+  int inControl = 0;
+  int warning = 0;
+  int outOfControl = 0;
+  struct Day {
+    std::string takenAt;
+    std::string note;
+  };
+  std::vector<Day> outOfControlStrips;  // in the record's order
+  // Mean and (sample) standard deviation of each difference, in thousandths
+  // rounded to hundredths; none without a strip (the deviation: without two).
+  struct Spread {
+    std::optional<Thousandths> mean;
+    std::optional<Thousandths> deviation;
+  };
+  Spread fog, speed, contrast;
+};
+
+// `lastDueDay` ("2026-11-16"): the last day a strip is due by, for the
+// working days without one.
+ProcessorSummary SummaryOf(const ProcessorHistory& history, const std::string& fromDay,
+                           const std::string& toDay, const std::string& lastDueDay);
+
+}  // namespace densilab
