@@ -1,5 +1,7 @@
 #include "control/qc_log.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <chrono>
 #include <set>
@@ -97,8 +99,12 @@ std::vector<std::string> MissingDays(const ProcessorHistory& history, const std:
   const auto from = ParseDay(fromDay);
   const auto to = ParseDay(toDay);
   if (!from || !to) return missing;
+  // The record of a processor begins with its first strip: the days before
+  // it are no gap in its QC. A processor without any strip misses them all.
+  const auto first = history.strips.empty() ? from : ParseDay(history.strips.front().Day());
   const std::set<std::string> counted = CountedDays(history);
-  for (std::chrono::sys_days day = *from; day <= *to; day += std::chrono::days{1}) {
+  for (std::chrono::sys_days day = first ? std::max(*from, *first) : *from; day <= *to;
+       day += std::chrono::days{1}) {
     const unsigned weekday = std::chrono::weekday{day}.iso_encoding();
     if (!history.processor.workingDays.Works(int(weekday))) continue;
     std::string text = DayText(day);

@@ -34,8 +34,10 @@ std::vector<StripAction> CorrectiveActions(const ProcessorHistory& history);
 std::string ActionText(const StripAction& action);
 
 // The working days from `fromDay` to `toDay` (both "2026-12-22", inclusive)
-// on which the processor has no counted strip; none when either is not a
-// day or `fromDay` is after `toDay`.
+// on which the processor has no counted strip, from its first strip on (the
+// days before its record begins are no gap; a processor without any strip
+// misses every one); none when either is not a day or `fromDay` is after
+// `toDay`.
 std::vector<std::string> MissingDays(const ProcessorHistory& history, const std::string& fromDay,
                                      const std::string& toDay);
 

@@ -122,7 +122,8 @@ TEST(MissingDays, TheWorkingDaysWithoutACountedStrip) {
       {"across a weekend", ExampleProcessor(), "2026-11-05", "2026-11-11",
        {"2026-11-09", "2026-11-10", "2026-11-11"}},
       {"one day", ExampleProcessor(), "2026-11-06", "2026-11-06", {}},
-      {"weekends only", weekend, "2026-10-30", "2026-11-15", {"2026-10-31", "2026-11-14", "2026-11-15"}},
+      // Saturday 31 October is before the first strip: no gap in the record.
+      {"weekends only", weekend, "2026-10-30", "2026-11-15", {"2026-11-14", "2026-11-15"}},
       {"mondays and thursdays", mondayThursday, "2026-11-01", "2026-11-19",
        {"2026-11-09", "2026-11-12", "2026-11-16", "2026-11-19"}},
       {"across the new year", ExampleProcessor(), "2026-12-30", "2027-01-04",
@@ -134,6 +135,9 @@ TEST(MissingDays, TheWorkingDaysWithoutACountedStrip) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(MissingDays(HistoryOf(days, c.processor), c.from, c.to), c.expected);
   }
+  // A processor without any strip misses every working day.
+  EXPECT_EQ(MissingDays(HistoryOf({}), "2026-11-06", "2026-11-10"),
+            (std::vector<std::string>{"2026-11-06", "2026-11-09", "2026-11-10"}));
 }
 
 TEST(OverviewOf, OneProcessorOnAFixedDay) {
