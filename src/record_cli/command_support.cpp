@@ -68,6 +68,20 @@ std::variant<std::string, Failure> DayOption(const CommandInput& input, const st
   return Failure{kExitUsage, "--" + option + ": día no válido: " + text + " (AAAA-MM-DD, " + kYears + ")"};
 }
 
+std::variant<DayRange, Failure> OptionalDayRange(const CommandInput& input) {
+  DayRange range;
+  for (auto [option, day] : {std::pair{"from", &range.from}, std::pair{"to", &range.to}}) {
+    if (!input.Has(option)) continue;
+    auto parsed = DayOption(input, option);
+    if (auto* failure = std::get_if<Failure>(&parsed)) return *failure;
+    *day = std::get<std::string>(parsed);
+  }
+  if (!range.from.empty() && !range.to.empty() && range.to < range.from) {
+    return Failure{kExitUsage, "--to es anterior a --from"};
+  }
+  return range;
+}
+
 std::string Signed(Thousandths value, int decimals) { return SignedThousandthsText(value, decimals); }
 
 RecordSession::RecordSession(const CommandInput& input, RecordServices& services)

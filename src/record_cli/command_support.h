@@ -42,6 +42,14 @@ IdsParse ParseIds(const std::string& option, const std::string& text);
 std::variant<std::string, Failure> TimeOption(const CommandInput& input, const std::string& option);
 std::variant<std::string, Failure> DayOption(const CommandInput& input, const std::string& option);
 
+// The days of an optional --from and --to, each empty when not given; a
+// --to before the --from is a usage error.
+struct DayRange {
+  std::string from;
+  std::string to;
+};
+std::variant<DayRange, Failure> OptionalDayRange(const CommandInput& input);
+
 // +0.03, -0.19, 0.00.
 std::string Signed(Thousandths value, int decimals = 2);
 

@@ -24,18 +24,9 @@ class LogCommand : public Command {
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
-    std::string from, to;  // empty: unbounded
-    if (in.Has("from")) {
-      auto day = DayOption(in, "from");
-      if (auto* failure = std::get_if<Failure>(&day)) return Fail(s.err, *failure);
-      from = std::get<std::string>(day);
-    }
-    if (in.Has("to")) {
-      auto day = DayOption(in, "to");
-      if (auto* failure = std::get_if<Failure>(&day)) return Fail(s.err, *failure);
-      to = std::get<std::string>(day);
-    }
-    if (!from.empty() && !to.empty() && to < from) return Fail(s.err, {kExitUsage, "--to es anterior a --from"});
+    auto range = OptionalDayRange(in);  // empty days: unbounded
+    if (auto* failure = std::get_if<Failure>(&range)) return Fail(s.err, *failure);
+    const auto& [from, to] = std::get<DayRange>(range);
     RecordSession session(in, s);
     if (auto failure = session.Open()) return Fail(s.err, *failure);
     RecordStore& store = session.Store();

@@ -177,19 +177,9 @@ class StripsCommand : public Command {
       for (const char* option : {"strip", "text", "reason", "operator"}) {
         if (in.Has(option)) return Fail(s.err, {kExitUsage, "la lista de tiras no admite --" + std::string(option)});
       }
-      std::string from;
-      std::string to;
-      if (in.Has("from")) {
-        auto day = DayOption(in, "from");
-        if (auto* failure = std::get_if<Failure>(&day)) return Fail(s.err, *failure);
-        from = std::get<std::string>(day);
-      }
-      if (in.Has("to")) {
-        auto day = DayOption(in, "to");
-        if (auto* failure = std::get_if<Failure>(&day)) return Fail(s.err, *failure);
-        to = std::get<std::string>(day);
-      }
-      if (!from.empty() && !to.empty() && to < from) return Fail(s.err, {kExitUsage, "--to es anterior a --from"});
+      auto range = OptionalDayRange(in);
+      if (auto* failure = std::get_if<Failure>(&range)) return Fail(s.err, *failure);
+      const auto& [from, to] = std::get<DayRange>(range);
       RecordSession session(in, s);
       if (auto failure = session.Open()) return Fail(s.err, *failure);
       auto named = session.NamedProcessor();
