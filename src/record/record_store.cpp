@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <tuple>
+#include <unordered_map>
 
 #include "control/clock.h"
 #include "record/sql_error_text.h"
@@ -160,6 +161,7 @@ RecordStore::RecordStore() : connection_(NewConnectionName()) {}
 RecordStore::~RecordStore() {
   hasStrip_.reset();
   addStrip_.reset();
+  addStrips_.reset();
   if (QSqlDatabase::contains(connection_)) {
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
@@ -393,13 +395,27 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   }
   if (q.next()) out.reserve(std::size_t(std::max<qlonglong>(0, q.value(0).toLongLong())));
   const bool sqlite = address_.kind == DatabaseAddress::Kind::Sqlite;
-  if (!RunWithValue(q, StripRunWithValue(sqlite) + QStringLiteral("WHERE processor_id = ? ORDER BY taken_at, source_file, id"),
+  // SQLite gives the time order from its unique index, byte for byte; the
+  // strips of one time are put in order here, which spares SQLite a sort of
+  // every row.
+  static const QString sqliteOrder = QStringLiteral("WHERE processor_id = ? ORDER BY taken_at");
+  static const QString fullOrder = QStringLiteral("WHERE processor_id = ? ORDER BY taken_at, source_file, id");
+  if (!RunWithValue(q, StripRunWithValue(sqlite) + (sqlite ? sqliteOrder : fullOrder),
               static_cast<qlonglong>(processorId), "No se pudieron leer las tiras")) {
     return out;
   }
   while (q.next()) out.push_back(StripFrom(q));
-  // The record's order is byte for byte. SQLite's ORDER BY gives it; a
-  // PostgreSQL collation may not, and only then is the list sorted here.
+  const auto fileOrder = [](const StripRecord& a, const StripRecord& b) {
+    return std::tie(a.sourceFile, a.id) < std::tie(b.sourceFile, b.id);
+  };
+  for (auto first = out.begin(); first != out.end();) {
+    const auto last =
+        std::find_if(first + 1, out.end(), [&](const StripRecord& s) { return s.takenAt != first->takenAt; });
+    if (last - first > 1) std::sort(first, last, fileOrder);
+    first = last;
+  }
+  // The record's order is byte for byte. A PostgreSQL collation may give
+  // another, and only then is the list sorted here.
   const auto byteOrder = [](const StripRecord& a, const StripRecord& b) {
     return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
   };
@@ -489,6 +505,79 @@ std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
   const bool added = q.next();
   if (added) s.id = q.value(0).toLongLong();
   q.finish();  // a statement left open would keep the transaction from committing
+  return added;
+}
+
+namespace {
+
+// Strips per INSERT. On PostgreSQL each statement is a round trip; past a
+// hundred rows it gains no more. On SQLite Qt names every placeholder and
+// SQLite looks each name up among those before it, so parsing a statement
+// grows with the square of its values: twenty rows gain the most.
+std::size_t StripsPerInsert(bool sqlite) { return sqlite ? 20 : 100; }
+
+// INSERT of `rows` strips that returns what each stored row is known by.
+QString InsertStripsSql(std::size_t rows) {
+  QString row = QStringLiteral("(?");
+  for (int i = 1; i < 28; ++i) row += QStringLiteral(", ?");
+  row += QLatin1Char(')');
+  QStringList values;
+  for (std::size_t i = 0; i < rows; ++i) values << row;
+  return QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
+                        "note, operator_name, exclusion, %1) VALUES %2 "
+                        "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING "
+                        "RETURNING id, processor_id, taken_at, readings_key")
+      .arg(ReadingColumns(), values.join(QStringLiteral(", ")));
+}
+
+// What the unique index tells strips apart by, as one text.
+std::string UniqueKeyOf(qlonglong processorId, const QString& takenAt, const QString& readingsKey) {
+  return std::to_string(processorId) + '\n' + readingsKey.toStdString() + takenAt.toStdString();
+}
+
+}  // namespace
+
+std::optional<std::vector<bool>> RecordStore::AddStripsIfNew(std::vector<StripRecord>& strips) {
+  error_.clear();
+  std::vector<bool> added(strips.size(), false);
+  const std::size_t perInsert = StripsPerInsert(address_.kind == DatabaseAddress::Kind::Sqlite);
+  for (std::size_t first = 0; first < strips.size(); first += perInsert) {
+    const std::size_t count = std::min(perInsert, strips.size() - first);
+    std::unique_ptr<QSqlQuery> shorter;
+    // The statement of a full batch is prepared once; the last, shorter one apart.
+    const bool full = count == perInsert;
+    QSqlQuery& q = Prepared(full ? addStrips_ : shorter, full && addStrips_ ? QString() : InsertStripsSql(count));
+    // The first of equal strips in a statement is the one stored: rows go in
+    // in the order given, and the others meet it in the unique index.
+    std::unordered_map<std::string, std::size_t> firstOf;
+    for (std::size_t i = first; i < first + count; ++i) {
+      const StripRecord& s = strips[i];
+      const QString takenAt = Q(s.takenAt);
+      const QString key = ReadingsKey(s.readings);
+      firstOf.emplace(UniqueKeyOf(s.processorId, takenAt, key), i);
+      q.addBindValue(static_cast<qlonglong>(s.processorId));
+      q.addBindValue(takenAt);
+      q.addBindValue(key);
+      q.addBindValue(Q(s.sourceFile));
+      q.addBindValue(Q(s.note));
+      q.addBindValue(Q(s.operatorName));
+      q.addBindValue(Q(s.exclusion));
+      for (const std::string& reading : s.readings) q.addBindValue(Q(reading));
+    }
+    if (!q.exec()) {
+      Fail("No se pudo guardar la tira " + strips[first].sourceFile, q);
+      q.finish();
+      return std::nullopt;
+    }
+    while (q.next()) {
+      const auto found =
+          firstOf.find(UniqueKeyOf(q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString()));
+      if (found == firstOf.end()) continue;
+      added[found->second] = true;
+      strips[found->second].id = q.value(0).toLongLong();
+    }
+    q.finish();  // a statement left open would keep the transaction from committing
+  }
   return added;
 }
 

@@ -84,6 +84,11 @@ class RecordStore {
   // True when stored (its id set), false when the processor already has a
   // strip of this time and these readings, none on a failure.
   std::optional<bool> AddStripIfNew(StripRecord& strip);
+  // The same for many strips, a few hundred to a statement (one round trip
+  // each on PostgreSQL): for each, whether it was stored (its id set); a strip
+  // equal to an earlier one of the list counts as already there. None on a
+  // failure, when the caller's transaction must be rolled back.
+  std::optional<std::vector<bool>> AddStripsIfNew(std::vector<StripRecord>& strips);
 
   std::vector<EventRecord> EventsOf(RecordId processorId);
   std::optional<EventRecord> EventById(RecordId eventId);
@@ -113,6 +118,7 @@ class RecordStore {
 
   std::unique_ptr<QSqlQuery> hasStrip_;
   std::unique_ptr<QSqlQuery> addStrip_;
+  std::unique_ptr<QSqlQuery> addStrips_;  // a full batch of AddStripsIfNew
 
   QString connection_;
   DatabaseAddress address_;

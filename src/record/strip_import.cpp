@@ -83,6 +83,17 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     return abandon(store.Error());
   }
 
+  // The strips go to the store a batch at a time: one statement per batch.
+  constexpr std::size_t kBatch = 500;
+  std::vector<StripRecord> pending;
+  pending.reserve(std::min(paths.size(), kBatch));
+  const auto store_pending = [&] {
+    const std::optional<std::vector<bool>> added = store.AddStripsIfNew(pending);
+    if (!added) return false;
+    for (const bool stored : *added) ++(stored ? report.imported : report.skipped);
+    pending.clear();
+    return true;
+  };
   int done = 0;
   for (const std::string& path : paths) {
     if (progress && progress->Cancelled()) {
@@ -115,19 +126,18 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
         return report;
       }
     } else {
-      StripRecord strip;
+      StripRecord& strip = pending.emplace_back();
       strip.processorId = processor->id;
-      strip.takenAt = *takenAt;
-      strip.readings = parse.readings;
+      strip.takenAt = std::move(*takenAt);
+      strip.readings = std::move(parse.readings);
       strip.sourceFile = FileNameOf(path);
       strip.operatorName = request.operatorName;
-      const std::optional<bool> added = store.AddStripIfNew(strip);
-      if (!added) return abandon(store.Error());
-      ++(*added ? report.imported : report.skipped);
+      if (pending.size() == kBatch && !store_pending()) return abandon(store.Error());
     }
     ++done;
     if (progress) progress->Advanced(done, total);
   }
+  if (!store_pending()) return abandon(store.Error());
   ChangeRecord change;
   change.processorId = processor->id;
   change.subject = "importación";

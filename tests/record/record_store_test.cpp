@@ -132,6 +132,31 @@ TEST_P(RecordStoreTest, StripsComeInTheRecordsOrderAndForeignKeysHold) {
   store.Rollback();
 }
 
+// Many strips in one call: each says whether it was stored, and a stored one
+// carries the id of its row, whatever the order the rows come back in.
+TEST_P(RecordStoreTest, StripsAddedTogetherSayWhichWereStored) {
+  Processor p;
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
+  StripRecord there = Strip(p.id, "2026-12-01T08:00:00");
+  ASSERT_TRUE(store.AddStrip(there));
+  std::vector<StripRecord> strips = {Strip(p.id, "2026-12-02T08:00:00"), Strip(p.id, "2026-12-01T08:00:00"),
+                                     Strip(p.id, "2026-12-02T08:00:00", "1.20"), Strip(p.id, "2026-12-02T08:00:00"),
+                                     Strip(p.id, "2026-12-03T08:00:00")};
+  strips[3].sourceFile = "again.qcw";
+  const auto added = store.AddStripsIfNew(strips);
+  ASSERT_TRUE(added) << store.Error();
+  EXPECT_EQ(*added, (std::vector<bool>{true, false, true, false, true}));
+  ASSERT_TRUE(store.Commit());
+  for (const std::size_t i : {0u, 2u, 4u}) {
+    const auto stored = store.StripById(strips[i].id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->takenAt, strips[i].takenAt);
+    EXPECT_EQ(stored->readings, strips[i].readings);
+    EXPECT_EQ(stored->sourceFile, strips[i].sourceFile);
+  }
+  EXPECT_EQ(store.StripsOf(p.id).size(), 4u);
+}
+
 TEST_P(RecordStoreTest, EventsAndBaselinesKeepTheirStrips) {
   Processor p;
   ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));

@@ -9,7 +9,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -80,6 +82,43 @@ TEST_P(StripImportTest, AFolderImportsItsStripsOnceEach) {
   EXPECT_EQ(report.skipped, 2);
   EXPECT_FALSE(report.newProcessor);
   EXPECT_EQ(StoredStrips(), 4u);
+}
+
+// More files than one statement stores: a strip equal to an earlier one of
+// the same statement, or of an earlier one, is counted as already there, and
+// the first of them is the one stored.
+TEST_P(StripImportTest, EqualStripsInOneImportAreStoredOnceAcrossItsStatements) {
+  source.folders["/many"] = {};
+  const auto timeOf = [](int k) {
+    const int minute = k < 1000 ? (k >= 10 && k < 20 ? k - 10 : k) : k - 600;
+    char text[32];
+    std::snprintf(text, sizeof text, "2026-01-01T%02d:%02d:00", minute / 60, minute % 60);
+    return std::string(text);
+  };
+  for (int k = 0; k < 1100; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "t%04d.qcw", k);
+    const std::string path = std::string("/many/") + name;
+    files.files[path] = StripBytes();
+    source.times[path] = timeOf(k);
+    source.folders["/many"].push_back(name);
+  }
+  const ImportRequest request{"Sala 1", {"/many"}, std::nullopt, false};
+  ImportReport report = ImportStrips(store, files, source, request);
+  ASSERT_TRUE(report.stored) << report.error;
+  EXPECT_EQ(report.imported, 990);
+  EXPECT_EQ(report.skipped, 110);
+  const auto strips = store.StripsOf(store.FindProcessor("Sala 1")->id);
+  ASSERT_EQ(strips.size(), 990u);
+  EXPECT_EQ(strips[0].sourceFile, "t0000.qcw");
+  EXPECT_EQ(strips[400 - 10].sourceFile, "t0400.qcw");
+  EXPECT_TRUE(std::is_sorted(strips.begin(), strips.end(),
+                             [](const StripRecord& a, const StripRecord& b) { return a.id < b.id; }));
+
+  report = ImportStrips(store, files, source, request);
+  EXPECT_EQ(report.imported, 0);
+  EXPECT_EQ(report.skipped, 1100);
+  EXPECT_EQ(StoredStrips(), 990u);
 }
 
 TEST_P(StripImportTest, TheFirstRefusedFileStopsTheImportAndStoresNothing) {
