@@ -66,10 +66,11 @@ const QString& ReadingColumns() {
   return columns;
 }
 
-// SQLite hands a text column over as UTF-16, translated from the UTF-8 it
-// stores, which S() turns back; as a BLOB the same bytes come as they are.
-// Every text was written through QString, so those bytes are valid UTF-8.
-const QString& StripRunWithValue(bool sqlite) {
+// "SELECT <the strip columns> FROM strips ". SQLite hands a text column over
+// as UTF-16, translated from the UTF-8 it stores, which S() turns back; as a
+// BLOB the same bytes come as they are. Every text was written through
+// QString, so those bytes are valid UTF-8.
+const QString& StripSelect(bool sqlite) {
   static const QString columns = QStringLiteral("id, processor_id, taken_at, source_file, note, operator_name, exclusion, %1 ").arg(ReadingColumns());
   static const QString text = QStringLiteral("SELECT %1FROM strips ").arg(columns);
   static const QString bytes = [] {
@@ -117,6 +118,19 @@ QString ReadingsKey(const std::array<std::string, 21>& readings) {
   const QByteArray hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
                                                    QCryptographicHash::Sha256);
   return QString::fromLatin1(hash.toHex());
+}
+
+// One row of the strips insert, in the order of its columns: processor,
+// time, readings key, file, note, operator, exclusion, the 21 readings.
+void BindStripRow(QSqlQuery& q, const StripRecord& s, const QString& takenAt, const QString& readingsKey) {
+  q.addBindValue(static_cast<qlonglong>(s.processorId));
+  q.addBindValue(takenAt);
+  q.addBindValue(readingsKey);
+  q.addBindValue(Q(s.sourceFile));
+  q.addBindValue(Q(s.note));
+  q.addBindValue(Q(s.operatorName));
+  q.addBindValue(Q(s.exclusion));
+  for (const std::string& reading : s.readings) q.addBindValue(Q(reading));
 }
 
 void BindSerial(QSqlQuery& q, const Processor& p) {
@@ -400,7 +414,7 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   // every row.
   static const QString sqliteOrder = QStringLiteral("WHERE processor_id = ? ORDER BY taken_at");
   static const QString fullOrder = QStringLiteral("WHERE processor_id = ? ORDER BY taken_at, source_file, id");
-  if (!RunWithValue(q, StripRunWithValue(sqlite) + (sqlite ? sqliteOrder : fullOrder),
+  if (!RunWithValue(q, StripSelect(sqlite) + (sqlite ? sqliteOrder : fullOrder),
               static_cast<qlonglong>(processorId), "No se pudieron leer las tiras")) {
     return out;
   }
@@ -427,7 +441,7 @@ std::optional<StripRecord> RecordStore::StripById(RecordId stripId) {
   error_.clear();
   QSqlQuery q(Db());
   const bool sqlite = address_.kind == DatabaseAddress::Kind::Sqlite;
-  if (!RunWithValue(q, StripRunWithValue(sqlite) + QStringLiteral("WHERE id = ?"), static_cast<qlonglong>(stripId),
+  if (!RunWithValue(q, StripSelect(sqlite) + QStringLiteral("WHERE id = ?"), static_cast<qlonglong>(stripId),
                     "No se pudo leer la tira") ||
       !q.next()) {
     return std::nullopt;
@@ -489,14 +503,7 @@ std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
         .arg(ReadingColumns(), marks.join(QStringLiteral(", ")));
   }();
   QSqlQuery& q = Prepared(addStrip_, sql);
-  q.addBindValue(static_cast<qlonglong>(s.processorId));
-  q.addBindValue(Q(s.takenAt));
-  q.addBindValue(ReadingsKey(s.readings));
-  q.addBindValue(Q(s.sourceFile));
-  q.addBindValue(Q(s.note));
-  q.addBindValue(Q(s.operatorName));
-  q.addBindValue(Q(s.exclusion));
-  for (const std::string& reading : s.readings) q.addBindValue(Q(reading));
+  BindStripRow(q, s, Q(s.takenAt), ReadingsKey(s.readings));
   if (!q.exec()) {
     Fail("No se pudo guardar la tira " + s.sourceFile, q);
     q.finish();
@@ -555,14 +562,7 @@ std::optional<std::vector<bool>> RecordStore::AddStripsIfNew(std::vector<StripRe
       const QString takenAt = Q(s.takenAt);
       const QString key = ReadingsKey(s.readings);
       firstOf.emplace(UniqueKeyOf(s.processorId, takenAt, key), i);
-      q.addBindValue(static_cast<qlonglong>(s.processorId));
-      q.addBindValue(takenAt);
-      q.addBindValue(key);
-      q.addBindValue(Q(s.sourceFile));
-      q.addBindValue(Q(s.note));
-      q.addBindValue(Q(s.operatorName));
-      q.addBindValue(Q(s.exclusion));
-      for (const std::string& reading : s.readings) q.addBindValue(Q(reading));
+      BindStripRow(q, s, takenAt, key);
     }
     if (!q.exec()) {
       Fail("No se pudo guardar la tira " + strips[first].sourceFile, q);

@@ -242,7 +242,9 @@ TEST_P(ConcurrentImportTest, TheSecondImportCreatingTheSameProcessorWaitsAndSucc
       report = ImportStrips(store, files, source, {"Sala 1", {"/lab/tira.qcw"}, "2026-12-01T08:00:00", false});
     }
   });
-  // Commit only once the second import waits on the first's new row.
+  // Commit only once the second import waits on the first's new row: the
+  // server's own view of its sessions, asked again until it says so (it
+  // sends no signal to wait on); the bound only matters on failure.
   bool waiting = false;
   for (int poll = 0; poll < 600 && !waiting; ++poll) {
     std::string notYet;

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QFile>
 #include <QLabel>
@@ -59,12 +58,8 @@ struct Instrument {
   std::string port;
 };
 
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 30000) QTest::qWait(10);  // the bound only matters on failure
-  return done();
-}
+// Waits for a condition; the bound only matters on failure.
+bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); }
 
 class FolderPicker : public FilePicker {
  public:
