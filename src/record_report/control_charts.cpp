@@ -74,18 +74,18 @@ void ControlCharts::Build(Index index) {
   parts.path = new QLineSeries;
   parts.path->setPen(QPen(QColor(150, 150, 150), 1));
   attach(parts.path);
-  parts.trend = new QScatterSeries;
-  parts.trend->setMarkerSize(14);
-  parts.trend->setColor(Qt::transparent);
-  parts.trend->setBorderColor(kTrendColor);
-  parts.trend->setPen(QPen(kTrendColor, 2));
-  attach(parts.trend);
-  parts.excluded = new QScatterSeries;
-  parts.excluded->setMarkerSize(9);
-  parts.excluded->setColor(Qt::transparent);
-  parts.excluded->setBorderColor(kExcludedColor);
-  parts.excluded->setPen(QPen(kExcludedColor, 1.5));
-  attach(parts.excluded);
+  // Hollow markers: the rings of a trend run, the strips set aside.
+  const auto hollow = [&attach](qreal size, const QColor& color, qreal width) {
+    auto* series = new QScatterSeries;
+    series->setMarkerSize(size);
+    series->setColor(Qt::transparent);
+    series->setBorderColor(color);
+    series->setPen(QPen(color, width));
+    attach(series);
+    return series;
+  };
+  parts.trend = hollow(14, kTrendColor, 2);
+  parts.excluded = hollow(9, kExcludedColor, 1.5);
   parts.noted = new QScatterSeries;
   parts.noted->setMarkerShape(QScatterSeries::MarkerShapeStar);
   parts.noted->setMarkerSize(11);
