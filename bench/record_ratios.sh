@@ -5,22 +5,49 @@
 #                                          lists, stats, reads and parses them
 #   status of 10 processors x 10 years     against densilab-registro --help
 #   CSV export of those 36,500 strips      against sqlite3 -csv of the same rows
+#   the record window with Sala 1's ten    against chart_window_probe: a main
+#     years open (record_window_probe:     window of the same size with three
+#     the window built as the program      empty chart views stacked as the
+#     does, Sala 1 chosen on its list,     record window's, to its first paint;
+#     launch to the processor's view       the same probe code, so the same
+#     painted and flushed; peak memory)    rule for "painted"
+#   PDF report of one month (November of   against pdf_layout_anchor: QPdfWriter
+#     the ninth year) of Sala 1, with      (A4) and QPainter alone paint a
+#     report --pdf                         title, three 30-point charts with
+#                                          their limit lines and a 30-row table
+#   growth: status and CSV export at 1, 3 and 10 processors (10 years each)
+#     and at 1, 3 and 10 years (10 processors), against the same anchors on
+#     the same record; the SQLite import at 1,000, 10,000 and 100,000 strip
+#     files against read_parse_anchor on the same files (100,000 with at most
+#     3 runs)
+#   peak memory (RSS) of the import of 100,000 strip files against that of
+#     10,000, with GNU time or, without it, bench/peak_rss
 #   import of 10,000 strip files (PostgreSQL, with BENCH_POSTGRES=1)
 #                                          against psql \copy of the same rows
 # Runs alternate between the work and its anchor; each figure is the median of
-# RUNS wall-clock times from launch to exit. The ratio is work / anchor.
+# RUNS wall-clock times from launch to exit (the window: to its first paint).
+# The ratio is work / anchor. The windows run on Qt's offscreen platform, with
+# settings of their own, so a user's saved geometry and range do not count:
+# the record window shows its default range, the last three months.
 # Usage: bench/record_ratios.sh BUILD_DIR [RUNS] [EARLIER]
 #   EARLIER: an earlier build's densilab-registro, timed in the same rounds
-#   against the same anchors, so a change is measured under the same load.
+#   against the same anchors, so a change is measured under the same load
+#   (the import, status, export and report; not the window nor the growth).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
+large_runs=$((runs < 3 ? runs : 3))
 registro=$build/src/app/densilab-registro
 current=$registro
 earlier=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # sqlite3 and PostgreSQL come from scripts/setup.sh, which bench/run.sh runs first.
 command -v sqlite3 >/dev/null || { echo "sqlite3 missing: run scripts/setup.sh" >&2; exit 1; }
+if command -v /usr/bin/time >/dev/null; then
+  peak=(/usr/bin/time -f %M -o)
+else
+  peak=("$build/bench/peak_rss")
+fi
 
 work=$(mktemp -d /tmp/densilab-bench.XXXXXX)
 chmod 755 "$work"
@@ -32,21 +59,35 @@ cleanup() {
 trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
 
-mkdir "$work/files" "$work/years"
+# A record of PROCESSORS processors, each with FOLDER's strips and its oldest
+# five as baseline, so the status computes every control value.
+make_record() {  # make_record DB FOLDER PROCESSORS
+  local n
+  for n in $(seq "$3"); do
+    "$registro" --db "$1" import --processor "Sala $n" "$2" >/dev/null 2>&1
+    "$registro" --db "$1" baseline set --processor "Sala $n" --from 2000-01-01 --to 2000-01-05 >/dev/null
+  done
+}
+mkdir "$work/files" "$work/files1k" "$work/files100k" "$work/years" "$work/years1" "$work/years3"
 "$build/bench/bench_strip_files" "$work/files" 10000
+"$build/bench/bench_strip_files" "$work/files1k" 1000
+"$build/bench/bench_strip_files" "$work/files100k" 100000
 "$build/bench/bench_strip_files" "$work/years" 3650
-for n in $(seq 10); do
-  "$registro" --db "$work/years.sqlite" import --processor "Sala $n" "$work/years" >/dev/null 2>&1
-done
-# The oldest five strips of each processor as its baseline, so the status
-# computes every control value.
-for n in $(seq 10); do
-  "$registro" --db "$work/years.sqlite" baseline set --processor "Sala $n" \
-    --from 2000-01-01 --to 2000-01-05 >/dev/null
-done
+"$build/bench/bench_strip_files" "$work/years1" 365
+"$build/bench/bench_strip_files" "$work/years3" 1095
+make_record "$work/years.sqlite" "$work/years" 10
+make_record "$work/p1.sqlite" "$work/years" 1
+make_record "$work/p3.sqlite" "$work/years" 3
+make_record "$work/y1.sqlite" "$work/years1" 10
+make_record "$work/y3.sqlite" "$work/years3" 10
 reading_columns=$(printf 'r%02d,' $(seq 21) | sed 's/,$//')
+# The strips are dated one a day from 2000-01-01 (bench/strip_files.cpp): the
+# report is of the ninth year's November, well inside the ten years.
+month_from=$(($(date -d 2000-01-01 +%Y) + 8))-11-01
+month_to=$(date -d "$month_from +1 month -1 day" +%F)
+[[ $month_to < $(date -d "2000-01-01 +3649 days" +%F) ]] || { echo "the month is not inside the strips" >&2; exit 1; }
 
-ms_of() {  # ms_of FILE COMMAND...: appends the command's wall-clock ms to FILE
+ms_of() {  # ms_of FILE COMMAND...: appends the command's wall-clock µs to FILE
   local out=$1 start end
   shift
   start=$(date +%s%N)
@@ -54,38 +95,67 @@ ms_of() {  # ms_of FILE COMMAND...: appends the command's wall-clock ms to FILE
   end=$(date +%s%N)
   echo $(((end - start) / 1000)) >>"$out"
 }
+window_size=
+probe_of() {  # probe_of FILE PROBE ARGUMENT...: appends its µs to first paint to FILE, its peak KiB to FILE.kib
+  local out=$1 line ms kib width height
+  shift
+  line=$(XDG_CONFIG_HOME=$work/config BENCH_LAUNCH_NS=$(date +%s%N) "$@" 2>/dev/null) &&
+    read -r ms kib width height <<<"$line" && [ -n "${height:-}" ] || { echo "failed: $*" >&2; exit 1; }
+  awk -v ms="$ms" 'BEGIN { printf "%d\n", ms * 1000 }' >>"$out"
+  echo "$kib" >>"$out.kib"
+  window_size="$width $height"
+}
+peak_of() {  # peak_of FILE COMMAND...: appends the command's peak resident KiB to FILE
+  local out=$1
+  shift
+  "${peak[@]}" "$work/peak" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  tail -n 1 "$work/peak" >>"$out"
+}
 median() { sort -n "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 report() {  # report TITLE WORK_FILE ANCHOR_TITLE ANCHOR_FILE
-  awk -v t="$1" -v w="$(median "$2")" -v a="$3" -v b="$(median "$4")" -v runs="$runs" 'BEGIN {
+  awk -v t="$1" -v w="$(median "$2")" -v a="$3" -v b="$(median "$4")" -v runs="$(wc -l <"$2")" 'BEGIN {
     printf "%s: %.1f ms against %s %.1f ms: ratio %.2f (median of %d)\n", t, w / 1000, a, b / 1000, w / b, runs
   }'
-  if [ -n "$earlier" ]; then
+  if [ -n "$earlier" ] && [ -f "$2.earlier" ]; then
     awk -v w="$(median "$2.earlier")" -v b="$(median "$4")" 'BEGIN {
       printf "  the earlier build: %.1f ms: ratio %.2f\n", w / 1000, w / b
     }'
   fi
 }
-timed() {  # timed FILE WORK: the work with this build, then with the earlier one
+timed() {  # timed FILE COMMAND...: the command with this build, then with the earlier one
+  local out=$1
+  shift
   registro=$current
-  ms_of "$1" "$2"
+  ms_of "$out" "$@"
   if [ -n "$earlier" ]; then
     registro=$earlier
-    ms_of "$1.earlier" "$2"
+    ms_of "$out.earlier" "$@"
     registro=$current
   fi
 }
 
-import_sqlite() { rm -f "$work/import.sqlite"; "$registro" --db "$work/import.sqlite" import --processor "Sala 1" "$work/files"; }
-anchor_read() { "$build/bench/read_parse_anchor" "$work/files"; }
-status_years() { "$registro" --db "$work/years.sqlite" status; }
+import_into() { rm -f "$work/import.sqlite"; "$registro" --db "$work/import.sqlite" import --processor "Sala 1" "$1"; }
+import_sqlite() { import_into "$work/files"; }
+anchor_read() { "$build/bench/read_parse_anchor" "${1:-$work/files}"; }
+status_of() { "$registro" --db "$1" status || [ $? -le 3 ]; }
+status_ok() { status_of "$work/years.sqlite"; }
 process_start() { "$registro" --help; }
-export_csv() { "$registro" --db "$work/years.sqlite" export --csv "$work/export.csv"; }
-anchor_csv() {
-  sqlite3 -csv "$work/years.sqlite" "SELECT p.name, s.taken_at, s.source_file, s.note, $reading_columns
+export_of() { "$registro" --db "$1" export --csv "$work/export.csv"; }
+export_csv() { export_of "$work/years.sqlite"; }
+anchor_csv_of() {
+  sqlite3 -csv "$1" "SELECT p.name, s.taken_at, s.source_file, s.note, $reading_columns
     FROM strips s JOIN processors p ON p.id = s.processor_id
     ORDER BY p.name, s.taken_at, s.source_file, s.id" >"$work/anchor.csv"
 }
-status_ok() { status_years || [ $? -le 3 ]; }
+anchor_csv() { anchor_csv_of "$work/years.sqlite"; }
+record_window() { probe_of "$work/window" "$build/bench/record_window_probe" "$work/years.sqlite" "Sala 1"; }
+# The anchor takes the record window's size as the record probe reports it.
+anchor_window() { probe_of "$work/anchor_window" "$build/bench/chart_window_probe" $window_size; }
+report_pdf() {
+  "$registro" --db "$work/years.sqlite" report --processor "Sala 1" --from "$month_from" --to "$month_to" \
+    --pdf "$work/report.pdf"
+}
+anchor_pdf() { "$build/bench/pdf_layout_anchor" "$work/anchor.pdf"; }
 
 for _ in $(seq "$runs"); do
   timed "$work/import" import_sqlite
@@ -95,10 +165,73 @@ for _ in $(seq "$runs"); do
   ms_of "$work/start" process_start
   timed "$work/export" export_csv
   ms_of "$work/anchor_csv" anchor_csv
+  record_window
+  anchor_window
+  timed "$work/report" report_pdf
+  ms_of "$work/anchor_pdf" anchor_pdf
 done
 report "Import of 10,000 strips (SQLite)" "$work/import" "reading and parsing them" "$work/anchor_read"
 report "Status of 10 processors x 10 years" "$work/status" "process start (--help)" "$work/start"
 report "CSV export of 36,500 strips" "$work/export" "sqlite3 -csv" "$work/anchor_csv"
+report "Record window, Sala 1's 10 years to first paint ($(tr ' ' x <<<"$window_size"))" "$work/window" \
+  "three empty charts" "$work/anchor_window"
+awk -v w="$(median "$work/window.kib")" -v a="$(median "$work/anchor_window.kib")" 'BEGIN {
+  printf "  peak memory: %.1f MiB against %.1f MiB: %+.1f MiB\n", w / 1024, a / 1024, (w - a) / 1024
+}'
+report "PDF report of $month_from to $month_to" "$work/report" "the same layout with QPdfWriter" "$work/anchor_pdf"
+
+# Growth: the same pairs on smaller records and folders, and a ten times
+# larger folder. The 10 x 10 and 10,000 cells are the pairs above.
+registro=$current
+for _ in $(seq "$runs"); do
+  for record in p1 p3 y1 y3; do
+    ms_of "$work/status.$record" status_of "$work/$record.sqlite"
+    ms_of "$work/start.$record" process_start
+    ms_of "$work/export.$record" export_of "$work/$record.sqlite"
+    ms_of "$work/anchor_csv.$record" anchor_csv_of "$work/$record.sqlite"
+  done
+  ms_of "$work/import.1k" import_into "$work/files1k"
+  ms_of "$work/anchor_read.1k" anchor_read "$work/files1k"
+done
+for _ in $(seq "$large_runs"); do
+  ms_of "$work/import.100k" import_into "$work/files100k"
+  ms_of "$work/anchor_read.100k" anchor_read "$work/files100k"
+done
+cell() {  # cell WORK_FILE ANCHOR_FILE: "ratio (work ms)"
+  awk -v w="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f (%.0f ms)", w / b, w / 1000 }'
+}
+row() {  # row TITLE WORK_FILE... ANCHOR_FILE... (three of each)
+  printf '  %-40s%17s%17s%17s\n' "$1" "$(cell "$2" "$5")" "$(cell "$3" "$6")" "$(cell "$4" "$7")"
+}
+echo "Growth: ratio (work ms) against the same anchors (--help, sqlite3 -csv, read_parse_anchor)," \
+  "median of $runs; the 100,000-file import of $large_runs"
+printf '  %-40s%17s%17s%17s\n' "" 1 3 10
+row "status, processors (10 years each)" "$work/status.p1" "$work/status.p3" "$work/status" \
+  "$work/start.p1" "$work/start.p3" "$work/start"
+row "status, years (10 processors)" "$work/status.y1" "$work/status.y3" "$work/status" \
+  "$work/start.y1" "$work/start.y3" "$work/start"
+row "CSV export, processors (10 years each)" "$work/export.p1" "$work/export.p3" "$work/export" \
+  "$work/anchor_csv.p1" "$work/anchor_csv.p3" "$work/anchor_csv"
+row "CSV export, years (10 processors)" "$work/export.y1" "$work/export.y3" "$work/export" \
+  "$work/anchor_csv.y1" "$work/anchor_csv.y3" "$work/anchor_csv"
+printf '  %-40s%17s%17s%17s\n' "" 1,000 10,000 100,000
+row "import (SQLite), strip files" "$work/import.1k" "$work/import" "$work/import.100k" \
+  "$work/anchor_read.1k" "$work/anchor_read" "$work/anchor_read.100k"
+
+# Memory: the largest resident size of each import, in rounds of its own so
+# the timings above carry no wrapper.
+for _ in $(seq "$large_runs"); do
+  for size in 10k 100k; do
+    folder=$work/files100k
+    [ "$size" = 10k ] && folder=$work/files
+    rm -f "$work/import.sqlite"
+    peak_of "$work/peak.$size" "$registro" --db "$work/import.sqlite" import --processor "Sala 1" "$folder"
+  done
+done
+awk -v w="$(median "$work/peak.100k")" -v a="$(median "$work/peak.10k")" -v runs="$large_runs" 'BEGIN {
+  printf "Peak memory of the import of 100,000 strips (SQLite): %.1f MiB against 10,000 strips %.1f MiB: ratio %.2f (median of %d)\n",
+    w / 1024, a / 1024, w / a, runs
+}'
 
 if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
   "$here/../tests/record/postgres_cluster.sh" start "$work/pg.url" >/dev/null
@@ -106,6 +239,7 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
   socket=$(cat "$work/pg.url.folder")/socket
   psql_run() { psql -q -X -h "$socket" -p 54329 -U densilab -d postgres "$@"; }
   # The rows as the import stores them, for \copy.
+  import_sqlite >/dev/null
   sqlite3 -csv "$work/import.sqlite" "SELECT processor_id, taken_at, readings_key, source_file, note,
     $reading_columns FROM strips" >"$work/rows.csv"
   import_pg() {

@@ -3,7 +3,8 @@
 # performance section: start-up against a minimal Qt window, one strip's
 # work, a repaint after 1, 100 and 10000 curves, and the record: an import
 # of 10,000 strip files beside reading them, the status of ten years; then
-# the record's commands as whole processes against their anchors
+# the record's commands, window and month's report as whole processes against
+# their anchors, with their growth over records and folders ten times larger
 # (bench/record_ratios.sh; BENCH_POSTGRES=1 adds the PostgreSQL import).
 # Usage: bench/run.sh [START-UP RUNS] [RECORD RUNS]
 set -euo pipefail

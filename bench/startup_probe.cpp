@@ -10,13 +10,11 @@
 #include <cstdio>
 
 #ifdef DENSILAB_WINDOW
-#ifdef DENSILAB_WINDOW
 #include "platform/mounted_volumes.h"
 #include "platform/qt_file_service.h"
 #include "platform/qt_graph_output.h"
 #include "platform/qt_message_service.h"
 #include "ui/form1.h"
-#endif
 #endif
 
 namespace {

@@ -118,22 +118,69 @@ int IsoWeekday(const std::string& day) {
   return parsed ? int(std::chrono::weekday{*parsed}.iso_encoding()) : 0;
 }
 
-ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today) {
+namespace {
+
+// The overview read off the strips from `from` on. An action is open when no
+// later counted strip is in control: walked from the end, the first such
+// strip closes every action before it.
+ProcessorOverview OverviewFrom(const ProcessorHistory& history, std::size_t from, const std::string& today) {
   ProcessorOverview o;
   o.name = history.processor.name;
-  for (std::size_t i = 0; i < history.strips.size(); ++i) {
-    if (!Counted(history, i)) continue;
-    o.lastStrip = i;
-  }
-  if (o.lastStrip && *o.lastStrip < history.control.size()) o.lastControl = history.control[*o.lastStrip];
+  o.hasStrips = history.strips.size() > from;
   o.worksToday = history.processor.workingDays.Works(IsoWeekday(today));
-  o.todaysStripMissing = o.worksToday && !CountedDays(history).count(today);
-  for (const StripAction& action : CorrectiveActions(history)) {
-    if (action.state != ActionState::Open) continue;
-    ++o.openActions;
-    if (!action.noted) ++o.withoutNote;
+  bool todaysStrip = false;
+  bool closed = false;
+  for (std::size_t i = history.strips.size(); i-- > from;) {
+    if (!Counted(history, i)) continue;
+    const StripRecord& strip = history.strips[i];
+    const std::optional<StripControl>& control = i < history.control.size() ? history.control[i] : std::nullopt;
+    if (!o.lastStrip) {
+      o.lastStrip = strip;
+      o.lastControl = control;
+    }
+    todaysStrip = todaysStrip || strip.takenAt.compare(0, 10, today) == 0;
+    if (closed) continue;
+    if (InControl(control)) {
+      closed = true;
+    } else if (NeedsAction(control)) {
+      ++o.openActions;
+      if (strip.note.empty()) ++o.withoutNote;
+    }
   }
+  o.todaysStripMissing = o.worksToday && !todaysStrip;
   return o;
+}
+
+}  // namespace
+
+ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today) {
+  return OverviewFrom(history, 0, today);
+}
+
+std::optional<ProcessorOverview> OverviewOfNewest(const ProcessorHistory& partial, std::size_t newestFrom,
+                                                  const std::string& today) {
+  const std::size_t n = partial.strips.size();
+  // Today's strips, and any later, all among the newest.
+  if (newestFrom >= n || partial.strips[newestFrom].Day() >= today) return std::nullopt;
+  // Without a baseline no strip has a control: nothing is open, no trend.
+  if (!partial.periods.empty()) {
+    std::optional<std::size_t> last;
+    bool closing = false;
+    for (std::size_t i = n; i-- > newestFrom;) {
+      if (!Counted(partial, i)) continue;
+      if (!last) last = i;
+      closing = closing || InControl(partial.control[i]);
+    }
+    if (!last || !closing) return std::nullopt;
+    // The run rules look back on at most 6 strips of the latest one's series.
+    int before = 0;
+    for (std::size_t i = newestFrom; i < *last; ++i) {
+      const std::optional<StripControl>& c = partial.control[i];
+      if (Counted(partial, i) && c && c->batch != Batch::Old) ++before;
+    }
+    if (before < 7) return std::nullopt;
+  }
+  return OverviewFrom(partial, newestFrom, today);
 }
 
 }  // namespace densilab

@@ -48,7 +48,8 @@ int IsoWeekday(const std::string& day);
 // One processor at a glance, as the overview and `status` show it.
 struct ProcessorOverview {
   std::string name;
-  std::optional<std::size_t> lastStrip;  // index of the latest counted strip
+  bool hasStrips = false;                // any strip, counted or set aside
+  std::optional<StripRecord> lastStrip;  // the latest counted strip
   std::optional<StripControl> lastControl;
   bool worksToday = false;
   bool todaysStripMissing = false;  // works today and has no counted strip today
@@ -56,5 +57,14 @@ struct ProcessorOverview {
   int withoutNote = 0;              // of those, how many have no note
 };
 ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today);
+
+// The same from a history of the processor's newest strips, from `newestFrom`
+// on; the strips before it are only the older ones its baselines and
+// crossovers are computed from. None unless those newest strips decide the
+// overview exactly as the whole history would: today's strips among them,
+// and the latest counted strip with the strips its trends look back on, and
+// a strip in control that closes every earlier action.
+std::optional<ProcessorOverview> OverviewOfNewest(const ProcessorHistory& partial, std::size_t newestFrom,
+                                                  const std::string& today);
 
 }  // namespace densilab

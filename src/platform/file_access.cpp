@@ -87,8 +87,13 @@ FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBy
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
+    // The size it had when opened, and not the byte asked past it: the file
+    // is whole, no read is needed to see its end. Short of that size a read
+    // may just be short (a network file system); past it, the file grew.
+    if (filled == size) break;
   }
   result.ok = true;
+  result.modifiedAt = FileTime{info.st_mtim.tv_sec, static_cast<std::int32_t>(info.st_mtim.tv_nsec)};
   result.wholeFile = filled <= maxBytes;
   bytes.resize(filled <= maxBytes ? filled : maxBytes);
   result.bytes = std::move(bytes);

@@ -16,7 +16,8 @@ bool IsOrdinaryFilePath(const std::string& path);
 
 // Opens without blocking and checks the opened file itself, so a FIFO or a
 // device put in the file's place between a check and the open is refused
-// rather than waited on. Reads at most `maxBytes`.
+// rather than waited on. Reads at most `maxBytes`, and brings the file's
+// modification time from that same check.
 FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBytes);
 
 // Replaces the file at `path` with `bytes` through a temporary file beside it,

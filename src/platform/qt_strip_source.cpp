@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -44,14 +45,23 @@ std::vector<std::string> QtStripSource::StripFilesIn(const std::string& folder) 
 std::optional<std::string> QtStripSource::ModifiedAt(const std::string& path) const {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  // Qt's own reading where it differs: the epoch's first second, which it
-  // takes for no time, times before it, and years past 9999.
-  if (status.st_mtim.tv_sec > 0 && status.st_mtim.tv_sec < 253402300800) {  // 10000-01-01
-    if (std::optional<std::string> text = LocalWallClock(status.st_mtim.tv_sec)) return text;
+  return LocalTimeOf({status.st_mtim.tv_sec, static_cast<std::int32_t>(status.st_mtim.tv_nsec)});
+}
+
+std::optional<std::string> QtStripSource::LocalTimeOf(const FileTime& time) const {
+  if (time.seconds > 0 && time.seconds < 253402300800) {  // 10000-01-01
+    if (std::optional<std::string> text = LocalWallClock(time.seconds)) return text;
   }
-  const QDateTime time = QFileInfo(QString::fromStdString(path)).lastModified();
-  if (!time.isValid()) return std::nullopt;
-  return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+  // Where it differs, Qt's reading, as QFileInfo::lastModified() makes it:
+  // whole milliseconds, and none at all for the epoch's first millisecond,
+  // which it takes for no time. Its milliseconds wrap some 290 million years
+  // out (a tmpfs keeps such a time); these wrap alike, in unsigned numbers.
+  const auto msecs = static_cast<qint64>(static_cast<quint64>(time.seconds) * 1000u +
+                                         static_cast<quint64>(time.nanoseconds / 1000000));
+  if (msecs == 0) return std::nullopt;
+  const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toLocalTime();
+  if (!local.isValid()) return std::nullopt;
+  return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
 }
 
 }  // namespace densilab

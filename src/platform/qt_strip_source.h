@@ -11,6 +11,7 @@ class QtStripSource : public StripSource {
   bool IsFolder(const std::string& path) const override;
   std::vector<std::string> StripFilesIn(const std::string& folder) const override;
   std::optional<std::string> ModifiedAt(const std::string& path) const override;
+  std::optional<std::string> LocalTimeOf(const FileTime& time) const override;
 };
 
 }  // namespace densilab

@@ -1,5 +1,9 @@
 #include "record/history_load.h"
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 #include "record/record_store.h"
 
 namespace densilab {
@@ -22,6 +26,57 @@ HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
     return out;
   }
   out.history = ComputeHistory(processor, std::move(strips), std::move(baselines), std::move(events));
+  return out;
+}
+
+OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const std::string& today) {
+  // Enough for a month of strips, which most overviews need no more than.
+  constexpr std::size_t kNewest = 64;
+  OverviewLoad out;
+  const auto failed = [&] {
+    out.error = store.Error();
+    return !out.error.empty();
+  };
+  std::vector<BaselineRecord> baselines = store.BaselinesOf(processor.id);
+  if (failed()) return out;
+  std::vector<EventRecord> events = store.EventsOf(processor.id);
+  if (failed()) return out;
+  bool all = false;
+  std::vector<StripRecord> newest = store.NewestStripsOf(processor.id, kNewest, all);
+  if (failed()) return out;
+  if (all) {
+    out.overview = OverviewOf(ComputeHistory(processor, std::move(newest), std::move(baselines), std::move(events)), today);
+    return out;
+  }
+  // The older strips the baselines and crossovers are computed from go first.
+  std::set<RecordId> wanted;
+  for (const BaselineRecord& b : baselines) wanted.insert(b.stripIds.begin(), b.stripIds.end());
+  for (const EventRecord& e : events) {
+    for (const auto& [oldId, newId] : e.crossoverPairs) wanted.insert({oldId, newId});
+  }
+  for (const StripRecord& s : newest) wanted.erase(s.id);
+  std::vector<StripRecord> strips;
+  for (RecordId id : wanted) {
+    std::optional<StripRecord> s = store.StripById(id);
+    if (failed()) return out;
+    if (s && s->processorId == processor.id) strips.push_back(std::move(*s));
+  }
+  std::sort(strips.begin(), strips.end(), [](const StripRecord& a, const StripRecord& b) {
+    return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
+  });
+  const std::size_t newestFrom = strips.size();
+  strips.insert(strips.end(), std::make_move_iterator(newest.begin()), std::make_move_iterator(newest.end()));
+  const ProcessorHistory partial = ComputeHistory(processor, std::move(strips), baselines, events);
+  if (std::optional<ProcessorOverview> o = OverviewOfNewest(partial, newestFrom, today)) {
+    out.overview = std::move(o);
+    return out;
+  }
+  HistoryLoad whole = LoadHistory(store, processor);
+  if (!whole.history) {
+    out.error = whole.error;
+    return out;
+  }
+  out.overview = OverviewOf(*whole.history, today);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/processor_history.h"
+#include "control/qc_log.h"
 
 namespace densilab {
 
@@ -16,5 +17,15 @@ struct HistoryLoad {
   std::string error;
 };
 HistoryLoad LoadHistory(RecordStore& store, const Processor& processor);
+
+// The processor's overview on `today`, computed from its newest strips (and
+// the older ones its baselines and crossovers use) when they decide it, else
+// from its whole history: the same either way, read in time that does not
+// grow with the years of its record.
+struct OverviewLoad {
+  std::optional<ProcessorOverview> overview;
+  std::string error;
+};
+OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const std::string& today);
 
 }  // namespace densilab

@@ -15,6 +15,7 @@
 
 #include "control/clock.h"
 #include "record/sql_error_text.h"
+#include "record/sqlite_strips.h"
 
 namespace densilab {
 namespace {
@@ -66,38 +67,24 @@ const QString& ReadingColumns() {
   return columns;
 }
 
-// "SELECT <the strip columns> FROM strips ". SQLite hands a text column over
-// as UTF-16, translated from the UTF-8 it stores, which S() turns back; as a
-// BLOB the same bytes come as they are. Every text was written through
-// QString, so those bytes are valid UTF-8.
-const QString& StripSelect(bool sqlite) {
-  static const QString columns = QStringLiteral("id, processor_id, taken_at, source_file, note, operator_name, exclusion, %1 ").arg(ReadingColumns());
-  static const QString text = QStringLiteral("SELECT %1FROM strips ").arg(columns);
-  static const QString bytes = [] {
-    QStringList names = columns.trimmed().split(QStringLiteral(", "));
-    for (qsizetype i = 2; i < names.size(); ++i) names[i] = QStringLiteral("CAST(%1 AS BLOB)").arg(names[i]);
-    return QStringLiteral("SELECT %1 FROM strips ").arg(names.join(QStringLiteral(", ")));
-  }();
-  return sqlite ? bytes : text;
-}
-
-// A text column read either way.
-std::string TextOf(const QVariant& value) {
-  if (value.typeId() != QMetaType::QByteArray) return S(value);
-  const QByteArray bytes = value.toByteArray();
-  return std::string(bytes.constData(), std::size_t(bytes.size()));
+// "SELECT <the strip columns> FROM strips ".
+const QString& StripSelect() {
+  static const QString select =
+      QStringLiteral("SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, %1 FROM strips ")
+          .arg(ReadingColumns());
+  return select;
 }
 
 StripRecord StripFrom(const QSqlQuery& q) {
   StripRecord s;
   s.id = q.value(0).toLongLong();
   s.processorId = q.value(1).toLongLong();
-  s.takenAt = TextOf(q.value(2));
-  s.sourceFile = TextOf(q.value(3));
-  s.note = TextOf(q.value(4));
-  s.operatorName = TextOf(q.value(5));
-  s.exclusion = TextOf(q.value(6));
-  for (int i = 0; i < 21; ++i) s.readings[static_cast<std::size_t>(i)] = TextOf(q.value(7 + i));
+  s.takenAt = S(q.value(2));
+  s.sourceFile = S(q.value(3));
+  s.note = S(q.value(4));
+  s.operatorName = S(q.value(5));
+  s.exclusion = S(q.value(6));
+  for (int i = 0; i < 21; ++i) s.readings[static_cast<std::size_t>(i)] = S(q.value(7 + i));
   return s;
 }
 
@@ -105,7 +92,7 @@ StripRecord StripFrom(const QSqlQuery& q) {
 // texts share one; hashed to keep the index small. Records already hold
 // these keys, so the bytes hashed stay exactly these; they are gathered in
 // one buffer and hashed in one call.
-QString ReadingsKey(const std::array<std::string, 21>& readings) {
+std::string ReadingsKeyHex(const std::array<std::string, 21>& readings) {
   std::string bytes;
   std::size_t size = 0;
   for (const std::string& reading : readings) size += reading.size() + 21;
@@ -115,9 +102,14 @@ QString ReadingsKey(const std::array<std::string, 21>& readings) {
     bytes += ':';
     bytes += reading;
   }
-  const QByteArray hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
-                                                   QCryptographicHash::Sha256);
-  return QString::fromLatin1(hash.toHex());
+  const QByteArray hex = QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                                  QCryptographicHash::Sha256)
+                            .toHex();
+  return std::string(hex.constData(), std::size_t(hex.size()));
+}
+
+QString ReadingsKey(const std::array<std::string, 21>& readings) {
+  return QString::fromStdString(ReadingsKeyHex(readings));
 }
 
 // One row of the strips insert, in the order of its columns: processor,
@@ -176,6 +168,7 @@ RecordStore::~RecordStore() {
   hasStrip_.reset();
   addStrip_.reset();
   addStrips_.reset();
+  sqliteStrips_.reset();  // its statements end before the connection closes
   if (QSqlDatabase::contains(connection_)) {
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
@@ -247,6 +240,7 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
     role_ = S(query.value(0));
     query.finish();
   }
+  if (sqlite) sqliteStrips_ = SqliteStrips::On(db);
   clock_ = options.clock;
   const std::vector<SchemaRevision>& revisions =
       options.revisions ? *options.revisions : SchemaRevisions();
@@ -400,34 +394,29 @@ bool RecordStore::UpdateProcessor(const Processor& p) {
 std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   error_.clear();
   std::vector<StripRecord> out;
+  if (sqliteStrips_) {
+    // SQLite gives the time order from its unique index, byte for byte; the
+    // strips of one time are put in order here, which spares SQLite a sort
+    // of every row.
+    out = sqliteStrips_->Of(processorId, error_);
+    const auto fileOrder = [](const StripRecord& a, const StripRecord& b) {
+      return std::tie(a.sourceFile, a.id) < std::tie(b.sourceFile, b.id);
+    };
+    for (auto first = out.begin(); first != out.end();) {
+      const auto last =
+          std::find_if(first + 1, out.end(), [&](const StripRecord& s) { return s.takenAt != first->takenAt; });
+      if (last - first > 1) std::sort(first, last, fileOrder);
+      first = last;
+    }
+    return out;
+  }
   QSqlQuery q(Db());
   q.setForwardOnly(true);
-  // Counted first so the records are not moved as the list grows.
-  if (!RunWithValue(q, QStringLiteral("SELECT count(*) FROM strips WHERE processor_id = ?"),
+  if (!RunWithValue(q, StripSelect() + QStringLiteral("WHERE processor_id = ? ORDER BY taken_at, source_file, id"),
                     static_cast<qlonglong>(processorId), "No se pudieron leer las tiras")) {
     return out;
   }
-  if (q.next()) out.reserve(std::size_t(std::max<qlonglong>(0, q.value(0).toLongLong())));
-  const bool sqlite = address_.kind == DatabaseAddress::Kind::Sqlite;
-  // SQLite gives the time order from its unique index, byte for byte; the
-  // strips of one time are put in order here, which spares SQLite a sort of
-  // every row.
-  static const QString sqliteOrder = QStringLiteral("WHERE processor_id = ? ORDER BY taken_at");
-  static const QString fullOrder = QStringLiteral("WHERE processor_id = ? ORDER BY taken_at, source_file, id");
-  if (!RunWithValue(q, StripSelect(sqlite) + (sqlite ? sqliteOrder : fullOrder),
-              static_cast<qlonglong>(processorId), "No se pudieron leer las tiras")) {
-    return out;
-  }
   while (q.next()) out.push_back(StripFrom(q));
-  const auto fileOrder = [](const StripRecord& a, const StripRecord& b) {
-    return std::tie(a.sourceFile, a.id) < std::tie(b.sourceFile, b.id);
-  };
-  for (auto first = out.begin(); first != out.end();) {
-    const auto last =
-        std::find_if(first + 1, out.end(), [&](const StripRecord& s) { return s.takenAt != first->takenAt; });
-    if (last - first > 1) std::sort(first, last, fileOrder);
-    first = last;
-  }
   // The record's order is byte for byte. A PostgreSQL collation may give
   // another, and only then is the list sorted here.
   const auto byteOrder = [](const StripRecord& a, const StripRecord& b) {
@@ -437,11 +426,38 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   return out;
 }
 
+std::vector<StripRecord> RecordStore::NewestStripsOf(RecordId processorId, std::size_t count, bool& all) {
+  error_.clear();
+  std::vector<StripRecord> out;
+  QSqlQuery q(Db());
+  q.setForwardOnly(true);
+  // One more than asked says whether there are older ones.
+  q.prepare(StripSelect() + QStringLiteral("WHERE processor_id = ? ORDER BY taken_at DESC LIMIT ?"));
+  q.addBindValue(static_cast<qlonglong>(processorId));
+  q.addBindValue(static_cast<qlonglong>(count + 1));
+  if (!q.exec()) {
+    Fail("No se pudieron leer las tiras", q);
+    return out;
+  }
+  while (q.next()) out.push_back(StripFrom(q));
+  all = out.size() <= count;
+  const auto byteOrder = [](const StripRecord& a, const StripRecord& b) {
+    return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
+  };
+  std::sort(out.begin(), out.end(), byteOrder);
+  if (!all) {
+    // The oldest time read may have more strips than were read: it goes.
+    const std::string oldest = out.front().takenAt;
+    out.erase(out.begin(), std::find_if(out.begin(), out.end(),
+                                        [&](const StripRecord& s) { return s.takenAt != oldest; }));
+  }
+  return out;
+}
+
 std::optional<StripRecord> RecordStore::StripById(RecordId stripId) {
   error_.clear();
   QSqlQuery q(Db());
-  const bool sqlite = address_.kind == DatabaseAddress::Kind::Sqlite;
-  if (!RunWithValue(q, StripSelect(sqlite) + QStringLiteral("WHERE id = ?"), static_cast<qlonglong>(stripId),
+  if (!RunWithValue(q, StripSelect() + QStringLiteral("WHERE id = ?"), static_cast<qlonglong>(stripId),
                     "No se pudo leer la tira") ||
       !q.next()) {
     return std::nullopt;
@@ -492,6 +508,12 @@ bool RecordStore::AddStrip(StripRecord& s) {
 
 std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
   error_.clear();
+  if (sqliteStrips_) {
+    const std::optional<RecordId> id = sqliteStrips_->AddIfNew(s, ReadingsKeyHex(s.readings), error_);
+    if (!error_.empty()) return std::nullopt;
+    if (id) s.id = *id;
+    return id.has_value();
+  }
   // A strip of the same processor, time and readings is already there: the
   // unique index says so, and nothing is inserted.
   static const QString sql = [] {
@@ -517,29 +539,48 @@ std::optional<bool> RecordStore::AddStripIfNew(StripRecord& s) {
 
 namespace {
 
-// Strips per INSERT. On PostgreSQL each statement is a round trip; past a
-// hundred rows it gains no more. On SQLite Qt names every placeholder and
-// SQLite looks each name up among those before it, so parsing a statement
-// grows with the square of its values: twenty rows gain the most.
-std::size_t StripsPerInsert(bool sqlite) { return sqlite ? 20 : 100; }
+// Strips per statement on PostgreSQL: each statement is a round trip, and its
+// values travel as one array per column.
+constexpr std::size_t kStripsPerInsert = 1000;
 
-// INSERT of `rows` strips that returns what each stored row is known by.
-QString InsertStripsSql(std::size_t rows) {
-  QString row = QStringLiteral("(?");
-  for (int i = 1; i < 28; ++i) row += QStringLiteral(", ?");
-  row += QLatin1Char(')');
-  QStringList values;
-  for (std::size_t i = 0; i < rows; ++i) values << row;
-  return QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
-                        "note, operator_name, exclusion, %1) VALUES %2 "
-                        "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING "
-                        "RETURNING id, processor_id, taken_at, readings_key")
-      .arg(ReadingColumns(), values.join(QStringLiteral(", ")));
+// INSERT of a batch of strips given as 28 arrays, one per column, that
+// returns what each stored row is known by. Qt binds each array as one value,
+// where a row of placeholders per strip costs a conversion per value.
+const QString& InsertStripArraysSql() {
+  static const QString sql = [] {
+    QStringList arrays{QStringLiteral("?::bigint[]")};
+    for (int i = 1; i < 28; ++i) arrays << QStringLiteral("?::text[]");
+    return QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
+                          "note, operator_name, exclusion, %1) SELECT * FROM unnest(%2) "
+                          "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING "
+                          "RETURNING id, processor_id, taken_at, readings_key")
+        .arg(ReadingColumns(), arrays.join(QStringLiteral(", ")));
+  }();
+  return sql;
 }
 
+// PostgreSQL's text form of an array of texts: every element quoted, with
+// its quotes and backslashes escaped, so any text (empty, "NULL", commas,
+// braces, line breaks) stays itself.
+class TextArray {
+ public:
+  void Add(const std::string& text) {
+    bytes_ += bytes_.empty() ? "{\"" : ",\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') bytes_ += '\\';
+      bytes_ += c;
+    }
+    bytes_ += '"';
+  }
+  QString Text() const { return QString::fromStdString(bytes_.empty() ? std::string("{}") : bytes_ + '}'); }
+
+ private:
+  std::string bytes_;
+};
+
 // What the unique index tells strips apart by, as one text.
-std::string UniqueKeyOf(qlonglong processorId, const QString& takenAt, const QString& readingsKey) {
-  return std::to_string(processorId) + '\n' + readingsKey.toStdString() + takenAt.toStdString();
+std::string UniqueKeyOf(qlonglong processorId, const std::string& takenAt, const std::string& readingsKey) {
+  return std::to_string(processorId) + '\n' + readingsKey + takenAt;
 }
 
 }  // namespace
@@ -547,31 +588,45 @@ std::string UniqueKeyOf(qlonglong processorId, const QString& takenAt, const QSt
 std::optional<std::vector<bool>> RecordStore::AddStripsIfNew(std::vector<StripRecord>& strips) {
   error_.clear();
   std::vector<bool> added(strips.size(), false);
-  const std::size_t perInsert = StripsPerInsert(address_.kind == DatabaseAddress::Kind::Sqlite);
-  for (std::size_t first = 0; first < strips.size(); first += perInsert) {
-    const std::size_t count = std::min(perInsert, strips.size() - first);
-    std::unique_ptr<QSqlQuery> shorter;
-    // The statement of a full batch is prepared once; the last, shorter one apart.
-    const bool full = count == perInsert;
-    QSqlQuery& q = Prepared(full ? addStrips_ : shorter, full && addStrips_ ? QString() : InsertStripsSql(count));
+  if (address_.kind == DatabaseAddress::Kind::Sqlite) {
+    // One prepared row at a time: SQLite runs in this process, with no round
+    // trips to save. A strip equal to an earlier one meets it in the index.
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+      const std::optional<bool> stored = AddStripIfNew(strips[i]);
+      if (!stored) return std::nullopt;
+      added[i] = *stored;
+    }
+    return added;
+  }
+  for (std::size_t first = 0; first < strips.size(); first += kStripsPerInsert) {
+    const std::size_t count = std::min(kStripsPerInsert, strips.size() - first);
+    QSqlQuery& q = Prepared(addStrips_, InsertStripArraysSql());
     // The first of equal strips in a statement is the one stored: rows go in
     // in the order given, and the others meet it in the unique index.
     std::unordered_map<std::string, std::size_t> firstOf;
+    std::string processors;
+    std::array<TextArray, 27> columns;
     for (std::size_t i = first; i < first + count; ++i) {
       const StripRecord& s = strips[i];
-      const QString takenAt = Q(s.takenAt);
-      const QString key = ReadingsKey(s.readings);
-      firstOf.emplace(UniqueKeyOf(s.processorId, takenAt, key), i);
-      BindStripRow(q, s, takenAt, key);
+      const std::string key = ReadingsKeyHex(s.readings);
+      firstOf.emplace(UniqueKeyOf(s.processorId, s.takenAt, key), i);
+      processors += processors.empty() ? '{' : ',';
+      processors += std::to_string(s.processorId);
+      std::size_t column = 0;
+      for (const std::string* text : {&s.takenAt, &key, &s.sourceFile, &s.note, &s.operatorName, &s.exclusion}) {
+        columns[column++].Add(*text);
+      }
+      for (const std::string& reading : s.readings) columns[column++].Add(reading);
     }
+    q.addBindValue(QString::fromStdString(processors + '}'));
+    for (const TextArray& column : columns) q.addBindValue(column.Text());
     if (!q.exec()) {
       Fail("No se pudo guardar la tira " + strips[first].sourceFile, q);
       q.finish();
       return std::nullopt;
     }
     while (q.next()) {
-      const auto found =
-          firstOf.find(UniqueKeyOf(q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString()));
+      const auto found = firstOf.find(UniqueKeyOf(q.value(1).toLongLong(), S(q.value(2)), S(q.value(3))));
       if (found == firstOf.end()) continue;
       added[found->second] = true;
       strips[found->second].id = q.value(0).toLongLong();

@@ -17,6 +17,7 @@ class QVariant;
 namespace densilab {
 
 class Clock;
+class SqliteStrips;
 
 // The record's database: every SQL statement of the program lives here, and
 // the rest passes plain values. Each failing call returns (or leaves in
@@ -73,6 +74,10 @@ class RecordStore {
 
   // The processor's strips in the order of the record: time, file name, id.
   std::vector<StripRecord> StripsOf(RecordId processorId);
+  // The processor's newest strips, at most `count`, in the record's order and
+  // never part of a time's strips: every strip after the first returned is
+  // returned. `all` says whether they are every strip it has.
+  std::vector<StripRecord> NewestStripsOf(RecordId processorId, std::size_t count, bool& all);
   // None when there is no such strip (Error() empty) or on a failure.
   std::optional<StripRecord> StripById(RecordId stripId);
   // A strip's note, operator and exclusion: its time, readings and file
@@ -84,8 +89,8 @@ class RecordStore {
   // True when stored (its id set), false when the processor already has a
   // strip of this time and these readings, none on a failure.
   std::optional<bool> AddStripIfNew(StripRecord& strip);
-  // The same for many strips, a few hundred to a statement (one round trip
-  // each on PostgreSQL): for each, whether it was stored (its id set); a strip
+  // The same for many strips (on PostgreSQL up to a thousand to a statement,
+  // one round trip each): for each, whether it was stored (its id set); a strip
   // equal to an earlier one of the list counts as already there. None on a
   // failure, when the caller's transaction must be rolled back.
   std::optional<std::vector<bool>> AddStripsIfNew(std::vector<StripRecord>& strips);
@@ -118,7 +123,8 @@ class RecordStore {
 
   std::unique_ptr<QSqlQuery> hasStrip_;
   std::unique_ptr<QSqlQuery> addStrip_;
-  std::unique_ptr<QSqlQuery> addStrips_;  // a full batch of AddStripsIfNew
+  std::unique_ptr<QSqlQuery> addStrips_;  // a batch of AddStripsIfNew on PostgreSQL
+  std::unique_ptr<SqliteStrips> sqliteStrips_;  // SQLite's own reads and inserts of strips
 
   QString connection_;
   DatabaseAddress address_;

@@ -115,7 +115,12 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
       parse = ParseStrip(read.bytes, read.wholeFile);
       refusal = parse.error != StripParseError::None ? DescribeParseError(parse)
                                                      : RecordRefusal(parse, read.bytes, read.wholeFile);
-      if (refusal.empty() && !takenAt && !(takenAt = source.ModifiedAt(path))) refusal = "no se pudo leer su fecha";
+      if (refusal.empty() && !takenAt) {
+        // The time the read's own opening saw, when it brings one: no second
+        // look at the file.
+        takenAt = read.modifiedAt ? source.LocalTimeOf(*read.modifiedAt) : source.ModifiedAt(path);
+        if (!takenAt) refusal = "no se pudo leer su fecha";
+      }
     }
     if (!refusal.empty()) {
       report.refused.emplace_back(path, refusal);

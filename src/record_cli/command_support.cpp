@@ -143,4 +143,10 @@ std::variant<ProcessorHistory, Failure> RecordSession::History(const Processor& 
   return std::move(*load.history);
 }
 
+std::variant<ProcessorOverview, Failure> RecordSession::Overview(const Processor& p, const std::string& today) {
+  OverviewLoad load = LoadOverview(store_, p, today);
+  if (!load.overview) return Failure{kExitDatabase, load.error};
+  return std::move(*load.overview);
+}
+
 }  // namespace densilab

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/processor_history.h"
+#include "control/qc_log.h"
 #include "control/record_types.h"
 #include "record/database_address.h"
 #include "record/record_store.h"
@@ -70,6 +71,8 @@ class RecordSession {
   // The processor named by --processor, or every one.
   std::variant<std::vector<Processor>, Failure> ChosenProcessors();
   std::variant<ProcessorHistory, Failure> History(const Processor& p);
+  // Its overview on `today`, read without the whole history when it can be.
+  std::variant<ProcessorOverview, Failure> Overview(const Processor& p, const std::string& today);
   RecordStore& Store() { return store_; }
 
  private:

@@ -31,13 +31,12 @@ int CodeOf(const ProcessorOverview& o) {
 }
 
 // The processor's line of the overview table.
-void PrintOverview(std::ostream& out, const ProcessorOverview& o, const ProcessorHistory& h) {
+void PrintOverview(std::ostream& out, const ProcessorOverview& o) {
   out << OneLineText(o.name) << ": ";
   if (o.lastStrip) {
-    const StripRecord& last = h.strips[*o.lastStrip];
-    out << last.takenAt << " (" << OneLineText(last.sourceFile) << "): " << StatusText(o.lastControl);
+    out << o.lastStrip->takenAt << " (" << OneLineText(o.lastStrip->sourceFile) << "): " << StatusText(o.lastControl);
   } else {
-    out << (h.strips.empty() ? "sin tiras" : "sin tiras que cuenten");  // every one set aside
+    out << (o.hasStrips ? "sin tiras que cuenten" : "sin tiras");  // every one set aside
   }
   out << "; tira de hoy: " << (!o.worksToday ? "no trabaja hoy" : o.todaysStripMissing ? "no" : "sí");
   if (o.openActions > 0) {
@@ -46,9 +45,9 @@ void PrintOverview(std::ostream& out, const ProcessorOverview& o, const Processo
   out << "\n";
 }
 
-void PrintIndexes(std::ostream& out, const ProcessorOverview& o, const ProcessorHistory& h) {
+void PrintIndexes(std::ostream& out, const ProcessorOverview& o) {
   if (!o.lastStrip || !o.lastControl) return;
-  out << "\n" << OneLineText(o.name) << ", tira " << h.strips[*o.lastStrip].id << ":\n";
+  out << "\n" << OneLineText(o.name) << ", tira " << o.lastStrip->id << ":\n";
   const auto line = [&out](const char* label, const IndexControl& index) {
     out << "  " << label << " " << ThousandthsToText(index.value, 3) << ", diferencia "
         << Signed(index.difference) << ": " << LevelText(index.level) << (index.rule.empty() ? "" : ", " + index.rule)
@@ -81,18 +80,16 @@ class StatusCommand : public Command {
       return kExitNoReference;
     }
     const std::string today = s.clock.Today();
-    std::vector<ProcessorHistory> histories;
     std::vector<ProcessorOverview> overviews;
     int worst = kExitInControl;
     for (const Processor& p : processors) {
-      auto loaded = session.History(p);
+      auto loaded = session.Overview(p, today);
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
-      histories.push_back(std::move(std::get<ProcessorHistory>(loaded)));
-      overviews.push_back(OverviewOf(histories.back(), today));
+      overviews.push_back(std::move(std::get<ProcessorOverview>(loaded)));
       if (const int code = CodeOf(overviews.back()); Severity(code) > Severity(worst)) worst = code;
     }
-    for (std::size_t i = 0; i < overviews.size(); ++i) PrintOverview(s.out, overviews[i], histories[i]);
-    for (std::size_t i = 0; i < overviews.size(); ++i) PrintIndexes(s.out, overviews[i], histories[i]);
+    for (const ProcessorOverview& o : overviews) PrintOverview(s.out, o);
+    for (const ProcessorOverview& o : overviews) PrintIndexes(s.out, o);
     return worst;
   }
 };

@@ -31,19 +31,18 @@ void OverviewTable::keyPressEvent(QKeyEvent* event) {
   QTableWidget::keyPressEvent(event);
 }
 
-void OverviewTable::Show(const std::vector<ProcessorHistory>& histories, const std::string& today) {
+void OverviewTable::Show(const std::vector<ProcessorOverview>& overviews) {
   setRowCount(0);
-  setRowCount(static_cast<int>(histories.size()));
+  setRowCount(static_cast<int>(overviews.size()));
   for (int row = 0; row < rowCount(); ++row) {
-    const ProcessorHistory& history = histories[static_cast<std::size_t>(row)];
-    const ProcessorOverview o = OverviewOf(history, today);
+    const ProcessorOverview& o = overviews[static_cast<std::size_t>(row)];
     const auto put = [&](Column column, const QString& text) {
       auto* cell = new QTableWidgetItem(text);
       setItem(row, column, cell);
       return cell;
     };
     put(Name, QString::fromStdString(o.name));
-    put(LastStrip, o.lastStrip ? ShownMinute(history.strips[*o.lastStrip].takenAt) : QStringLiteral("ninguna"));
+    put(LastStrip, o.lastStrip ? ShownMinute(o.lastStrip->takenAt) : QStringLiteral("ninguna"));
     QTableWidgetItem* status = put(Status, QString::fromStdString(StatusText(o.lastControl)));
     status->setBackground(StatusColor(o.lastControl).lighter(170));
     status->setForeground(StatusColor(o.lastControl).darker(150));

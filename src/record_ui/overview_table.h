@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/processor_history.h"
+#include "control/qc_log.h"
 
 namespace densilab {
 
@@ -17,7 +17,7 @@ class OverviewTable : public QTableWidget {
   enum Column { Name, LastStrip, Status, Today, WithoutNote, kColumns };
   explicit OverviewTable(QWidget* parent = nullptr);
 
-  void Show(const std::vector<ProcessorHistory>& histories, const std::string& today);
+  void Show(const std::vector<ProcessorOverview>& overviews);
 
  signals:
   void processorChosen(const QString& name);

@@ -311,13 +311,14 @@ void RecordWindow::LoadProcessors(const QString& select) {
     processors = services_.store.Processors();
     if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
   }
+  const std::string today = services_.clock.Today();
   for (const Processor& p : processors) {
-    HistoryLoad load = LoadHistory(services_.store, p);
-    if (!load.history) {
+    OverviewLoad load = LoadOverview(services_.store, p, today);
+    if (!load.overview) {
       Fail(load.error, "Base de datos");
       continue;
     }
-    all_.push_back(std::move(*load.history));
+    all_.push_back({p, std::move(*load.overview)});
   }
   int chosen = 0;
   {
@@ -330,10 +331,10 @@ void RecordWindow::LoadProcessors(const QString& select) {
     QFont bold = overview->font();
     bold.setBold(true);
     overview->setFont(bold);
-    for (const ProcessorHistory& h : all_) {
+    for (const Listed& listed : all_) {
       auto* item = new QListWidgetItem(processors_);
-      item->setData(kNameRole, Q(h.processor.name));
-      if (Q(h.processor.name) == select) chosen = processors_->count() - 1;
+      item->setData(kNameRole, Q(listed.processor.name));
+      if (Q(listed.processor.name) == select) chosen = processors_->count() - 1;
       ShowProcessorLook(processors_->count() - 1);
     }
     processors_->setCurrentRow(chosen);
@@ -350,7 +351,7 @@ void RecordWindow::LoadProcessors(const QString& select) {
 void RecordWindow::ShowProcessorLook(int row) {
   QListWidgetItem* item = processors_->item(row);
   if (item == nullptr || row < 1 || static_cast<std::size_t>(row - 1) >= all_.size()) return;
-  const ProcessorOverview o = OverviewOf(all_[static_cast<std::size_t>(row - 1)], services_.clock.Today());
+  const ProcessorOverview& o = all_[static_cast<std::size_t>(row - 1)].overview;
   // The mark first, so that a narrow list still shows it.
   item->setText(o.todaysStripMissing ? QStringLiteral("⚠ ") + Q(o.name) : Q(o.name));
   item->setBackground(StatusColor(o.lastControl).lighter(170));
@@ -415,14 +416,14 @@ void RecordWindow::LoadProcessor(const QString& name) {
       }
     }
   }
-  for (std::size_t i = 0; history_ && i < all_.size(); ++i) {
-    if (all_[i].processor.id != history_->processor.id) continue;
-    all_[i] = *history_;
-    ShowProcessorLook(static_cast<int>(i) + 1);
-  }
+  RefreshListed();
   const bool overview = name.isEmpty();
   pages_->setCurrentWidget(overview ? static_cast<QWidget*>(overview_) : pages_->widget(1));
-  if (overview) overview_->Show(all_, services_.clock.Today());
+  if (overview) {
+    std::vector<ProcessorOverview> overviews;
+    for (const Listed& listed : all_) overviews.push_back(listed.overview);
+    overview_->Show(overviews);
+  }
   charts_->SetHistory(History());
   model_->SetHistory(History());
   RangeChanged();
@@ -442,6 +443,15 @@ void RecordWindow::LoadProcessor(const QString& name) {
   UpdateStatus();
 }
 
+// The shown processor's entry in the list, afresh from its history.
+void RecordWindow::RefreshListed() {
+  for (std::size_t i = 0; history_ && i < all_.size(); ++i) {
+    if (all_[i].processor.id != history_->processor.id) continue;
+    all_[i] = {history_->processor, OverviewOf(*history_, services_.clock.Today())};
+    ShowProcessorLook(static_cast<int>(i) + 1);
+  }
+}
+
 const QAbstractItemModel* RecordWindow::Rows() const { return sorted_; }
 QDateEdit* RecordWindow::FromEdit() const { return from_; }
 QDateEdit* RecordWindow::ToEdit() const { return to_; }
@@ -455,7 +465,7 @@ void RecordWindow::UpdateStatus() {
   status_->setStyleSheet({});
   if (!history_) {
     int missing = 0;
-    for (const ProcessorHistory& h : all_) missing += OverviewOf(h, services_.clock.Today()).todaysStripMissing;
+    for (const Listed& listed : all_) missing += listed.overview.todaysStripMissing;
     status_->setText(all_.empty() ? QStringLiteral("El registro no tiene ninguna procesadora: añada una o importe tiras.")
                                   : QStringLiteral("%1 procesadoras; %2 sin la tira de hoy. Elija una para ver sus gráficas.")
                                         .arg(all_.size())
@@ -474,7 +484,7 @@ void RecordWindow::UpdateStatus() {
   }
   const std::optional<StripControl>& last = o.lastControl;
   status_->setText(QStringLiteral("%1: última tira %2, %3%4")
-                       .arg(Q(history_->processor.name), ShownTime(history_->strips[*o.lastStrip].takenAt),
+                       .arg(Q(history_->processor.name), ShownTime(o.lastStrip->takenAt),
                             Q(StatusText(last)),
                             o.todaysStripMissing ? QStringLiteral("; falta la tira de hoy") : QString()));
   status_->setStyleSheet(QStringLiteral("color: %1").arg(StatusColor(last).darker(130).name()));
@@ -623,9 +633,7 @@ std::string RecordWindow::SaveStripEdits(const StripRecord& strip, const std::st
       history_->strips[s].note = note;
       history_->strips[s].operatorName = who;
       model_->StripChanged(static_cast<int>(s));
-      for (ProcessorHistory& h : all_) {
-        if (h.processor.id == history_->processor.id) h = *history_;
-      }
+      RefreshListed();
     }
   }
   return {};
@@ -660,7 +668,7 @@ void RecordWindow::BringStripBack(RecordId strip) {
 
 void RecordWindow::ShowChangeLog() {
   std::vector<Processor> processors;
-  for (const ProcessorHistory& h : all_) processors.push_back(h.processor);
+  for (const Listed& listed : all_) processors.push_back(listed.processor);
   ChangeLogDialog dialog(services_.store, processors, history_ ? history_->processor.id : 0, this);
   dialog.exec();
 }

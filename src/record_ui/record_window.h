@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/processor_history.h"
+#include "control/qc_log.h"
 
 class QChartView;
 class QComboBox;
@@ -130,10 +131,17 @@ class RecordWindow : public QMainWindow {
   void Fail(const std::string& text, const char* title);
   bool Write(const std::string& path, const QByteArray& bytes, const char* what);
   void UpdateStatus();
+  void RefreshListed();
 
   RecordWindowServices services_;
   std::optional<ProcessorHistory> history_;
-  std::vector<ProcessorHistory> all_;  // every processor, for the overview and the list's colours
+  // Every processor with its overview, for the overview page and the list's
+  // colours: no history of its own, so a record of many years stays light.
+  struct Listed {
+    Processor processor;
+    ProcessorOverview overview;
+  };
+  std::vector<Listed> all_;
   bool revertingChoice_ = false;       // a choice undone because edits could not be stored
   ControlCharts* charts_ = nullptr;
   StripsModel* model_ = nullptr;

@@ -1,9 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace densilab {
+
+// A file's modification time as the system keeps it.
+struct FileTime {
+  std::int64_t seconds = 0;      // since 1970-01-01T00:00:00Z, negative before it
+  std::int32_t nanoseconds = 0;  // 0 to 999999999, counted forward from `seconds`
+};
 
 // What the program needs of the file system. Paths are UTF-8 and literal:
 // "*" and "?" are ordinary characters.
@@ -14,6 +22,9 @@ class FileService {
     std::string bytes;      // at most the requested number
     bool wholeFile = false; // the file ends within `bytes`
     std::string error;      // a Spanish reason when !ok
+    // The file's time, from the same opening as `bytes`, when the service
+    // has it for free; the record's import then needs no second look.
+    std::optional<FileTime> modifiedAt;
   };
 
   virtual ~FileService() = default;

@@ -115,7 +115,7 @@ TEST(ExcludedStrip, EverythingCountedIsAsIfItWereAbsent) {
     const ProcessorOverview overview = OverviewOf(full, "2026-11-20");
     const ProcessorOverview expected = OverviewOf(absent, "2026-11-20");
     ASSERT_TRUE(overview.lastStrip);
-    EXPECT_EQ(full.strips[*overview.lastStrip].id, absent.strips[*expected.lastStrip].id);
+    EXPECT_EQ(overview.lastStrip->id, expected.lastStrip->id);
     EXPECT_EQ(StatusText(overview.lastControl), c.lastStatus);
     EXPECT_EQ(overview.openActions, expected.openActions);
     EXPECT_EQ(SuggestBaselineStrips(full.strips, {}), c.suggested);

@@ -160,7 +160,7 @@ TEST(OverviewOf, OneProcessorOnAFixedDay) {
     const ProcessorOverview o = OverviewOf(h, c.today);
     EXPECT_EQ(o.name, "Sala 1");
     ASSERT_TRUE(o.lastStrip);
-    EXPECT_EQ(h.strips[*o.lastStrip].id, 7);  // the latest counted one
+    EXPECT_EQ(o.lastStrip->id, 7);  // the latest counted one
     // +0.20 and +0.12, the strip set aside skipped: 2 of 3 beyond +0.10.
     EXPECT_EQ(StatusText(o.lastControl), "atención, tendencia: 2 de 3 más allá de la atención, por encima");
     EXPECT_EQ(o.worksToday, c.worksToday);

@@ -15,6 +15,7 @@
 
 #include "support/file_size_limit.h"
 #include "platform/system_error_text.h"
+#include "strip/strip_file.h"
 
 namespace densilab {
 namespace {
@@ -143,6 +144,54 @@ TEST_F(FileAccessTest, AReadSaysWhetherTheFileEndsWithinTheLimit) {
   const FileService::ReadResult missing = ReadFileStart(Path("none"), 7);
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.error, "la carpeta o el archivo no existe");
+}
+
+// The read stops once it holds the size the file had when opened, yet a
+// file longer than that (grown since, or one the system sizes as empty) is
+// read on to the limit as before; the time comes from the same opening.
+TEST_F(FileAccessTest, AReadHoldsTheFileUpToTheLimitWhateverItsSize) {
+  const auto digits = [](std::size_t count) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes += char('1' + i % 9);
+    return bytes;
+  };
+  constexpr std::size_t kLimit = 8;
+  struct Case {
+    std::string bytes;
+    std::size_t limit;
+  } const cases[] = {{"", kLimit},
+                     {digits(1), kLimit},
+                     {digits(kLimit - 1), kLimit},
+                     {digits(kLimit), kLimit},
+                     {digits(kLimit + 1), kLimit},
+                     {digits(100), kLimit},
+                     {kStrip, StripFile::kMaxStripBytes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    const std::string& bytes = c.bytes;
+    const std::string path = Path("f.qcw");
+    Write(path, bytes);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    const FileService::ReadResult read = ReadFileStart(path, c.limit);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.bytes, bytes.substr(0, c.limit));
+    EXPECT_EQ(read.wholeFile, bytes.size() <= c.limit);
+    ASSERT_TRUE(read.modifiedAt);
+    EXPECT_EQ(read.modifiedAt->seconds, status.st_mtim.tv_sec);
+    EXPECT_EQ(read.modifiedAt->nanoseconds, status.st_mtim.tv_nsec);
+  }
+
+  // Sized as empty, holding more: the program's own command line.
+  const std::string commandLine = Read("/proc/self/cmdline");
+  ASSERT_GT(commandLine.size(), 3u);
+  const FileService::ReadResult whole = ReadFileStart("/proc/self/cmdline", commandLine.size());
+  EXPECT_TRUE(whole.ok);
+  EXPECT_EQ(whole.bytes, commandLine);
+  EXPECT_TRUE(whole.wholeFile);
+  const FileService::ReadResult start = ReadFileStart("/proc/self/cmdline", 3);
+  EXPECT_EQ(start.bytes, commandLine.substr(0, 3));
+  EXPECT_FALSE(start.wholeFile);
 }
 
 TEST_F(FileAccessTest, APathWithANulNamesNoFile) {

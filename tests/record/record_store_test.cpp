@@ -157,6 +157,119 @@ TEST_P(RecordStoreTest, StripsAddedTogetherSayWhichWereStored) {
   EXPECT_EQ(store.StripsOf(p.id).size(), 4u);
 }
 
+// A batch travels as one text per column on PostgreSQL and through SQLite's
+// own interface: texts that mean something to either come back as given.
+TEST_P(RecordStoreTest, StripsAddedTogetherKeepEveryTextAsGiven) {
+  Processor p;
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
+  const std::vector<std::string> texts = {"", "NULL", "\"", "\\", "\\\"", "a,b", "{x}", "{\"a\",\"b\"}",
+                                          " espacios ", "línea\r\nnueva\tfin", "ñ 𝄞", "'; DROP TABLE strips; --",
+                                          std::string(2000, 'x')};
+  std::vector<StripRecord> strips;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    StripRecord& s = strips.emplace_back(Strip(p.id, "2026-12-" + std::to_string(10 + i) + "T08:00:00"));
+    s.sourceFile = texts[i];
+    s.operatorName = texts[(i + 1) % texts.size()];
+    s.note = texts[(i + 2) % texts.size()];
+    s.exclusion = texts[(i + 3) % texts.size()];
+    s.readings[20] = texts[(i + 4) % texts.size()];
+  }
+  const auto added = store.AddStripsIfNew(strips);
+  ASSERT_TRUE(added) << store.Error();
+  EXPECT_EQ(*added, std::vector<bool>(texts.size(), true));
+  ASSERT_TRUE(store.Commit()) << store.Error();
+  const std::vector<StripRecord> stored = store.StripsOf(p.id);
+  ASSERT_EQ(stored.size(), strips.size());
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stored[i].id, strips[i].id);
+    EXPECT_EQ(stored[i].sourceFile, strips[i].sourceFile);
+    EXPECT_EQ(stored[i].operatorName, strips[i].operatorName);
+    EXPECT_EQ(stored[i].note, strips[i].note);
+    EXPECT_EQ(stored[i].exclusion, strips[i].exclusion);
+    EXPECT_EQ(stored[i].readings, strips[i].readings);
+  }
+}
+
+// The newest strips never split the strips of one time.
+TEST_P(RecordStoreTest, TheNewestStripsEndAtAWholeTime) {
+  Processor p;
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
+  std::vector<StripRecord> strips = {Strip(p.id, "2026-12-01T08:00:00"), Strip(p.id, "2026-12-02T08:00:00"),
+                                     Strip(p.id, "2026-12-02T08:00:00", "1.20"), Strip(p.id, "2026-12-03T08:00:00"),
+                                     Strip(p.id, "2026-12-04T08:00:00")};
+  strips[2].sourceFile = "a.qcw";
+  ASSERT_TRUE(store.AddStripsIfNew(strips));
+  ASSERT_TRUE(store.Commit());
+  const auto ids = [](const std::vector<StripRecord>& list) {
+    std::vector<RecordId> out;
+    for (const StripRecord& s : list) out.push_back(s.id);
+    return out;
+  };
+  bool all = true;
+  // Three asked: the third newest time has two strips, so it is left out.
+  EXPECT_EQ(ids(store.NewestStripsOf(p.id, 3, all)), (std::vector<RecordId>{strips[3].id, strips[4].id}));
+  EXPECT_FALSE(all);
+  EXPECT_EQ(ids(store.NewestStripsOf(p.id, 4, all)),
+            (std::vector<RecordId>{strips[1].id, strips[2].id, strips[3].id, strips[4].id}));
+  EXPECT_FALSE(all);
+  EXPECT_EQ(ids(store.NewestStripsOf(p.id, 5, all)), ids(store.StripsOf(p.id)));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(store.Error(), "");
+}
+
+// The overview read from the newest strips, or from the whole history when
+// they do not decide it, is the whole history's: a long record in control,
+// one out of control for longer than the newest strips, one without a
+// baseline, and today before the newest strips.
+TEST_P(RecordStoreTest, TheOverviewIsTheWholeHistorysHoweverItIsRead) {
+  Processor p;
+  ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
+  Processor broken;
+  broken.name = "P2";
+  Processor bare;
+  bare.name = "P3";
+  ASSERT_TRUE(store.AddProcessor(broken));
+  ASSERT_TRUE(store.AddProcessor(bare));
+  for (const Processor* processor : {&p, &broken, &bare}) {
+    std::vector<StripRecord> strips;
+    for (int day = 0; day < 200; ++day) {
+      char at[32];
+      std::snprintf(at, sizeof at, "2026-%02d-%02dT08:00:00", 1 + day / 28, 1 + day % 28);
+      StripRecord& s = strips.emplace_back(Strip(processor->id, at));
+      if (processor == &broken && day >= 100) s.readings[0] = "0.40";  // fog far off from then on
+      if (day % 9 == 0) s.note = "revisado";
+    }
+    ASSERT_TRUE(store.AddStripsIfNew(strips)) << store.Error();
+    if (processor == &bare) continue;
+    BaselineRecord b;
+    b.processorId = processor->id;
+    for (int i = 0; i < 5; ++i) b.stripIds.push_back(strips[std::size_t(i)].id);
+    ASSERT_TRUE(store.AddBaseline(b)) << store.Error();
+  }
+  ASSERT_TRUE(store.Commit());
+  for (const Processor* processor : {&p, &broken, &bare}) {
+    const Processor stored = *store.ProcessorById(processor->id);
+    const HistoryLoad whole = LoadHistory(store, stored);
+    ASSERT_TRUE(whole.history) << whole.error;
+    for (const char* today : {"2026-08-04", "2026-08-05", "2026-07-01"}) {
+      SCOPED_TRACE(processor->name + " " + today);
+      const ProcessorOverview expected = OverviewOf(*whole.history, today);
+      const OverviewLoad load = LoadOverview(store, stored, today);
+      ASSERT_TRUE(load.overview) << load.error;
+      const ProcessorOverview& o = *load.overview;
+      ASSERT_EQ(o.lastStrip.has_value(), expected.lastStrip.has_value());
+      EXPECT_EQ(o.lastStrip->id, expected.lastStrip->id);
+      EXPECT_EQ(StatusText(o.lastControl), StatusText(expected.lastControl));
+      EXPECT_EQ(o.todaysStripMissing, expected.todaysStripMissing);
+      EXPECT_EQ(o.openActions, expected.openActions);
+      EXPECT_EQ(o.withoutNote, expected.withoutNote);
+    }
+  }
+  // What the cases stand for: P2 has a hundred open actions, P1 none.
+  EXPECT_EQ(LoadOverview(store, *store.ProcessorById(broken.id), "2026-08-05").overview->openActions, 100);
+}
+
 TEST_P(RecordStoreTest, EventsAndBaselinesKeepTheirStrips) {
   Processor p;
   ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));

@@ -148,6 +148,27 @@ TEST_P(StripImportTest, AGivenDateReplacesTheFilesTimes) {
   EXPECT_EQ(store.StripsOf(store.FindProcessor("Sala 1")->id)[0].takenAt, "2026-12-24T07:30:00");
 }
 
+// A read that brings the file's time stores that time with no second look
+// at the file; without one the file's time is asked for; a time that reads
+// as none refuses the file as a missing time does.
+TEST_P(StripImportTest, TheTimeAReadBringsIsTheOneStored) {
+  files.modified["/lab/tira01.qcw"] = {1796000000, 0};
+  files.modified["/lab/tira03.qcw"] = {0, 0};
+  source.localTimes[1796000000] = "2026-11-30T06:33:20";
+  const ImportReport report = ImportStrips(store, files, source, {"Sala 1", {"/lab"}, std::nullopt, true});
+  ASSERT_TRUE(report.stored) << report.error;
+  ASSERT_EQ(report.refused.size(), 1u);
+  EXPECT_EQ(report.refused[0].first, "/lab/tira03.qcw");
+  EXPECT_EQ(report.refused[0].second, "no se pudo leer su fecha");
+  EXPECT_EQ(source.timesAsked, std::vector<std::string>{"/lab/tira02.qcw"});
+  std::map<std::string, std::string> stored;
+  for (const StripRecord& strip : store.StripsOf(store.FindProcessor("Sala 1")->id)) {
+    stored[strip.sourceFile] = strip.takenAt;
+  }
+  EXPECT_EQ(stored, (std::map<std::string, std::string>{{"tira01.qcw", "2026-11-30T06:33:20"},
+                                                        {"tira02.qcw", "2026-12-02T08:00:00"}}));
+}
+
 TEST_P(StripImportTest, ACancelStoresNothing) {
   struct CancelAfterOne : ImportProgress {
     int seen = 0;

@@ -31,6 +31,7 @@ class FakeFiles : public FileService {
     result.ok = true;
     result.bytes = found->second.substr(0, maxBytes);
     result.wholeFile = found->second.size() <= maxBytes;
+    if (const auto time = modified.find(path); time != modified.end()) result.modifiedAt = time->second;
     return result;
   }
   std::string WriteWhole(const std::string& path, const std::string& bytes) override {
@@ -48,6 +49,8 @@ class FakeFiles : public FileService {
   }
 
   std::map<std::string, std::string> files;
+  // The times a read brings, for the files that have one here.
+  std::map<std::string, FileTime> modified;
   std::size_t failAfterBytes = std::string::npos;
   std::string partial;
   std::string readError;

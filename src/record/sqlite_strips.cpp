@@ -1,0 +1,163 @@
+#include "record/sqlite_strips.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "record/sql_error_text.h"
+
+namespace densilab {
+namespace {
+
+constexpr const char* kSelect =
+    "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "
+    "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+    "FROM strips WHERE processor_id = ?1 ORDER BY taken_at";
+
+constexpr const char* kCount = "SELECT count(*) FROM strips WHERE processor_id = ?1";
+
+constexpr const char* kInsert =
+    "INSERT INTO strips (processor_id, taken_at, readings_key, source_file, note, operator_name, exclusion, "
+    "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+    "?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28) "
+    "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING RETURNING id";
+
+// A text column as the bytes SQLite stores (UTF-8: every text was written as
+// such); NULL as empty, as Qt reads it.
+std::string TextAt(sqlite3_stmt* statement, int column) {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (bytes == nullptr) return {};
+  return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  // The strings outlive the step the statement is reset after.
+  return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// Clears the statement for its next use on every way out.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+  ~ResetOnExit() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqliteStrips> SqliteStrips::On(const QSqlDatabase& db) {
+  if (db.driverName() != QLatin1String("QSQLITE") || !db.isOpen()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
+  if (native == nullptr) return nullptr;
+  // Qt's driver may carry a SQLite of its own; its handle is only ours to
+  // use when the library that answers through Qt is the one linked here.
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("SELECT sqlite_source_id()")) || !query.next() ||
+      query.value(0).toString() != QString::fromLatin1(sqlite3_sourceid())) {
+    return nullptr;
+  }
+  return std::unique_ptr<SqliteStrips>(new SqliteStrips(native));
+}
+
+SqliteStrips::~SqliteStrips() {
+  sqlite3_finalize(count_);
+  sqlite3_finalize(select_);
+  sqlite3_finalize(insert_);
+}
+
+std::string SqliteStrips::Failure(const char* what) const {
+  const QSqlError error(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db_)),
+                        QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db_)));
+  return std::string(what) + ": " + SqlErrorText(error);
+}
+
+sqlite3_stmt* SqliteStrips::Statement(sqlite3_stmt*& statement, const char* sql, const char* what,
+                                      std::string& error) {
+  if (statement == nullptr &&
+      sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    error = Failure(what);
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+  return statement;
+}
+
+std::vector<StripRecord> SqliteStrips::Of(RecordId processorId, std::string& error) {
+  std::vector<StripRecord> out;
+  const char* what = "No se pudieron leer las tiras";
+  // Counted first so the records are not moved as the list grows.
+  if (sqlite3_stmt* count = Statement(count_, kCount, what, error)) {
+    ResetOnExit reset(count);
+    sqlite3_bind_int64(count, 1, processorId);
+    if (sqlite3_step(count) == SQLITE_ROW) out.reserve(static_cast<std::size_t>(sqlite3_column_int64(count, 0)));
+  } else {
+    return out;
+  }
+  sqlite3_stmt* s = Statement(select_, kSelect, what, error);
+  if (s == nullptr) return out;
+  ResetOnExit reset(s);
+  sqlite3_bind_int64(s, 1, processorId);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    StripRecord& strip = out.emplace_back();
+    strip.id = sqlite3_column_int64(s, 0);
+    strip.processorId = sqlite3_column_int64(s, 1);
+    strip.takenAt = TextAt(s, 2);
+    strip.sourceFile = TextAt(s, 3);
+    strip.note = TextAt(s, 4);
+    strip.operatorName = TextAt(s, 5);
+    strip.exclusion = TextAt(s, 6);
+    for (int i = 0; i < 21; ++i) strip.readings[static_cast<std::size_t>(i)] = TextAt(s, 7 + i);
+  }
+  if (rc != SQLITE_DONE) {
+    error = Failure(what);
+    out.clear();
+  }
+  return out;
+}
+
+std::optional<RecordId> SqliteStrips::AddIfNew(const StripRecord& strip, const std::string& readingsKey,
+                                               std::string& error) {
+  const std::string what = "No se pudo guardar la tira " + strip.sourceFile;
+  sqlite3_stmt* s = Statement(insert_, kInsert, what.c_str(), error);
+  if (s == nullptr) return std::nullopt;
+  ResetOnExit reset(s);
+  int rc = sqlite3_bind_int64(s, 1, strip.processorId);
+  int index = 2;
+  for (const std::string* text : {&strip.takenAt, &readingsKey, &strip.sourceFile, &strip.note,
+                                  &strip.operatorName, &strip.exclusion}) {
+    if (rc == SQLITE_OK) rc = BindText(s, index++, *text);
+  }
+  for (const std::string& reading : strip.readings) {
+    if (rc == SQLITE_OK) rc = BindText(s, index++, reading);
+  }
+  if (rc != SQLITE_OK) {
+    error = Failure(what.c_str());
+    return std::nullopt;
+  }
+  // With RETURNING the row is written by the first step; stepping on to the
+  // end lets the statement finish before it is reset.
+  std::optional<RecordId> id;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
+  if (rc != SQLITE_DONE) {
+    error = Failure(what.c_str());
+    return std::nullopt;
+  }
+  return id;
+}
+
+}  // namespace densilab
