@@ -1,6 +1,9 @@
 #include "control/csv_export.h"
 
+#include <algorithm>
 #include <charconv>
+#include <future>
+#include <thread>
 
 #include "control/method_texts.h"
 #include "control/qc_log.h"
@@ -16,7 +19,9 @@ class CsvWriter {
   void Field(const std::string& text) {
     if (!first_) out_.push_back(format_.separator);
     first_ = false;
-    if (text.find_first_of(std::string{format_.separator, '"', '\r', '\n'}) == std::string::npos) {
+    const char separator = format_.separator;
+    if (std::none_of(text.begin(), text.end(),
+                     [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; })) {
       out_ += text;
       return;
     }
@@ -53,6 +58,29 @@ std::string NumberWithSeparator(const std::string& text, const std::string& sepa
   return text.substr(0, dot) + separator + text.substr(dot + 1);
 }
 
+// The six methods' texts of every strip of the histories, in their order.
+// They are most of an export's work and each strip's stand alone, so they
+// are computed on a few threads at once; a failure in one is rethrown here.
+std::vector<MethodTexts> MethodTextsOf(const std::vector<ProcessorHistory>& histories, const std::string& decimal) {
+  std::vector<const StripRecord*> strips;
+  for (const ProcessorHistory& history : histories) {
+    for (const StripRecord& strip : history.strips) strips.push_back(&strip);
+  }
+  std::vector<MethodTexts> texts(strips.size());
+  const auto compute = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) texts[i] = ComputeMethodTexts(strips[i]->readings, decimal);
+  };
+  const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const std::size_t size = (strips.size() + parts - 1) / parts;
+  std::vector<std::future<void>> others;
+  for (std::size_t first = size; first < strips.size(); first += size) {
+    others.push_back(std::async(std::launch::async, compute, first, std::min(first + size, strips.size())));
+  }
+  compute(0, std::min(size, strips.size()));
+  for (std::future<void>& other : others) other.get();
+  return texts;
+}
+
 }  // namespace
 
 std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format) {
@@ -72,6 +100,8 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
   const auto number = [&](Thousandths value, int decimals) {
     return ThousandthsToText(value, decimals, format.decimal);
   };
+  const std::vector<MethodTexts> methodTexts = MethodTextsOf(histories, format.decimal);
+  std::size_t stripNumber = 0;
   for (const ProcessorHistory& history : histories) {
     const std::vector<StripAction> actions = CorrectiveActions(history);
     for (std::size_t i = 0; i < history.strips.size(); ++i) {
@@ -98,7 +128,7 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
       csv.Field(StatusText(control));
       // A method may copy a reading's text as it was typed: that copy takes
       // the separator too.
-      for (const std::string& text : ComputeMethodTexts(strip.readings, format.decimal)) {
+      for (const std::string& text : methodTexts[stripNumber++]) {
         csv.Field(NumberWithSeparator(text, format.decimal));
       }
       csv.Field(strip.operatorName);

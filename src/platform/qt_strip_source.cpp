@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 
-#include "ui/file_browser.h"
+#include "strip/strip_file_names.h"
 
 namespace densilab {
 namespace {
@@ -35,10 +37,26 @@ bool QtStripSource::IsFolder(const std::string& path) const {
 }
 
 std::vector<std::string> QtStripSource::StripFilesIn(const std::string& folder) const {
-  std::vector<std::string> names;
-  for (const QString& name : StripFileNames(QString::fromStdString(folder))) {
-    names.push_back(name.toStdString());
+  // The names and order of the Densilab window's file list (QDir's listing of
+  // files, hidden and system ones included, by name ignoring case), read one
+  // entry at a time: QDir would hold a QFileInfo of every file of the folder
+  // while it sorts, tens of megabytes for a folder of a hundred thousand.
+  // Names equal but for case, which QDir leaves in no set order, go in
+  // their own order.
+  std::vector<std::pair<QString, QString>> found;  // lower case, name
+  QDirIterator entries(QString::fromStdString(folder), QDir::Files | QDir::Hidden | QDir::System);
+  while (entries.hasNext()) {
+    entries.next();
+    QString name = entries.fileName();
+    if (IsStripFileName(name.toStdString())) found.emplace_back(name.toLower(), std::move(name));
   }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    const int byLower = a.first.compare(b.first);
+    return byLower != 0 ? byLower < 0 : a.second.compare(b.second) < 0;
+  });
+  std::vector<std::string> names;
+  names.reserve(found.size());
+  for (const auto& [lower, name] : found) names.push_back(name.toStdString());
   return names;
 }
 

@@ -226,10 +226,12 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
   QSqlDatabase db = Db();
   QSqlQuery query(db);
   if (sqlite) {
-    // A cache that holds a large import's pages: SQLite's 2 MB would spill
-    // them to the file in the middle of the transaction.
+    // A cache of 8 MB, four times SQLite's own: it holds the pages of an
+    // import of ten thousand strips; a larger import spills its pages to the
+    // file before it commits, which costs it no time that shows, and keeps
+    // its memory from growing with its size.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
-        !query.exec(QStringLiteral("PRAGMA cache_size = -32768")) ||
+        !query.exec(QStringLiteral("PRAGMA cache_size = -8192")) ||
         !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
       return where + SqlErrorText(query.lastError());
     }
