@@ -25,7 +25,7 @@ constexpr const char* kInsert =
     "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
     "?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28) "
-    "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING RETURNING id";
+    "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING";
 
 // A text column as the bytes SQLite stores (UTF-8: every text was written as
 // such); NULL as empty, as Qt reads it.
@@ -149,15 +149,14 @@ std::optional<RecordId> SqliteStrips::AddIfNew(const StripRecord& strip, const s
     error = Failure(what.c_str());
     return std::nullopt;
   }
-  // With RETURNING the row is written by the first step; stepping on to the
-  // end lets the statement finish before it is reset.
-  std::optional<RecordId> id;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
-  if (rc != SQLITE_DONE) {
+  if (sqlite3_step(s) != SQLITE_DONE) {
     error = Failure(what.c_str());
     return std::nullopt;
   }
-  return id;
+  // The row this statement wrote, if any: rows a trigger writes count in
+  // neither (RETURNING would cost SQLite a table of its own per statement).
+  if (sqlite3_changes(db_) == 0) return std::nullopt;
+  return sqlite3_last_insert_rowid(db_);
 }
 
 }  // namespace densilab
