@@ -11,6 +11,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "record_report/status_colors.h"
 #include "record_report/shown_time.h"
@@ -33,6 +34,8 @@ const IndexControl& IndexOf(const StripControl& c, ControlCharts::Index index) {
 }
 
 double Density(Thousandths t) { return static_cast<double>(t) / 1000.0; }
+
+constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::min();
 
 }  // namespace
 
@@ -144,7 +147,33 @@ void ControlCharts::Build(Index index) {
 }
 
 void ControlCharts::SetHistory(const ProcessorHistory* history) {
+  TakePoints(history);
+  // The range stays as it was: the caller sets the one to show, and a
+  // single fill then costs only the points it shows.
+  if (!from_.isValid()) from_ = to_ = QDate::currentDate();
+  FillAll();
+}
+
+void ControlCharts::SetHistory(const ProcessorHistory* history, QDate from, QDate to) {
+  TakePoints(history);
+  if (to < from) std::swap(from, to);
+  from_ = from;
+  to_ = to;
+  FillAll();
+}
+
+void ControlCharts::ReleaseHistory() { TakePoints(nullptr); }
+
+void ControlCharts::SetRange(QDate from, QDate to) {
+  if (to < from) std::swap(from, to);
+  from_ = from;
+  to_ = to;
+  FillAll();
+}
+
+void ControlCharts::TakePoints(const ProcessorHistory* history) {
   history_ = history;
+  times_.assign(history_ ? history_->strips.size() : 0, kUnknownTime);
   for (int i = 0; i < kCount; ++i) {
     ChartParts& parts = charts_[i];
     parts.points.clear();
@@ -155,24 +184,32 @@ void ControlCharts::SetHistory(const ProcessorHistory* history) {
       const IndexControl& c = IndexOf(*control, static_cast<Index>(i));
       const StripRecord& strip = history_->strips[s];
       const bool oldBatch = control->batch == Batch::Old && !strip.Excluded();
-      parts.points.push_back({TimeOf(strip.takenAt), Density(c.difference), static_cast<int>(s), c.level,
+      parts.points.push_back({Density(c.difference), static_cast<int>(s), c.level,
                               c.inTrend && !strip.Excluded() && !oldBatch, strip.Excluded(), oldBatch,
                               !strip.note.empty()});
     }
   }
-  // The range stays as it was: the caller sets the one to show, and a
-  // single fill then costs only the points it shows.
-  if (!from_.isValid()) from_ = to_ = QDate::currentDate();
+}
+
+void ControlCharts::FillAll() {
   CollectNotes();
   for (int i = 0; i < kCount; ++i) Fill(static_cast<Index>(i));
 }
 
-void ControlCharts::SetRange(QDate from, QDate to) {
-  if (to < from) std::swap(from, to);
-  from_ = from;
-  to_ = to;
-  CollectNotes();
-  for (int i = 0; i < kCount; ++i) Fill(static_cast<Index>(i));
+qint64 ControlCharts::TimeAt(int strip) const {
+  qint64& time = times_[static_cast<std::size_t>(strip)];
+  if (time == kUnknownTime) time = TimeOf(history_->strips[static_cast<std::size_t>(strip)].takenAt);
+  return time;
+}
+
+std::pair<std::vector<ControlCharts::Point>::const_iterator, std::vector<ControlCharts::Point>::const_iterator>
+ControlCharts::Between(const std::vector<Point>& points, qint64 begin, qint64 end) const {
+  // A binary search: only the points it looks at, and those it returns, need their time.
+  const auto first = std::lower_bound(points.begin(), points.end(), begin,
+                                      [this](const Point& p, qint64 x) { return TimeAt(p.strip) < x; });
+  const auto last = std::upper_bound(first, points.end(), end,
+                                     [this](qint64 x, const Point& p) { return x < TimeAt(p.strip); });
+  return {first, last};
 }
 
 void ControlCharts::AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2,
@@ -239,11 +276,23 @@ void ControlCharts::FillDateAxis(ChartParts& parts, qint64& end) const {
 void ControlCharts::CollectNotes() {
   notes_.clear();
   noteTimes_.clear();
-  if (history_ == nullptr) return;
-  const qint64 begin = StartOf(from_);
-  const qint64 end = StartOf(to_.addDays(1));
+  if (history_ != nullptr) NotesIn(*history_, from_, to_, notes_, noteTimes_);
+}
+
+std::vector<ControlCharts::GuideNote> ControlCharts::NotesOf(const ProcessorHistory& history, QDate from, QDate to) {
+  if (to < from) std::swap(from, to);
+  std::vector<GuideNote> notes;
+  std::vector<qint64> times;
+  NotesIn(history, from, to, notes, times);
+  return notes;
+}
+
+void ControlCharts::NotesIn(const ProcessorHistory& history, QDate from, QDate to, std::vector<GuideNote>& notes,
+                            std::vector<qint64>& times) {
+  const qint64 begin = StartOf(from);
+  const qint64 end = StartOf(to.addDays(1));
   std::vector<std::pair<qint64, GuideNote>> found;
-  for (const BaselinePeriod& period : history_->periods) {
+  for (const BaselinePeriod& period : history.periods) {
     const QDate day = QDate::fromString(QString::fromStdString(period.baseline.firstDay), Qt::ISODate);
     const qint64 x = StartOf(day);
     if (x < begin || x >= end) continue;
@@ -253,7 +302,7 @@ void ControlCharts::CollectNotes() {
     if (!period.record.reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(period.record.reason);
     found.push_back({x, {QStringLiteral("R%1").arg(period.record.id), text}});
   }
-  for (const EventRecord& event : history_->events) {
+  for (const EventRecord& event : history.events) {
     const qint64 x = TimeOf(event.at);
     if (x < begin || x >= end) continue;
     QString text = QStringLiteral("%1 %2").arg(
@@ -267,8 +316,8 @@ void ControlCharts::CollectNotes() {
   for (auto& [x, note] : found) {
     if (note.tag == QStringLiteral("S")) note.tag += QString::number(++events);
     note.text = note.tag + QStringLiteral(": ") + note.text;
-    noteTimes_.push_back(x);
-    notes_.push_back(std::move(note));
+    times.push_back(x);
+    notes.push_back(std::move(note));
   }
 }
 
@@ -289,15 +338,12 @@ void ControlCharts::Fill(Index index) {
   const qint64 end = StartOf(to_.addDays(1)) - 1;  // the last point shown
   qint64 axisEnd = end;
   FillDateAxis(parts, axisEnd);
-  const auto first = std::lower_bound(parts.points.begin(), parts.points.end(), begin,
-                                      [](const Point& p, qint64 x) { return p.x < x; });
-  const auto last = std::upper_bound(first, parts.points.end(), end,
-                                     [](qint64 x, const Point& p) { return x < p.x; });
+  const auto [first, last] = Between(parts.points, begin, end);
   QList<QPointF> path, trend, excluded;
   std::array<QList<QPointF>, 3> byLevel, oldBatch;
   double extreme = 0;
   for (auto p = first; p != last; ++p) {
-    const QPointF point(double(p->x), p->difference);
+    const QPointF point(double(TimeAt(p->strip)), p->difference);
     extreme = std::max(extreme, std::abs(p->difference));
     if (p->excluded) {  // drawn apart: no part of the path the control follows
       excluded << point;
@@ -311,14 +357,6 @@ void ControlCharts::Fill(Index index) {
     byLevel[static_cast<std::size_t>(p->level)] << point;
     if (p->inTrend) trend << point;
   }
-  parts.path->replace(path);
-  parts.trend->replace(trend);
-  parts.excluded->replace(excluded);
-  for (std::size_t l = 0; l < 3; ++l) {
-    parts.byLevel[l]->replace(byLevel[l]);
-    parts.oldBatch[l]->replace(oldBatch[l]);
-  }
-
   const ControlSettings settings = history_ ? history_->processor.settings : ControlSettings{};
   const double warning = Density(settings.warningLimit);
   const double action = Density(settings.actionLimit);
@@ -330,12 +368,21 @@ void ControlCharts::Fill(Index index) {
   parts.axisX->setRange(double(begin), double(axisEnd));
   parts.axisY->setRange(-top, top);
   parts.axisY->setTickCount(5);
+  // The points once the axes have their range: each series is laid out
+  // once, not again for each axis.
+  parts.path->replace(path);
+  parts.trend->replace(trend);
+  parts.excluded->replace(excluded);
+  for (std::size_t l = 0; l < 3; ++l) {
+    parts.byLevel[l]->replace(byLevel[l]);
+    parts.oldBatch[l]->replace(oldBatch[l]);
+  }
   // The stars sit a little over their points, clear of the point's marker.
   QList<QPointF> noted;
   parts.notedStrips.clear();
   for (auto p = first; p != last; ++p) {
     if (!p->noted) continue;
-    noted << QPointF(double(p->x), std::min(p->difference + top * 0.12, top * 0.95));
+    noted << QPointF(double(TimeAt(p->strip)), std::min(p->difference + top * 0.12, top * 0.95));
     parts.notedStrips.push_back(p->strip);
   }
   parts.noted->replace(noted);
@@ -389,12 +436,10 @@ void ControlCharts::ShowLegend(ChartParts& parts) const {
 }
 
 int ControlCharts::StripAt(Index index, const QPointF& point) const {
-  const std::vector<Point>& points = charts_[index].points;
+  if (history_ == nullptr) return -1;
   const auto x = static_cast<qint64>(std::llround(point.x()));
-  auto found = std::lower_bound(points.begin(), points.end(), x,
-                                [](const Point& p, qint64 v) { return p.x < v; });
   // Of the points at that time, the one with that value.
-  for (; found != points.end() && found->x == x; ++found) {
+  for (auto [found, last] = Between(charts_[index].points, x, x); found != last; ++found) {
     if (std::abs(found->difference - point.y()) < 1e-9) return found->strip;
   }
   return -1;

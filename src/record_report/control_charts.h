@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "control/processor_history.h"
@@ -24,8 +25,9 @@ namespace densilab {
 // status, trend runs ringed, strips set aside hollow grey (apart from the
 // path), the old batch of a crossover's day as hollow squares in its level's
 // colour (apart from the path and the rings, named in a legend), a star over each strip with a note (the note on hover), events and
-// new baselines (with their reason) as labelled vertical lines. Everything is worked out once per history; a new range only refills
-// the series with the points it shows, and a hover only looks a point up.
+// new baselines (with their reason) as labelled vertical lines. Everything is worked out once per history, a
+// point's time when first needed; a new range only refills the series with
+// the points it shows, and a hover only looks a point up.
 class ControlCharts : public QObject {
   Q_OBJECT
  public:
@@ -38,6 +40,11 @@ class ControlCharts : public QObject {
   // The history to chart, over the range set before (or after, by SetRange).
   void SetHistory(const ProcessorHistory* history);
   void SetRange(QDate from, QDate to);
+  // Both at once, the charts filled once.
+  void SetHistory(const ProcessorHistory* history, QDate from, QDate to);
+  // Lets go of the history before it changes, without a fill: the points
+  // stay drawn, but nothing looks the history up, until the next SetHistory.
+  void ReleaseHistory();
   QDate From() const { return from_; }
   QDate To() const { return to_; }
 
@@ -59,6 +66,8 @@ class ControlCharts : public QObject {
     QString text;
   };
   const std::vector<GuideNote>& Notes() const { return notes_; }
+  // The same notes of a history's range, without any chart.
+  static std::vector<GuideNote> NotesOf(const ProcessorHistory& history, QDate from, QDate to);
   // The axis of dates: one grid line and label at each labelled midnight.
   QCategoryAxis* DateAxis(Index index) const { return charts_[index].axisX; }
 
@@ -69,7 +78,6 @@ class ControlCharts : public QObject {
 
  private:
   struct Point {
-    qint64 x;
     double difference;  // in density units
     int strip;
     Level level;
@@ -94,7 +102,17 @@ class ControlCharts : public QObject {
     std::vector<Point> points;  // the whole history, in time order
   };
 
+  // A strip's time on the charts' axis, worked out when first needed: a
+  // range shows a few of the history's strips, and each local time costs a
+  // look at the system's time zone.
+  qint64 TimeAt(int strip) const;
+  // The points of `points` from `begin` to `end`, both included.
+  std::pair<std::vector<Point>::const_iterator, std::vector<Point>::const_iterator> Between(
+      const std::vector<Point>& points, qint64 begin, qint64 end) const;
+
   void Build(Index index);
+  void TakePoints(const ProcessorHistory* history);
+  void FillAll();
   void Fill(Index index);
   void AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2, const QColor& color,
                 Qt::PenStyle style);
@@ -102,6 +120,8 @@ class ControlCharts : public QObject {
   void FillDateAxis(ChartParts& parts, qint64& end) const;
   void ShowLegend(ChartParts& parts) const;
   void CollectNotes();
+  static void NotesIn(const ProcessorHistory& history, QDate from, QDate to, std::vector<GuideNote>& notes,
+                      std::vector<qint64>& times);
   int StripAt(Index index, const QPointF& point) const;
 
   const ProcessorHistory* history_ = nullptr;
@@ -110,6 +130,7 @@ class ControlCharts : public QObject {
   QDate to_;
   std::vector<GuideNote> notes_;
   std::vector<qint64> noteTimes_;
+  mutable std::vector<qint64> times_;  // by strip; kUnknownTime until asked
 };
 
 // The first and last day of the history, or today when it has no strip.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <functional>
+#include <optional>
 
 #include "control/method_texts.h"
 #include "control/processor_history.h"
@@ -77,6 +78,7 @@ QByteArray Document(const QString& title, const QString& processors, QDate from,
                     const std::function<void(QPdfWriter&, ReportPage&)>& layout) {
   int total = 0;
   QByteArray bytes;
+  WrapMemo wraps;
   for (int pass = 0; pass < 2; ++pass) {
     bytes.clear();
     QBuffer buffer(&bytes);
@@ -84,7 +86,7 @@ QByteArray Document(const QString& title, const QString& processors, QDate from,
     QPdfWriter writer(&buffer);
     SetUpArchivedPdf(writer, title, processors, PeriodText(from, to));
     QPainter painter(&writer);
-    ReportPage page(writer, painter, Issued(today), total);
+    ReportPage page(writer, painter, Issued(today), total, wraps);
     layout(writer, page);
     page.Finish();
     total = page.PageCount();
@@ -174,19 +176,21 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (!anyBaseline) page.Text(QStringLiteral("Sin referencia en el periodo."), 9);
   page.Space(6);
 
-  // The charts, as vectors.
-  ControlCharts charts;
-  charts.SetHistory(&history);
-  charts.SetRange(from, to);
-  const double notesHeight = double(charts.Notes().size()) * writer.resolution() * 9 / 72.0;
+  // The charts, as vectors: made only to be painted, the counting pass
+  // needs no more than their notes.
+  std::optional<ControlCharts> charts;
+  if (page.Drawing()) charts.emplace().SetHistory(&history, from, to);
+  const std::vector<ControlCharts::GuideNote> notes =
+      charts ? charts->Notes() : ControlCharts::NotesOf(history, from, to);
+  const double notesHeight = double(notes.size()) * writer.resolution() * 9 / 72.0;
   const double legendHeight = page.Points(30);
   const double chartsHeight = std::min(page.Remaining() - legendHeight - std::min(notesHeight, page.Remaining() / 3),
                                        page.Width() * 0.95);
   page.Need(chartsHeight);
-  PaintCharts(charts, page.Painter(), QRectF(0, page.Y(), page.Width(), chartsHeight));
+  if (charts) PaintCharts(*charts, page.Painter(), QRectF(0, page.Y(), page.Width(), chartsHeight));
   page.Advance(chartsHeight);
   // The tags over the charts' lines, in full.
-  for (const ControlCharts::GuideNote& note : charts.Notes()) page.Text(note.text, 8, false, kEventColor);
+  for (const ControlCharts::GuideNote& note : notes) page.Text(note.text, 8, false, kEventColor);
   page.Space(4);
   PaintLegend(page);
 

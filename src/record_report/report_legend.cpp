@@ -17,6 +17,7 @@ void PaintLegend(ReportPage& page) {
   const double mark = page.Points(7);
   const double gap = page.Points(12);
   page.Need(2 * line);
+  if (!page.Drawing()) return page.Advance(2 * line + page.Points(4));
   double x = 0;
   double y = page.Y();
   const auto label = [&](const QString& text) {

@@ -14,10 +14,23 @@ namespace {
 constexpr int kFooterPoints = 8;
 }  // namespace
 
+QStringList WrapMemo::Lines(const QString& text, const QFont& font, double width, QPaintDevice* device) {
+  const QString key = QStringLiteral("%1|%2|%3|%4|")
+                          .arg(font.key())
+                          .arg(width, 0, 'g', 17)
+                          .arg(device->logicalDpiX())
+                          .arg(device->logicalDpiY()) +
+                      text;
+  auto found = lines_.find(key);
+  if (found == lines_.end()) found = lines_.insert(key, WrappedLines(text, font, width, device));
+  return *found;
+}
+
 // The footer takes the last two lines of its size off every page.
-ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total)
+ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps)
     : writer_(writer),
       painter_(painter),
+      wraps_(wraps),
       pageHeight_(painter.viewport().height() - 2 * LineHeight(Font(kFooterPoints, false))),
       issued_(std::move(issued)),
       total_(total) {}
@@ -25,14 +38,14 @@ ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, in
 double ReportPage::Points(double points) const { return points * writer_.resolution() / 72.0; }
 
 void ReportPage::Footer() {
+  if (!Drawing()) return;
   const QFont font = Font(kFooterPoints, false);
   painter_.setFont(font);
   painter_.setPen(QColor(90, 90, 90));
   const QFontMetricsF metrics(font, &writer_);
   const double base = painter_.viewport().height() - metrics.descent();
   painter_.drawText(QPointF(0, base), QStringLiteral("Emitido el %1").arg(issued_));
-  // The first pass does not know the total yet: its pages are thrown away.
-  const QString number = QStringLiteral("Página %1 de %2").arg(number_).arg(total_ > 0 ? total_ : number_);
+  const QString number = QStringLiteral("Página %1 de %2").arg(number_).arg(total_);
   painter_.drawText(QPointF(Width() - metrics.horizontalAdvance(number), base), number);
 }
 
@@ -69,9 +82,9 @@ void ReportPage::Text(const QString& text, int points, bool bold, QColor color) 
   painter_.setPen(color);
   const QFontMetricsF metrics(font, &writer_);
   const double height = metrics.lineSpacing();
-  for (const QString& line : WrappedLines(text, font, Width(), &writer_)) {
+  for (const QString& line : wraps_.Lines(text, font, Width(), &writer_)) {
     Need(height);
-    painter_.drawText(QPointF(0, y_ + metrics.ascent()), line);
+    if (Drawing()) painter_.drawText(QPointF(0, y_ + metrics.ascent()), line);
     y_ += height;
   }
 }
@@ -80,7 +93,7 @@ std::vector<QStringList> ReportPage::CellLines(const QStringList& cells, const Q
   std::vector<QStringList> lines;
   for (qsizetype i = 0; i < cells.size(); ++i) {
     const double inner = widths_[std::size_t(i)] * Width() - 2 * Padding(font);
-    lines.push_back(WrappedLines(cells[i], font, std::max(inner, 1.0), &writer_));
+    lines.push_back(wraps_.Lines(cells[i], font, std::max(inner, 1.0), &writer_));
   }
   return lines;
 }
@@ -91,6 +104,10 @@ void ReportPage::DrawRowPart(const std::vector<QStringList>& lines, qsizetype fi
   const QFontMetricsF metrics(font, &writer_);
   const double pad = Padding(font);
   const double height = double(count) * metrics.lineSpacing() + 2 * pad;
+  if (!Drawing()) {
+    y_ += height;
+    return;
+  }
   double x = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const double w = widths_[i] * Width();

@@ -2,14 +2,27 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QPdfWriter;
 
 namespace densilab {
+
+// The lines each text wraps to, kept by the counting pass for the pass that
+// paints: the same texts, fonts and widths on a device of the same
+// resolution wrap the same.
+class WrapMemo {
+ public:
+  QStringList Lines(const QString& text, const QFont& font, double width, QPaintDevice* device);
+
+ private:
+  QHash<QString, QStringList> lines_;
+};
 
 // How a table row is drawn.
 struct RowLook {
@@ -22,14 +35,17 @@ struct RowLook {
 // width and never cut, a new page when one is full, and under each page its
 // footer, "Emitido el dd/mm/aaaa" and "Página N de M". The total is known
 // only once the whole document is laid out: lay it out once with `total` 0
-// to count the pages (PageCount), then again with the count.
+// to count the pages (PageCount), then again with the count. The counting
+// pass measures and breaks pages alike but paints nothing.
 class ReportPage {
  public:
-  ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total);
+  ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps);
 
   // Paints the last page's footer; call once the document is written.
   void Finish();
   int PageCount() const { return number_; }
+  // False while counting: whoever paints on Painter() skips it then.
+  bool Drawing() const { return total_ > 0; }
   // Points (1/72 inch) in the device's units.
   double Points(double points) const;
 
@@ -68,6 +84,7 @@ class ReportPage {
 
   QPdfWriter& writer_;
   QPainter& painter_;
+  WrapMemo& wraps_;
   double pageHeight_;
   double y_ = 0;
   QStringList header_;

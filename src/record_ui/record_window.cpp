@@ -121,9 +121,10 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   } else {
     services_.store.SetActor(services_.actor);
   }
+  // The range first, so that the overview's load fills the charts once.
+  RestoreSettings();
   // Opens on the overview of every processor.
   LoadProcessors(QString());
-  RestoreSettings();
 }
 
 RecordWindow::~RecordWindow() = default;
@@ -399,7 +400,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
   const RecordId chosen = same ? SelectedStripId() : 0;
   const int scrolled = table_->verticalScrollBar()->value();
   detail_->SaveEdits();
-  charts_->SetHistory(nullptr);
+  charts_->ReleaseHistory();  // filled below, once, whatever the load gives
   model_->SetHistory(nullptr);
   history_.reset();
   if (!same) detail_->Show(nullptr);
@@ -424,9 +425,13 @@ void RecordWindow::LoadProcessor(const QString& name) {
     for (const Listed& listed : all_) overviews.push_back(listed.overview);
     overview_->Show(overviews);
   }
-  charts_->SetHistory(History());
+  // The range first: the table's rows and the charts then take the history
+  // once, over the range it shows.
+  const auto [from, to] = ChosenRange();
+  sorted_->SetDays(from, to);
   model_->SetHistory(History());
-  RangeChanged();
+  charts_->SetHistory(History(), from, to);
+  ShowNotes();
   if (history_ && !history_->strips.empty()) {
     int strip = static_cast<int>(history_->strips.size()) - 1;
     bool found = false;
@@ -493,6 +498,13 @@ void RecordWindow::UpdateStatus() {
 void RecordWindow::SetRange(Range range) { range_->setCurrentIndex(static_cast<int>(range)); }
 
 void RecordWindow::RangeChanged() {
+  const auto [from, to] = ChosenRange();
+  charts_->SetRange(from, to);
+  sorted_->SetDays(from, to);
+  ShowNotes();
+}
+
+std::pair<QDate, QDate> RecordWindow::ChosenRange() {
   const auto range = static_cast<Range>(range_->currentIndex());
   QDate from, to;
   if (range == Range::Between) {
@@ -511,9 +523,7 @@ void RecordWindow::RangeChanged() {
     to_->setDate(to);
   }
   if (to < from) std::swap(from, to);
-  charts_->SetRange(from, to);
-  sorted_->SetDays(from, to);
-  ShowNotes();
+  return {from, to};
 }
 
 // A date typed or picked in "desde" or "hasta": the range between them.
@@ -540,8 +550,10 @@ void RecordWindow::RestoreSettings() {
     to_->setDate(settings.value(QStringLiteral("hasta")).toDate());
   }
   const int range = settings.value(QStringLiteral("rango"), static_cast<int>(Range::ThreeMonths)).toInt();
-  if (range >= 0 && range < range_->count()) range_->setCurrentIndex(range);
-  RangeChanged();
+  if (range >= 0 && range < range_->count()) {
+    QSignalBlocker block(range_);  // shown by the load that follows
+    range_->setCurrentIndex(range);
+  }
   restoreGeometry(settings.value(QStringLiteral("ventana")).toByteArray());
   for (QSplitter* splitter : splitters_) {
     splitter->restoreState(settings.value(QStringLiteral("division/") + splitter->objectName()).toByteArray());
@@ -815,8 +827,7 @@ void RecordWindow::SaveChartsImage() {
                                               Q(history_->processor.name) + QStringLiteral(".png"));
   if (!path) return;
   ControlCharts charts;  // a copy for the image: the window's stay in their views
-  charts.SetHistory(History());
-  charts.SetRange(charts_->From(), charts_->To());
+  charts.SetHistory(History(), charts_->From(), charts_->To());
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

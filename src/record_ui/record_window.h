@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/processor_history.h"
@@ -124,6 +126,8 @@ class RecordWindow : public QMainWindow {
   const ProcessorHistory* Reload();
   void ShowStrip(int strip);
   void RangeChanged();
+  // The range the range box and the dates choose, the dates set to it.
+  std::pair<QDate, QDate> ChosenRange();
   void TypedDate();
   void ShowNotes();
   void RestoreSettings();

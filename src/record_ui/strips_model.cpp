@@ -64,6 +64,8 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || history_ == nullptr || index.row() >= rowCount()) return {};
   const auto row = static_cast<std::size_t>(index.row());
   const StripRecord& strip = history_->strips[row];
+  // Asked of every strip by the range's filter: nothing else worked out.
+  if (role == DayRole) return QDate::fromString(QString::fromStdString(strip.Day()), Qt::ISODate);
   const std::optional<StripControl>& control = history_->control[row];
   const auto column = static_cast<Column>(index.column());
   const StripAction& action = actions_[row];
@@ -73,7 +75,6 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
                               : column == Speed       ? &control->speed
                               : column == Contrast    ? &control->contrast
                                                       : nullptr;
-  if (role == DayRole) return QDate::fromString(QString::fromStdString(strip.Day()), Qt::ISODate);
   if (role == IdRole) return static_cast<qlonglong>(strip.id);
   if (role == Qt::DisplayRole) {
     switch (column) {

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <algorithm>
 
 #include "record_report/pdf_report.h"
 #include "record_report/status_colors.h"
@@ -327,6 +328,70 @@ TEST(ControlChartsCrossover, TheOldBatchOfItsDayIsDrawnApart) {
   charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 9));
   EXPECT_EQ(charts.VisibleOldBatchPoints(ControlCharts::Speed), 0);
   EXPECT_FALSE(chart->legend()->isVisible());
+}
+
+// The points shown are the strips of the range's days, midnight to
+// midnight, and a click on each finds its own strip, two at one time
+// included; another history in the same charts is placed by its own times,
+// and once the history is let go a click finds none.
+TEST(ControlChartsRange, ShowsTheStripsOfItsDaysAndAClickFindsEach) {
+  const auto history = [](int shift) {
+    std::vector<StripRecord> strips = DailyHistory(QDate(2026, 10, 1), 30).strips;  // to 30 October
+    const char* const times[] = {"2026-10-31T23:59:00", "2026-11-01T00:00:00", "2026-11-15T08:00:00",
+                                 "2026-11-15T08:00:00", "2026-11-30T23:59:00", "2026-12-01T00:00:00"};
+    for (const char* time : times) {
+      StripRecord s = strips.back();
+      s.id = RecordId(strips.size()) + 1;
+      const QDateTime at = QDateTime::fromString(QString::fromLatin1(time), Qt::ISODate).addDays(shift);
+      s.takenAt = at.toString(Qt::ISODate).toStdString();
+      s.sourceFile = "extra" + std::to_string(s.id) + ".qcw";
+      s.readings[9] = s.id % 2 ? "1.19" : "1.22";  // the two of one time apart in value
+      strips.push_back(s);
+    }
+    Processor p;
+    p.id = 1;
+    p.name = "Sala 1";
+    return ComputeHistory(p, strips, {BaselineRecord{1, 1, "2026-01-01T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+  };
+  const ProcessorHistory november = history(0);
+  const ProcessorHistory dayLater = history(1);  // 31 October's strip now on 1 November
+  ASSERT_TRUE(november.problems.empty()) << november.problems.front();
+  ControlCharts charts;
+  std::vector<int> clicked;
+  QObject::connect(&charts, &ControlCharts::stripClicked, [&](int strip) { clicked.push_back(strip); });
+  const auto clickEach = [&] {
+    clicked.clear();
+    for (QAbstractSeries* series : charts.Chart(ControlCharts::Speed)->series()) {
+      auto* scatter = qobject_cast<QScatterSeries*>(series);
+      if (scatter == nullptr || scatter->markerShape() != QScatterSeries::MarkerShapeCircle ||
+          scatter->markerSize() != 8) {
+        continue;  // the levels' dots only
+      }
+      for (const QPointF& point : scatter->points()) emit scatter->clicked(point);
+    }
+    std::sort(clicked.begin(), clicked.end());
+    return clicked;
+  };
+  struct Case {
+    const ProcessorHistory* history;
+    std::vector<int> shown;  // the strips of 1 to 30 November
+  };
+  for (const Case& c : {Case{&november, {31, 32, 33, 34}}, Case{&dayLater, {30, 31, 32, 33}},
+                        Case{&november, {31, 32, 33, 34}}}) {
+    charts.SetHistory(c.history, QDate(2026, 11, 1), QDate(2026, 11, 30));
+    EXPECT_EQ(clickEach(), c.shown);
+    for (int strip : c.shown) {
+      const qint64 at = QDateTime::fromString(QString::fromStdString(c.history->strips[std::size_t(strip)].takenAt),
+                                              Qt::ISODate)
+                            .toMSecsSinceEpoch();
+      EXPECT_GE(at, Midnight(QDate(2026, 11, 1)));
+      EXPECT_LT(at, Midnight(QDate(2026, 12, 1)));
+    }
+  }
+  charts.SetRange(QDate(2026, 10, 31), QDate(2026, 11, 1));
+  EXPECT_EQ(clickEach(), (std::vector<int>{30, 31}));
+  charts.ReleaseHistory();
+  EXPECT_TRUE(clickEach().empty());
 }
 
 // A flagged strip's hover names the rule that fired on it.

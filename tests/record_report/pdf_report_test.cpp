@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "control/processor_history.h"
+#include "record_report/report_page.h"
 #include "record_report/text_wrapping.h"
 
 namespace densilab {
@@ -197,6 +198,35 @@ TEST(PdfReportTest, WrappedLinesKeepEveryCharacter) {
     EXPECT_EQ(lines.join(QString()), c.paragraphs.join(QString())) << c.text.toStdString();
     EXPECT_GE(lines.size(), c.paragraphs.size());
     for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), 120.5) << line.toStdString();
+  }
+}
+
+// The lines kept from the counting pass are those of the text, font and
+// width asked for: the same text in another size or width, or another text,
+// is wrapped afresh.
+TEST(PdfReportTest, TheKeptLinesAreThoseOfTheTextFontAndWidthAsked) {
+  QImage device(800, 600, QImage::Format_RGB32);
+  const QString text = QStringLiteral("cambiado el revelador y el fijador, limpiados los rodillos");
+  QFont bold(QStringLiteral("Liberation Sans"), 10);
+  bold.setBold(true);
+  struct Case {
+    QString text;
+    QFont font;
+    double width;
+  };
+  const std::vector<Case> cases = {
+      {text, QFont(QStringLiteral("Liberation Sans"), 10), 120},
+      {text, QFont(QStringLiteral("Liberation Sans"), 10), 300},
+      {text, QFont(QStringLiteral("Liberation Sans"), 8), 120},
+      {text, bold, 120},
+      {text + QStringLiteral(" otra vez"), QFont(QStringLiteral("Liberation Sans"), 10), 120},
+  };
+  WrapMemo memo;
+  for (int round = 0; round < 2; ++round) {  // the counting pass, then the painting one
+    for (const Case& c : cases) {
+      EXPECT_EQ(memo.Lines(c.text, c.font, c.width, &device), WrappedLines(c.text, c.font, c.width, &device))
+          << round << " " << c.font.key().toStdString() << " " << c.width;
+    }
   }
 }
 

@@ -924,6 +924,46 @@ TEST_F(RecordWindowMoreTest, TheRangeTheSizeAndTheDivisionsAreRemembered) {
                   .startsWith(folder.path()));
 }
 
+// The range of last time is what the charts and the table show at the next
+// start: the days typed, or a range worked out from the newest strip.
+TEST_F(RecordWindowMoreTest, TheChartsAndTheTableOpenOnTheRangeOfLastTime) {
+  const auto shownPoints = [](RecordWindow& window) {
+    int shown = 0;
+    for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
+      shown += window.Charts().VisiblePoints(ControlCharts::Speed, level);
+    }
+    return shown;
+  };
+  {
+    auto window = Open();
+    ImportAll(*window);
+    WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+    window->ChooseBaseline();
+    window->FromEdit()->setDate(QDate(2026, 11, 15));
+    window->ToEdit()->setDate(QDate(2026, 11, 17));
+    ASSERT_EQ(window->Rows()->rowCount(), 3);
+    window->close();
+  }
+  struct Case {
+    RecordWindow::Range range;
+    QDate from, to;
+    int strips;
+  };
+  for (const Case& c : {Case{RecordWindow::Range::Between, QDate(2026, 11, 15), QDate(2026, 11, 17), 3},
+                        Case{RecordWindow::Range::LastMonth, QDate(2026, 10, 21), QDate(2026, 11, 20), 10}}) {
+    auto window = Open();
+    EXPECT_EQ(RangeBox(*window)->currentIndex(), static_cast<int>(c.range));
+    EXPECT_EQ(window->FromEdit()->date(), c.from);
+    EXPECT_EQ(window->ToEdit()->date(), c.to);
+    EXPECT_EQ(window->Charts().From(), c.from);
+    EXPECT_EQ(window->Charts().To(), c.to);
+    EXPECT_EQ(window->Rows()->rowCount(), c.strips);
+    EXPECT_EQ(shownPoints(*window), c.strips);
+    window->SetRange(RecordWindow::Range::LastMonth);  // for the next round
+    window->close();
+  }
+}
+
 // Among hundreds of strips, the baseline and crossover lists open at the
 // ticked strips, or at the newest, and take a day or a month to filter on.
 TEST_F(RecordWindowMoreTest, StripListsOpenAtTheTickedOrNewestAndFilterByDate) {
