@@ -55,12 +55,8 @@ OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const 
     for (const auto& [oldId, newId] : e.crossoverPairs) wanted.insert({oldId, newId});
   }
   for (const StripRecord& s : newest) wanted.erase(s.id);
-  std::vector<StripRecord> strips;
-  for (RecordId id : wanted) {
-    std::optional<StripRecord> s = store.StripById(id);
-    if (failed()) return out;
-    if (s && s->processorId == processor.id) strips.push_back(std::move(*s));
-  }
+  std::vector<StripRecord> strips = store.StripsByIds(processor.id, std::vector<RecordId>(wanted.begin(), wanted.end()));
+  if (failed()) return out;
   std::sort(strips.begin(), strips.end(), [](const StripRecord& a, const StripRecord& b) {
     return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
   });

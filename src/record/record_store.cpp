@@ -431,17 +431,19 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
 std::vector<StripRecord> RecordStore::NewestStripsOf(RecordId processorId, std::size_t count, bool& all) {
   error_.clear();
   std::vector<StripRecord> out;
-  QSqlQuery q(Db());
-  q.setForwardOnly(true);
   // One more than asked says whether there are older ones.
-  q.prepare(StripSelect() + QStringLiteral("WHERE processor_id = ? ORDER BY taken_at DESC LIMIT ?"));
-  q.addBindValue(static_cast<qlonglong>(processorId));
-  q.addBindValue(static_cast<qlonglong>(count + 1));
-  if (!q.exec()) {
-    Fail("No se pudieron leer las tiras", q);
-    return out;
+  if (sqliteStrips_) {
+    out = sqliteStrips_->Newest(processorId, count + 1, error_);
+  } else {
+    QSqlQuery q(Db());
+    q.setForwardOnly(true);
+    q.prepare(StripSelect() + QStringLiteral("WHERE processor_id = ? ORDER BY taken_at DESC LIMIT ?"));
+    q.addBindValue(static_cast<qlonglong>(processorId));
+    q.addBindValue(static_cast<qlonglong>(count + 1));
+    if (!q.exec()) Fail("No se pudieron leer las tiras", q);
+    while (q.next()) out.push_back(StripFrom(q));
   }
-  while (q.next()) out.push_back(StripFrom(q));
+  if (!error_.empty()) return {};
   all = out.size() <= count;
   const auto byteOrder = [](const StripRecord& a, const StripRecord& b) {
     return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
@@ -452,6 +454,29 @@ std::vector<StripRecord> RecordStore::NewestStripsOf(RecordId processorId, std::
     const std::string oldest = out.front().takenAt;
     out.erase(out.begin(), std::find_if(out.begin(), out.end(),
                                         [&](const StripRecord& s) { return s.takenAt != oldest; }));
+  }
+  return out;
+}
+
+std::vector<StripRecord> RecordStore::StripsByIds(RecordId processorId, const std::vector<RecordId>& ids) {
+  error_.clear();
+  if (sqliteStrips_) return sqliteStrips_->ByIds(processorId, ids, error_);
+  std::vector<StripRecord> out;
+  constexpr std::size_t kPerQuery = 500;
+  for (std::size_t first = 0; first < ids.size(); first += kPerQuery) {
+    const std::size_t count = std::min(kPerQuery, ids.size() - first);
+    QStringList marks;
+    for (std::size_t i = 0; i < count; ++i) marks << QStringLiteral("?");
+    QSqlQuery q(Db());
+    q.setForwardOnly(true);
+    q.prepare(StripSelect() + QStringLiteral("WHERE processor_id = ? AND id IN (%1)").arg(marks.join(QLatin1Char(','))));
+    q.addBindValue(static_cast<qlonglong>(processorId));
+    for (std::size_t i = first; i < first + count; ++i) q.addBindValue(static_cast<qlonglong>(ids[i]));
+    if (!q.exec()) {
+      Fail("No se pudieron leer las tiras", q);
+      return {};
+    }
+    while (q.next()) out.push_back(StripFrom(q));
   }
   return out;
 }

@@ -78,6 +78,8 @@ class RecordStore {
   // never part of a time's strips: every strip after the first returned is
   // returned. `all` says whether they are every strip it has.
   std::vector<StripRecord> NewestStripsOf(RecordId processorId, std::size_t count, bool& all);
+  // Those of the ids that are strips of the processor, in no set order.
+  std::vector<StripRecord> StripsByIds(RecordId processorId, const std::vector<RecordId>& ids);
   // None when there is no such strip (Error() empty) or on a failure.
   std::optional<StripRecord> StripById(RecordId stripId);
   // A strip's note, operator and exclusion: its time, readings and file

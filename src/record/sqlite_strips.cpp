@@ -20,6 +20,16 @@ constexpr const char* kSelect =
 
 constexpr const char* kCount = "SELECT count(*) FROM strips WHERE processor_id = ?1";
 
+constexpr const char* kNewest =
+    "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "
+    "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+    "FROM strips WHERE processor_id = ?1 ORDER BY taken_at DESC LIMIT ?2";
+
+constexpr const char* kById =
+    "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "
+    "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+    "FROM strips WHERE id = ?1 AND processor_id = ?2";
+
 constexpr const char* kInsert =
     "INSERT INTO strips (processor_id, taken_at, readings_key, source_file, note, operator_name, exclusion, "
     "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21) "
@@ -75,6 +85,8 @@ std::unique_ptr<SqliteStrips> SqliteStrips::On(const QSqlDatabase& db) {
 
 SqliteStrips::~SqliteStrips() {
   sqlite3_finalize(count_);
+  sqlite3_finalize(newest_);
+  sqlite3_finalize(byId_);
   sqlite3_finalize(select_);
   sqlite3_finalize(insert_);
 }
@@ -96,6 +108,25 @@ sqlite3_stmt* SqliteStrips::Statement(sqlite3_stmt*& statement, const char* sql,
   return statement;
 }
 
+bool SqliteStrips::Rows(sqlite3_stmt* statement, std::vector<StripRecord>& out, const char* what,
+                        std::string& error) {
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    StripRecord& strip = out.emplace_back();
+    strip.id = sqlite3_column_int64(statement, 0);
+    strip.processorId = sqlite3_column_int64(statement, 1);
+    strip.takenAt = TextAt(statement, 2);
+    strip.sourceFile = TextAt(statement, 3);
+    strip.note = TextAt(statement, 4);
+    strip.operatorName = TextAt(statement, 5);
+    strip.exclusion = TextAt(statement, 6);
+    for (int i = 0; i < 21; ++i) strip.readings[static_cast<std::size_t>(i)] = TextAt(statement, 7 + i);
+  }
+  if (rc == SQLITE_DONE) return true;
+  error = Failure(what);
+  return false;
+}
+
 std::vector<StripRecord> SqliteStrips::Of(RecordId processorId, std::string& error) {
   std::vector<StripRecord> out;
   const char* what = "No se pudieron leer las tiras";
@@ -111,21 +142,33 @@ std::vector<StripRecord> SqliteStrips::Of(RecordId processorId, std::string& err
   if (s == nullptr) return out;
   ResetOnExit reset(s);
   sqlite3_bind_int64(s, 1, processorId);
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    StripRecord& strip = out.emplace_back();
-    strip.id = sqlite3_column_int64(s, 0);
-    strip.processorId = sqlite3_column_int64(s, 1);
-    strip.takenAt = TextAt(s, 2);
-    strip.sourceFile = TextAt(s, 3);
-    strip.note = TextAt(s, 4);
-    strip.operatorName = TextAt(s, 5);
-    strip.exclusion = TextAt(s, 6);
-    for (int i = 0; i < 21; ++i) strip.readings[static_cast<std::size_t>(i)] = TextAt(s, 7 + i);
-  }
-  if (rc != SQLITE_DONE) {
-    error = Failure(what);
-    out.clear();
+  if (!Rows(s, out, what, error)) out.clear();
+  return out;
+}
+
+std::vector<StripRecord> SqliteStrips::Newest(RecordId processorId, std::size_t count, std::string& error) {
+  std::vector<StripRecord> out;
+  const char* what = "No se pudieron leer las tiras";
+  sqlite3_stmt* s = Statement(newest_, kNewest, what, error);
+  if (s == nullptr) return out;
+  ResetOnExit reset(s);
+  sqlite3_bind_int64(s, 1, processorId);
+  sqlite3_bind_int64(s, 2, static_cast<sqlite3_int64>(count));
+  if (!Rows(s, out, what, error)) out.clear();
+  return out;
+}
+
+std::vector<StripRecord> SqliteStrips::ByIds(RecordId processorId, const std::vector<RecordId>& ids,
+                                             std::string& error) {
+  std::vector<StripRecord> out;
+  const char* what = "No se pudieron leer las tiras";
+  sqlite3_stmt* s = Statement(byId_, kById, what, error);
+  if (s == nullptr) return out;
+  for (RecordId id : ids) {
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, id);
+    sqlite3_bind_int64(s, 2, processorId);
+    if (!Rows(s, out, what, error)) return {};
   }
   return out;
 }

@@ -30,6 +30,10 @@ class SqliteStrips {
   // Every strip of the processor in the unique index's time order (strips of
   // one time in no set order). Empty `error` on success.
   std::vector<StripRecord> Of(RecordId processorId, std::string& error);
+  // Its newest `count` strips, newest first.
+  std::vector<StripRecord> Newest(RecordId processorId, std::size_t count, std::string& error);
+  // Those of the ids that are strips of the processor, in the ids' order.
+  std::vector<StripRecord> ByIds(RecordId processorId, const std::vector<RecordId>& ids, std::string& error);
   // Stores the strip unless the processor has one of this time and readings
   // key: its new id, or none when it was there. A failure fills `error`.
   std::optional<RecordId> AddIfNew(const StripRecord& strip, const std::string& readingsKey, std::string& error);
@@ -38,9 +42,13 @@ class SqliteStrips {
   explicit SqliteStrips(sqlite3* db) : db_(db) {}
   sqlite3_stmt* Statement(sqlite3_stmt*& statement, const char* sql, const char* what, std::string& error);
   std::string Failure(const char* what) const;
+  // Appends the rows the statement steps to; false with `error` on a failure.
+  bool Rows(sqlite3_stmt* statement, std::vector<StripRecord>& out, const char* what, std::string& error);
 
   sqlite3* db_;
   sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* newest_ = nullptr;
+  sqlite3_stmt* byId_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
 };

@@ -216,6 +216,19 @@ TEST_P(RecordStoreTest, TheNewestStripsEndAtAWholeTime) {
   EXPECT_EQ(ids(store.NewestStripsOf(p.id, 5, all)), ids(store.StripsOf(p.id)));
   EXPECT_TRUE(all);
   EXPECT_EQ(store.Error(), "");
+
+  // By id, only the processor's own: another's strip and no strip are not.
+  Processor other;
+  other.name = "P2";
+  ASSERT_TRUE(store.Begin());
+  ASSERT_TRUE(store.AddProcessor(other));
+  StripRecord theirs = Strip(other.id, "2026-12-01T08:00:00");
+  ASSERT_TRUE(store.AddStrip(theirs));
+  ASSERT_TRUE(store.Commit());
+  std::vector<RecordId> found = ids(store.StripsByIds(p.id, {strips[3].id, theirs.id, 99999, strips[0].id}));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<RecordId>{strips[0].id, strips[3].id}));
+  EXPECT_EQ(store.Error(), "");
 }
 
 // The overview read from the newest strips, or from the whole history when
