@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-charts-dev libqt6opengl6-dev qt6-serialport-dev
-  libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libsqlite3-dev libpq-dev
   xvfb xauth xdotool x11-utils
   fonts-liberation2 qt6-translations-l10n
   poppler-utils  # pdftotext: the report tests read its text back

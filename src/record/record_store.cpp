@@ -15,6 +15,7 @@
 
 #include "control/clock.h"
 #include "record/sql_error_text.h"
+#include "record/postgres_strips.h"
 #include "record/sqlite_strips.h"
 
 namespace densilab {
@@ -168,7 +169,9 @@ RecordStore::~RecordStore() {
   hasStrip_.reset();
   addStrip_.reset();
   addStrips_.reset();
+  DropPendingStrips();
   sqliteStrips_.reset();  // its statements end before the connection closes
+  postgresStrips_.reset();
   if (QSqlDatabase::contains(connection_)) {
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
@@ -242,7 +245,11 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
     role_ = S(query.value(0));
     query.finish();
   }
-  if (sqlite) sqliteStrips_ = SqliteStrips::On(db);
+  if (sqlite) {
+    sqliteStrips_ = SqliteStrips::On(db);
+  } else {
+    postgresStrips_ = PostgresStrips::On(db);
+  }
   clock_ = options.clock;
   const std::vector<SchemaRevision>& revisions =
       options.revisions ? *options.revisions : SchemaRevisions();
@@ -270,6 +277,7 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
 }
 
 bool RecordStore::Begin() {
+  DropPendingStrips();
   error_.clear();
   QSqlQuery query(Db());
   if (!query.exec(QString::fromUtf8(SqlDialect::For(Db()).beginWrite))) {
@@ -280,6 +288,12 @@ bool RecordStore::Begin() {
 
 bool RecordStore::Commit() {
   error_.clear();
+  // A batch still on its way is taken first: when it failed, PostgreSQL's
+  // COMMIT would end the transaction as a rollback and say nothing.
+  if (pending_ && !ReceiveStrips()) {
+    Rollback();
+    return false;
+  }
   QSqlQuery query(Db());
   if (!query.exec(QStringLiteral("COMMIT"))) {
     const bool failed = Fail("No se pudo terminar de escribir", query);
@@ -291,6 +305,7 @@ bool RecordStore::Commit() {
 
 void RecordStore::Rollback() {
   // Cleanup after a failure: the failure's reason stays in Error().
+  DropPendingStrips();
   QSqlQuery query(Db());
   query.exec(QStringLiteral("ROLLBACK"));
 }
@@ -571,17 +586,18 @@ namespace {
 constexpr std::size_t kStripsPerInsert = 1000;
 
 // INSERT of a batch of strips given as 28 arrays, one per column, that
-// returns what each stored row is known by. Qt binds each array as one value,
+// returns what each stored row is known by. Each array is one parameter,
 // where a row of placeholders per strip costs a conversion per value.
-const QString& InsertStripArraysSql() {
-  static const QString sql = [] {
-    QStringList arrays{QStringLiteral("?::bigint[]")};
-    for (int i = 1; i < 28; ++i) arrays << QStringLiteral("?::text[]");
+const std::string& InsertStripArraysSql() {
+  static const std::string sql = [] {
+    QStringList arrays{QStringLiteral("$1::bigint[]")};
+    for (int i = 2; i <= 28; ++i) arrays << QStringLiteral("$%1::text[]").arg(i);
     return QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
                           "note, operator_name, exclusion, %1) SELECT * FROM unnest(%2) "
                           "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING "
                           "RETURNING id, processor_id, taken_at, readings_key")
-        .arg(ReadingColumns(), arrays.join(QStringLiteral(", ")));
+        .arg(ReadingColumns(), arrays.join(QStringLiteral(", ")))
+        .toStdString();
   }();
   return sql;
 }
@@ -599,66 +615,130 @@ class TextArray {
     }
     bytes_ += '"';
   }
-  QString Text() const { return QString::fromStdString(bytes_.empty() ? std::string("{}") : bytes_ + '}'); }
+  std::string Text() const { return bytes_.empty() ? std::string("{}") : bytes_ + '}'; }
 
  private:
   std::string bytes_;
 };
 
 // What the unique index tells strips apart by, as one text.
-std::string UniqueKeyOf(qlonglong processorId, const std::string& takenAt, const std::string& readingsKey) {
-  return std::to_string(processorId) + '\n' + readingsKey + takenAt;
+std::string UniqueKeyOf(const std::string& processorId, const std::string& takenAt, const std::string& readingsKey) {
+  return processorId + '\n' + readingsKey + takenAt;
 }
 
 }  // namespace
 
-std::optional<std::vector<bool>> RecordStore::AddStripsIfNew(std::vector<StripRecord>& strips) {
+// A batch sent and not yet received: the strips, and for each stored row the
+// strip it is, by its unique key (the first of equal strips in a statement is
+// the one stored: rows go in in the order given, and the others meet it in
+// the unique index). A batch stored at once keeps its outcome here instead.
+struct RecordStore::PendingStrips {
+  std::vector<StripRecord> strips;
+  std::unordered_map<std::string, std::size_t> firstOf;
+  std::optional<std::vector<bool>> outcome;
+  std::string error;
+};
+
+bool RecordStore::SendStrips(std::vector<StripRecord> strips) {
   error_.clear();
-  std::vector<bool> added(strips.size(), false);
-  if (address_.kind == DatabaseAddress::Kind::Sqlite) {
-    // One prepared row at a time: SQLite runs in this process, with no round
-    // trips to save. A strip equal to an earlier one meets it in the index.
-    for (std::size_t i = 0; i < strips.size(); ++i) {
-      const std::optional<bool> stored = AddStripIfNew(strips[i]);
-      if (!stored) return std::nullopt;
+  if (pending_) {
+    error_ = "No se pudieron guardar las tiras: el lote anterior no se ha recibido";
+    return false;
+  }
+  pending_ = std::make_unique<PendingStrips>();
+  pending_->strips = std::move(strips);
+  PendingStrips& p = *pending_;
+  if (!postgresStrips_ || p.strips.size() > kStripsPerInsert || p.strips.empty()) {
+    // Stored at once, with its outcome kept for ReceiveStrips.
+    std::vector<bool> added(p.strips.size(), false);
+    for (std::size_t i = 0; i < p.strips.size(); ++i) {
+      const std::optional<bool> stored = AddStripIfNew(p.strips[i]);
+      if (!stored) {
+        p.error = error_;
+        error_.clear();
+        return true;
+      }
       added[i] = *stored;
     }
-    return added;
+    p.outcome = std::move(added);
+    return true;
   }
+  std::string processors;
+  std::array<TextArray, 27> columns;
+  for (std::size_t i = 0; i < p.strips.size(); ++i) {
+    const StripRecord& s = p.strips[i];
+    const std::string key = ReadingsKeyHex(s.readings);
+    const std::string id = std::to_string(s.processorId);
+    p.firstOf.emplace(UniqueKeyOf(id, s.takenAt, key), i);
+    processors += processors.empty() ? '{' : ',';
+    processors += id;
+    std::size_t column = 0;
+    for (const std::string* text : {&s.takenAt, &key, &s.sourceFile, &s.note, &s.operatorName, &s.exclusion}) {
+      columns[column++].Add(*text);
+    }
+    for (const std::string& reading : s.readings) columns[column++].Add(reading);
+  }
+  std::vector<std::string> parameters{processors + '}'};
+  for (const TextArray& column : columns) parameters.push_back(column.Text());
+  std::string failure;
+  if (!postgresStrips_->Send(InsertStripArraysSql().c_str(), parameters, failure)) {
+    error_ = "No se pudo guardar la tira " + p.strips.front().sourceFile + ": " + failure;
+    pending_.reset();
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<bool>> RecordStore::ReceiveStrips(std::vector<StripRecord>* stored) {
+  error_.clear();
+  if (!pending_) {
+    error_ = "No se pudieron guardar las tiras: no hay ningún lote enviado";
+    return std::nullopt;
+  }
+  const std::unique_ptr<PendingStrips> p = std::move(pending_);
+  if (!p->error.empty() || p->outcome) {
+    error_ = p->error;
+    if (stored && p->outcome) *stored = std::move(p->strips);
+    return p->outcome;
+  }
+  std::string failure;
+  const auto rows = postgresStrips_->Receive(failure);
+  if (!rows) {
+    error_ = "No se pudo guardar la tira " + p->strips.front().sourceFile + ": " + failure;
+    return std::nullopt;
+  }
+  std::vector<bool> added(p->strips.size(), false);
+  for (const std::vector<std::string>& row : *rows) {
+    if (row.size() != 4) continue;
+    const auto found = p->firstOf.find(UniqueKeyOf(row[1], row[2], row[3]));
+    if (found == p->firstOf.end()) continue;
+    added[found->second] = true;
+    p->strips[found->second].id = std::stoll(row[0]);
+  }
+  if (stored) *stored = std::move(p->strips);
+  return added;
+}
+
+void RecordStore::DropPendingStrips() {
+  if (!pending_) return;
+  const std::string error = error_;
+  ReceiveStrips();
+  error_ = error;  // the reason of the failure being cleaned up after stays
+}
+
+std::optional<std::vector<bool>> RecordStore::AddStripsIfNew(std::vector<StripRecord>& strips) {
+  error_.clear();
+  std::vector<bool> added;
   for (std::size_t first = 0; first < strips.size(); first += kStripsPerInsert) {
     const std::size_t count = std::min(kStripsPerInsert, strips.size() - first);
-    QSqlQuery& q = Prepared(addStrips_, InsertStripArraysSql());
-    // The first of equal strips in a statement is the one stored: rows go in
-    // in the order given, and the others meet it in the unique index.
-    std::unordered_map<std::string, std::size_t> firstOf;
-    std::string processors;
-    std::array<TextArray, 27> columns;
-    for (std::size_t i = first; i < first + count; ++i) {
-      const StripRecord& s = strips[i];
-      const std::string key = ReadingsKeyHex(s.readings);
-      firstOf.emplace(UniqueKeyOf(s.processorId, s.takenAt, key), i);
-      processors += processors.empty() ? '{' : ',';
-      processors += std::to_string(s.processorId);
-      std::size_t column = 0;
-      for (const std::string* text : {&s.takenAt, &key, &s.sourceFile, &s.note, &s.operatorName, &s.exclusion}) {
-        columns[column++].Add(*text);
-      }
-      for (const std::string& reading : s.readings) columns[column++].Add(reading);
+    std::vector<StripRecord> batch(strips.begin() + std::ptrdiff_t(first), strips.begin() + std::ptrdiff_t(first + count));
+    if (!SendStrips(std::move(batch))) return std::nullopt;
+    const std::optional<std::vector<bool>> stored = ReceiveStrips(&batch);
+    if (!stored) return std::nullopt;
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((*stored)[i]) strips[first + i].id = batch[i].id;
     }
-    q.addBindValue(QString::fromStdString(processors + '}'));
-    for (const TextArray& column : columns) q.addBindValue(column.Text());
-    if (!q.exec()) {
-      Fail("No se pudo guardar la tira " + strips[first].sourceFile, q);
-      q.finish();
-      return std::nullopt;
-    }
-    while (q.next()) {
-      const auto found = firstOf.find(UniqueKeyOf(q.value(1).toLongLong(), S(q.value(2)), S(q.value(3))));
-      if (found == firstOf.end()) continue;
-      added[found->second] = true;
-      strips[found->second].id = q.value(0).toLongLong();
-    }
-    q.finish();  // a statement left open would keep the transaction from committing
+    added.insert(added.end(), stored->begin(), stored->end());
   }
   return added;
 }

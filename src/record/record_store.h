@@ -17,6 +17,7 @@ class QVariant;
 namespace densilab {
 
 class Clock;
+class PostgresStrips;
 class SqliteStrips;
 
 // The record's database: every SQL statement of the program lives here, and
@@ -96,6 +97,17 @@ class RecordStore {
   // equal to an earlier one of the list counts as already there. None on a
   // failure, when the caller's transaction must be rolled back.
   std::optional<std::vector<bool>> AddStripsIfNew(std::vector<StripRecord>& strips);
+  // The same in two steps, so that the caller reads its next strips while
+  // the database stores these: SendStrips starts it (PostgreSQL stores up
+  // to a thousand on the server meanwhile; SQLite, and more at once, are
+  // stored before it returns) and ReceiveStrips gives what AddStripsIfNew
+  // would, the strips with their ids in `stored`. One batch at a time, and
+  // no other call of the store in between but Rollback, which drops it.
+  bool SendStrips(std::vector<StripRecord> strips);
+  // Whether the strips' bulk reads and inserts go through the database's own
+  // library (SQLite's, libpq) on Qt's connection; else through Qt, slower.
+  bool UsesNativeStripAccess() const { return sqliteStrips_ || postgresStrips_; }
+  std::optional<std::vector<bool>> ReceiveStrips(std::vector<StripRecord>* stored = nullptr);
 
   std::vector<EventRecord> EventsOf(RecordId processorId);
   std::optional<EventRecord> EventById(RecordId eventId);
@@ -127,6 +139,10 @@ class RecordStore {
   std::unique_ptr<QSqlQuery> addStrip_;
   std::unique_ptr<QSqlQuery> addStrips_;  // a batch of AddStripsIfNew on PostgreSQL
   std::unique_ptr<SqliteStrips> sqliteStrips_;  // SQLite's own reads and inserts of strips
+  std::unique_ptr<PostgresStrips> postgresStrips_;  // libpq's inserts of strips, sent without waiting
+  struct PendingStrips;
+  std::unique_ptr<PendingStrips> pending_;  // sent, not yet received
+  void DropPendingStrips();
 
   QString connection_;
   DatabaseAddress address_;

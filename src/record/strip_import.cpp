@@ -83,15 +83,25 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     return abandon(store.Error());
   }
 
-  // The strips go to the store a batch at a time: one statement per batch.
+  // The strips go to the store a batch at a time, one statement each; the
+  // database stores a batch while the next one's files are read.
   constexpr std::size_t kBatch = 500;
   std::vector<StripRecord> pending;
   pending.reserve(std::min(paths.size(), kBatch));
-  const auto store_pending = [&] {
-    const std::optional<std::vector<bool>> added = store.AddStripsIfNew(pending);
+  bool sent = false;
+  const auto receive = [&] {
+    if (!sent) return true;
+    sent = false;
+    const std::optional<std::vector<bool>> added = store.ReceiveStrips();
     if (!added) return false;
     for (const bool stored : *added) ++(stored ? report.imported : report.skipped);
+    return true;
+  };
+  const auto store_pending = [&] {
+    if (!receive() || !store.SendStrips(std::move(pending))) return false;
+    sent = true;
     pending.clear();
+    pending.reserve(kBatch);
     return true;
   };
   int done = 0;
@@ -142,7 +152,7 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     ++done;
     if (progress) progress->Advanced(done, total);
   }
-  if (!store_pending()) return abandon(store.Error());
+  if (!store_pending() || !receive()) return abandon(store.Error());
   ChangeRecord change;
   change.processorId = processor->id;
   change.subject = "importación";

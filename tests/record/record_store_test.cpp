@@ -55,6 +55,8 @@ class RecordStoreTest : public ::testing::TestWithParam<Backend> {
 
 TEST_P(RecordStoreTest, AFreshDatabaseGetsTheSchemaAndOpensAgainUnchanged) {
   ASSERT_EQ(store.Open(address), "");
+  // Qt's drivers hand over their connections: the strips take the fast way.
+  EXPECT_TRUE(store.UsesNativeStripAccess());
   EXPECT_EQ(store.SchemaVersion(), CurrentSchemaVersion());
   RecordStore again;
   EXPECT_EQ(OpenAgain(again), "");

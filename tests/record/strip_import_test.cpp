@@ -50,6 +50,7 @@ class StripImportTest : public ::testing::TestWithParam<Backend> {
     }
     source.folders["/lab"] = {"tira01.qcw", "tira02.qcw", "tira03.qcw"};
   }
+  void ImportRefusedAt(const std::string& refused);
   std::size_t StoredStrips() {
     const auto p = store.FindProcessor("Sala 1");
     return p ? store.StripsOf(p->id).size() : 0;
@@ -119,6 +120,72 @@ TEST_P(StripImportTest, EqualStripsInOneImportAreStoredOnceAcrossItsStatements) 
   EXPECT_EQ(report.imported, 0);
   EXPECT_EQ(report.skipped, 1100);
   EXPECT_EQ(StoredStrips(), 990u);
+}
+
+// The database refuses a strip of the third of five batches, while the batch
+// before it may still be on its way, or of the last: the import says so,
+// stores nothing and logs nothing, and the record takes the next import as
+// if it had not been.
+TEST_P(StripImportTest, ABatchTheDatabaseRefusesUndoesTheWholeImport) {
+  for (const char* refused : {"t1234.qcw", "t2150.qcw"}) {
+    SCOPED_TRACE(refused);
+    ImportRefusedAt(refused);
+  }
+}
+
+void StripImportTest::ImportRefusedAt(const std::string& refused) {
+  const bool sqlite = GetParam() == Backend::Sqlite;
+  // A record of its own for each case.
+  std::string error;
+  const DatabaseAddress fresh = databases.Make(GetParam(), error);
+  ASSERT_EQ(error, "");
+  RecordStore record;
+  ASSERT_EQ(record.Open(fresh), "");
+  source.folders["/many"] = {};
+  for (int k = 0; k < 2200; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "t%04d.qcw", k);
+    const std::string path = std::string("/many/") + name;
+    files.files[path] = StripBytes();
+    char at[32];
+    std::snprintf(at, sizeof at, "2026-01-%02dT%02d:%02d:00", 1 + k / 1440, k % 1440 / 60, k % 60);
+    source.times[path] = at;
+    source.folders["/many"].push_back(name);
+  }
+  if (!sqlite) {
+    ASSERT_TRUE(testing::TestDatabases::Exec(fresh,
+                                             ("CREATE FUNCTION refuse_strip() RETURNS trigger LANGUAGE plpgsql AS "
+                                              "$$ BEGIN IF NEW.source_file = '" +
+                                              refused + "' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$")
+                                                 .c_str(),
+                                             error))
+        << error;
+  }
+  const std::string create = sqlite ? "CREATE TRIGGER refuse BEFORE INSERT ON strips WHEN NEW.source_file = '" +
+                                          refused + "' BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                    : "CREATE TRIGGER refuse BEFORE INSERT ON strips FOR EACH ROW EXECUTE FUNCTION "
+                                      "refuse_strip()";
+  ASSERT_TRUE(testing::TestDatabases::Exec(fresh, create.c_str(), error)) << error;
+  const auto stored = [&record] {
+    const auto p = record.FindProcessor("Sala 1");
+    return p ? record.StripsOf(p->id).size() : 0;
+  };
+  const ImportRequest request{"Sala 1", {"/many"}, std::nullopt, false};
+  ImportReport report = ImportStrips(record, files, source, request);
+  EXPECT_FALSE(report.stored);
+  EXPECT_EQ(report.imported, 0);
+  EXPECT_NE(report.error.find("No se pudo guardar la tira"), std::string::npos) << report.error;
+  EXPECT_NE(report.error.find("refused"), std::string::npos) << report.error;
+  EXPECT_EQ(stored(), 0u);
+  EXPECT_TRUE(record.Changes(0, "", "").empty());
+
+  ASSERT_TRUE(
+      testing::TestDatabases::Exec(fresh, sqlite ? "DROP TRIGGER refuse" : "DROP TRIGGER refuse ON strips", error))
+      << error;
+  report = ImportStrips(record, files, source, request);
+  ASSERT_TRUE(report.stored) << report.error;
+  EXPECT_EQ(report.imported, 2200);
+  EXPECT_EQ(stored(), 2200u);
 }
 
 TEST_P(StripImportTest, TheFirstRefusedFileStopsTheImportAndStoresNothing) {
