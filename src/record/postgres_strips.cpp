@@ -1,5 +1,6 @@
 #include "record/postgres_strips.h"
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 
 #include <QSqlDatabase>
@@ -11,6 +12,49 @@
 
 namespace densilab {
 namespace {
+
+// libpq's calls, taken from the copy Qt's driver loaded: linking libpq into
+// the program would load it, and what it loads, into every command, though
+// only a PostgreSQL record needs it.
+struct LibPq {
+  decltype(&PQstatus) status = nullptr;
+  decltype(&PQsendQueryParams) sendQueryParams = nullptr;
+  decltype(&PQgetResult) getResult = nullptr;
+  decltype(&PQresultStatus) resultStatus = nullptr;
+  decltype(&PQntuples) ntuples = nullptr;
+  decltype(&PQnfields) nfields = nullptr;
+  decltype(&PQgetvalue) getvalue = nullptr;
+  decltype(&PQgetlength) getlength = nullptr;
+  decltype(&PQresultErrorMessage) resultErrorMessage = nullptr;
+  decltype(&PQresultErrorField) resultErrorField = nullptr;
+  decltype(&PQerrorMessage) errorMessage = nullptr;
+  decltype(&PQclear) clear = nullptr;
+  bool complete = false;
+};
+
+template <typename F>
+bool Take(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// None unless libpq is already loaded (RTLD_NOLOAD: never a second copy).
+const LibPq& Loaded() {
+  static const LibPq pq = [] {
+    LibPq p;
+    void* library = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) return p;
+    p.complete = Take(library, "PQstatus", p.status) && Take(library, "PQsendQueryParams", p.sendQueryParams) &&
+                 Take(library, "PQgetResult", p.getResult) && Take(library, "PQresultStatus", p.resultStatus) &&
+                 Take(library, "PQntuples", p.ntuples) && Take(library, "PQnfields", p.nfields) &&
+                 Take(library, "PQgetvalue", p.getvalue) && Take(library, "PQgetlength", p.getlength) &&
+                 Take(library, "PQresultErrorMessage", p.resultErrorMessage) &&
+                 Take(library, "PQresultErrorField", p.resultErrorField) &&
+                 Take(library, "PQerrorMessage", p.errorMessage) && Take(library, "PQclear", p.clear);
+    return p;  // the library stays loaded with the driver: its handle is kept
+  }();
+  return pq;
+}
 
 // libpq's words as Qt's driver would report them, for the one way of saying
 // a failure.
@@ -30,7 +74,8 @@ std::unique_ptr<PostgresStrips> PostgresStrips::On(const QSqlDatabase& db) {
     return nullptr;
   }
   PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
-  if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) return nullptr;
+  const LibPq& pq = Loaded();
+  if (connection == nullptr || !pq.complete || pq.status(connection) != CONNECTION_OK) return nullptr;
   return std::unique_ptr<PostgresStrips>(new PostgresStrips(connection));
 }
 
@@ -42,9 +87,10 @@ bool PostgresStrips::Send(const char* sql, const std::vector<std::string>& param
     lengths.push_back(static_cast<int>(p.size()));
   }
   // Parameters travel apart from the statement, as text.
-  if (PQsendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr, values.data(), lengths.data(),
-                        nullptr, 0) == 0) {
-    error = FailureText(PQerrorMessage(connection_), nullptr);
+  const LibPq& pq = Loaded();
+  if (pq.sendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr, values.data(), lengths.data(),
+                         nullptr, 0) == 0) {
+    error = FailureText(pq.errorMessage(connection_), nullptr);
     return false;
   }
   sent_ = true;
@@ -57,18 +103,20 @@ std::optional<std::vector<std::vector<std::string>>> PostgresStrips::Receive(std
   sent_ = false;
   rows.emplace();
   // Every result up to the end, so the connection is free again however it went.
-  while (PGresult* result = PQgetResult(connection_)) {
-    if (PQresultStatus(result) == PGRES_TUPLES_OK || PQresultStatus(result) == PGRES_COMMAND_OK) {
-      for (int r = 0; r < PQntuples(result); ++r) {
+  const LibPq& pq = Loaded();
+  while (PGresult* result = pq.getResult(connection_)) {
+    const ExecStatusType status = pq.resultStatus(result);
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+      for (int r = 0; r < pq.ntuples(result); ++r) {
         std::vector<std::string>& row = rows->emplace_back();
-        for (int c = 0; c < PQnfields(result); ++c) {
-          row.emplace_back(PQgetvalue(result, r, c), static_cast<std::size_t>(PQgetlength(result, r, c)));
+        for (int c = 0; c < pq.nfields(result); ++c) {
+          row.emplace_back(pq.getvalue(result, r, c), static_cast<std::size_t>(pq.getlength(result, r, c)));
         }
       }
     } else if (error.empty()) {
-      error = FailureText(PQresultErrorMessage(result), PQresultErrorField(result, PG_DIAG_SQLSTATE));
+      error = FailureText(pq.resultErrorMessage(result), pq.resultErrorField(result, PG_DIAG_SQLSTATE));
     }
-    PQclear(result);
+    pq.clear(result);
   }
   if (!error.empty()) rows.reset();
   return rows;
