@@ -74,6 +74,7 @@ void EventsDialog::Add() {
   if (history_ == nullptr) return;
   EventRecord e;
   e.processorId = history_->processor.id;
+  e.at = store_.Now();  // the record's clock, as every time it writes
   Store(e, false);
 }
 

@@ -343,6 +343,8 @@ TEST_F(RecordWindowTest, ACrossoverIsPickedFromTheStripsWithItsShiftShown) {
   QString preview;
   WhenOpen<EventsDialog>([&](EventsDialog* events) {
     WhenOpen<EventDialog>([&](EventDialog* event) {
+      // A new event starts at the record's clock's time.
+      EXPECT_EQ(event->Time()->dateTime(), QDateTime(QDate(2026, 11, 20), QTime(9, 0)));
       event->Kind()->setCurrentIndex(event->Kind()->findText(QString::fromUtf8("cruce de lote de película")));
       event->Time()->setDateTime(QDateTime(QDate(2026, 11, 25), QTime(9, 0)));
       for (QListWidget* list : {event->OldBatch(), event->NewBatch()}) {
