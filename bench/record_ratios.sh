@@ -242,18 +242,28 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
   import_sqlite >/dev/null
   sqlite3 -csv "$work/import.sqlite" "SELECT processor_id, taken_at, readings_key, source_file, note,
     $reading_columns FROM strips" >"$work/rows.csv"
-  import_pg() {
-    psql_run -c "DROP SCHEMA public CASCADE; CREATE SCHEMA public;" &&
-      "$registro" --db "$pg_url" import --processor "Sala 1" "$work/files"
-  }
+  # Each side starts from an empty database, made before its clock starts:
+  # the import creates the record's schema, the anchor its one table, and
+  # then each stores the rows.
+  pg_reset() { psql_run -c "DROP SCHEMA public CASCADE; CREATE SCHEMA public;" >/dev/null 2>&1; }
+  import_pg() { "$registro" --db "$pg_url" import --processor "Sala 1" "$work/files"; }
   anchor_copy() {
-    psql_run -c "DROP TABLE IF EXISTS copied; CREATE TABLE copied (processor_id bigint, taken_at text,
+    psql_run -c "CREATE TABLE copied (processor_id bigint, taken_at text,
       readings_key text, source_file text, note text, $(printf 'r%02d text,' $(seq 21) | sed 's/,$//'),
-      UNIQUE (processor_id, taken_at, readings_key))" &&
-      psql_run -c "\\copy copied FROM '$work/rows.csv' WITH (FORMAT csv)"
+      UNIQUE (processor_id, taken_at, readings_key))" \
+      -c "\\copy copied FROM '$work/rows.csv' WITH (FORMAT csv)"
   }
   for _ in $(seq "$runs"); do
-    timed "$work/import_pg" import_pg
+    pg_reset
+    registro=$current
+    ms_of "$work/import_pg" import_pg
+    if [ -n "$earlier" ]; then
+      pg_reset
+      registro=$earlier
+      ms_of "$work/import_pg.earlier" import_pg
+      registro=$current
+    fi
+    pg_reset
     ms_of "$work/anchor_copy" anchor_copy
   done
   report "Import of 10,000 strips (PostgreSQL)" "$work/import_pg" "psql \\copy" "$work/anchor_copy"
