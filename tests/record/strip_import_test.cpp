@@ -170,14 +170,16 @@ void StripImportTest::ImportRefusedAt(const std::string& refused) {
     const auto p = record.FindProcessor("Sala 1");
     return p ? record.StripsOf(p->id).size() : 0;
   };
+  // What an earlier import stored stays, whatever the failed one did.
+  ASSERT_TRUE(ImportStrips(record, files, source, {"Sala 1", {"/lab"}, std::nullopt, false}).stored);
   const ImportRequest request{"Sala 1", {"/many"}, std::nullopt, false};
   ImportReport report = ImportStrips(record, files, source, request);
   EXPECT_FALSE(report.stored);
   EXPECT_EQ(report.imported, 0);
   EXPECT_NE(report.error.find("No se pudo guardar la tira"), std::string::npos) << report.error;
   EXPECT_NE(report.error.find("refused"), std::string::npos) << report.error;
-  EXPECT_EQ(stored(), 0u);
-  EXPECT_TRUE(record.Changes(0, "", "").empty());
+  EXPECT_EQ(stored(), 3u);
+  EXPECT_EQ(record.Changes(0, "", "").size(), 1u);  // the earlier import's row alone
 
   ASSERT_TRUE(
       testing::TestDatabases::Exec(fresh, sqlite ? "DROP TRIGGER refuse" : "DROP TRIGGER refuse ON strips", error))
@@ -185,7 +187,7 @@ void StripImportTest::ImportRefusedAt(const std::string& refused) {
   report = ImportStrips(record, files, source, request);
   ASSERT_TRUE(report.stored) << report.error;
   EXPECT_EQ(report.imported, 2200);
-  EXPECT_EQ(stored(), 2200u);
+  EXPECT_EQ(stored(), 2203u);
 }
 
 TEST_P(StripImportTest, TheFirstRefusedFileStopsTheImportAndStoresNothing) {
