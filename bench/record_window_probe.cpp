@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "launch_figures.h"
+
 #ifdef DENSILAB_RECORD_WINDOW
 #include "platform/login_name.h"
 #include "platform/qt_file_picker.h"
@@ -56,16 +58,8 @@ class FirstPaint : public QObject {
 
  private:
   void Report() {
-    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-    bool given = false;
-    const long long launch = qgetenv("BENCH_LAUNCH_NS").toLongLong(&given);
-    if (!given) std::fprintf(stderr, "BENCH_LAUNCH_NS is not set\n");
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %ld %d %d\n", (given ? now - launch : 0) / 1e6, usage.ru_maxrss,  // ms, KiB
-                window_.width(), window_.height());
+    densilab::bench::PrintLaunchFigures(" ");
+    std::printf("%d %d\n", window_.width(), window_.height());
     std::fflush(stdout);
     // To see what was painted: the window as an image, after the figures.
     if (const QString grab = qEnvironmentVariable("BENCH_GRAB"); !grab.isEmpty()) window_.grab().save(grab);

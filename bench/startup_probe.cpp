@@ -2,12 +2,10 @@
 // wall time since launch and the peak memory, then quits. Built twice: with
 // Densilab's window, and with one empty window of the same size for
 // comparison. The launcher passes its clock in BENCH_LAUNCH_NS (CLOCK_REALTIME).
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QWidget>
-#include <chrono>
-#include <cstdio>
+
+#include "launch_figures.h"
 
 #ifdef DENSILAB_WINDOW
 #include "platform/mounted_volumes.h"
@@ -32,15 +30,7 @@ class FirstPaint : public QObject {
 
  private:
   static void Report() {
-    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-    bool given = false;
-    const long long launch = qgetenv("BENCH_LAUNCH_NS").toLongLong(&given);
-    if (!given) std::fprintf(stderr, "BENCH_LAUNCH_NS is not set\n");
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %ld\n", (given ? now - launch : 0) / 1e6, usage.ru_maxrss);  // ms, KiB
+    densilab::bench::PrintLaunchFigures();
     QApplication::quit();
   }
   bool seen_ = false;

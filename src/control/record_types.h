@@ -67,6 +67,13 @@ struct StripRecord {
   bool Excluded() const { return !exclusion.empty(); }
 };
 
+// The record's order of strips: time, then file name, then id, byte for byte.
+inline bool InRecordOrder(const StripRecord& a, const StripRecord& b) {
+  if (a.takenAt != b.takenAt) return a.takenAt < b.takenAt;
+  if (a.sourceFile != b.sourceFile) return a.sourceFile < b.sourceFile;
+  return a.id < b.id;
+}
+
 // The longest note, operator, reason or text the record keeps, in
 // characters (Unicode code points).
 inline constexpr std::size_t kMaxRecordText = 2000;

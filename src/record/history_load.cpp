@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <tuple>
 
 #include "record/record_store.h"
 
@@ -57,9 +56,7 @@ OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const 
   for (const StripRecord& s : newest) wanted.erase(s.id);
   std::vector<StripRecord> strips = store.StripsByIds(processor.id, std::vector<RecordId>(wanted.begin(), wanted.end()));
   if (failed()) return out;
-  std::sort(strips.begin(), strips.end(), [](const StripRecord& a, const StripRecord& b) {
-    return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
-  });
+  std::sort(strips.begin(), strips.end(), InRecordOrder);
   const std::size_t newestFrom = strips.size();
   strips.insert(strips.end(), std::make_move_iterator(newest.begin()), std::make_move_iterator(newest.end()));
   const ProcessorHistory partial = ComputeHistory(processor, std::move(strips), baselines, events);

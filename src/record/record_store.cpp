@@ -416,13 +416,10 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
     // strips of one time are put in order here, which spares SQLite a sort
     // of every row.
     out = sqliteStrips_->Of(processorId, error_);
-    const auto fileOrder = [](const StripRecord& a, const StripRecord& b) {
-      return std::tie(a.sourceFile, a.id) < std::tie(b.sourceFile, b.id);
-    };
     for (auto first = out.begin(); first != out.end();) {
       const auto last =
           std::find_if(first + 1, out.end(), [&](const StripRecord& s) { return s.takenAt != first->takenAt; });
-      if (last - first > 1) std::sort(first, last, fileOrder);
+      if (last - first > 1) std::sort(first, last, InRecordOrder);
       first = last;
     }
     return out;
@@ -436,10 +433,7 @@ std::vector<StripRecord> RecordStore::StripsOf(RecordId processorId) {
   while (q.next()) out.push_back(StripFrom(q));
   // The record's order is byte for byte. A PostgreSQL collation may give
   // another, and only then is the list sorted here.
-  const auto byteOrder = [](const StripRecord& a, const StripRecord& b) {
-    return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
-  };
-  if (!std::is_sorted(out.begin(), out.end(), byteOrder)) std::sort(out.begin(), out.end(), byteOrder);
+  if (!std::is_sorted(out.begin(), out.end(), InRecordOrder)) std::sort(out.begin(), out.end(), InRecordOrder);
   return out;
 }
 
@@ -460,10 +454,7 @@ std::vector<StripRecord> RecordStore::NewestStripsOf(RecordId processorId, std::
   }
   if (!error_.empty()) return {};
   all = out.size() <= count;
-  const auto byteOrder = [](const StripRecord& a, const StripRecord& b) {
-    return std::tie(a.takenAt, a.sourceFile, a.id) < std::tie(b.takenAt, b.sourceFile, b.id);
-  };
-  std::sort(out.begin(), out.end(), byteOrder);
+  std::sort(out.begin(), out.end(), InRecordOrder);
   if (!all) {
     // The oldest time read may have more strips than were read: it goes.
     const std::string oldest = out.front().takenAt;

@@ -13,21 +13,20 @@
 namespace densilab {
 namespace {
 
-constexpr const char* kSelect =
-    "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "
-    "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+// The columns of a strip, in the order Rows reads them.
+#define DENSILAB_STRIP_SELECT                                                                          \
+  "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "                   \
+  "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+
+constexpr const char* kSelect = DENSILAB_STRIP_SELECT
     "FROM strips WHERE processor_id = ?1 ORDER BY taken_at";
 
 constexpr const char* kCount = "SELECT count(*) FROM strips WHERE processor_id = ?1";
 
-constexpr const char* kNewest =
-    "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "
-    "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+constexpr const char* kNewest = DENSILAB_STRIP_SELECT
     "FROM strips WHERE processor_id = ?1 ORDER BY taken_at DESC LIMIT ?2";
 
-constexpr const char* kById =
-    "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "
-    "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+constexpr const char* kById = DENSILAB_STRIP_SELECT
     "FROM strips WHERE id = ?1 AND processor_id = ?2";
 
 constexpr const char* kInsert =
