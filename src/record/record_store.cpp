@@ -168,7 +168,6 @@ RecordStore::RecordStore() : connection_(NewConnectionName()) {}
 RecordStore::~RecordStore() {
   hasStrip_.reset();
   addStrip_.reset();
-  addStrips_.reset();
   DropPendingStrips();
   sqliteStrips_.reset();  // its statements end before the connection closes
   postgresStrips_.reset();

@@ -137,7 +137,6 @@ class RecordStore {
 
   std::unique_ptr<QSqlQuery> hasStrip_;
   std::unique_ptr<QSqlQuery> addStrip_;
-  std::unique_ptr<QSqlQuery> addStrips_;  // a batch of AddStripsIfNew on PostgreSQL
   std::unique_ptr<SqliteStrips> sqliteStrips_;  // SQLite's own reads and inserts of strips
   std::unique_ptr<PostgresStrips> postgresStrips_;  // libpq's inserts of strips, sent without waiting
   struct PendingStrips;
