@@ -29,6 +29,9 @@ struct LibPq {
   decltype(&PQresultErrorField) resultErrorField = nullptr;
   decltype(&PQerrorMessage) errorMessage = nullptr;
   decltype(&PQclear) clear = nullptr;
+  decltype(&PQenterPipelineMode) enterPipelineMode = nullptr;
+  decltype(&PQexitPipelineMode) exitPipelineMode = nullptr;
+  decltype(&PQpipelineSync) pipelineSync = nullptr;
   bool complete = false;
 };
 
@@ -50,7 +53,10 @@ const LibPq& Loaded() {
                  Take(library, "PQgetvalue", p.getvalue) && Take(library, "PQgetlength", p.getlength) &&
                  Take(library, "PQresultErrorMessage", p.resultErrorMessage) &&
                  Take(library, "PQresultErrorField", p.resultErrorField) &&
-                 Take(library, "PQerrorMessage", p.errorMessage) && Take(library, "PQclear", p.clear);
+                 Take(library, "PQerrorMessage", p.errorMessage) && Take(library, "PQclear", p.clear) &&
+                 Take(library, "PQenterPipelineMode", p.enterPipelineMode) &&
+                 Take(library, "PQexitPipelineMode", p.exitPipelineMode) &&
+                 Take(library, "PQpipelineSync", p.pipelineSync);
     return p;  // the library stays loaded with the driver: its handle is kept
   }();
   return pq;
@@ -83,26 +89,37 @@ bool PostgresStrips::Send(const char* sql, const std::vector<std::string>& param
   std::vector<const char*> values;
   std::vector<int> lengths;
   for (const std::string& p : parameters) {
-    values.push_back(p.c_str());
+    values.push_back(p.data());
     lengths.push_back(static_cast<int>(p.size()));
   }
-  // Parameters travel apart from the statement, as text.
+  const std::vector<int> binary(parameters.size(), 1);
+  // In pipeline mode a statement goes while the one before it still runs;
+  // each ends at a sync point of its own, so one statement's failure is
+  // reported as its own. The connection stays in Qt's transaction.
   const LibPq& pq = Loaded();
-  if (pq.sendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr, values.data(), lengths.data(),
-                         nullptr, 0) == 0) {
+  if (inFlight_ == 0 && pq.enterPipelineMode(connection_) == 0) {
     error = FailureText(pq.errorMessage(connection_), nullptr);
     return false;
   }
-  sent_ = true;
+  if (pq.sendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr, values.data(), lengths.data(),
+                         binary.data(), 0) == 0 ||
+      pq.pipelineSync(connection_) == 0) {
+    error = FailureText(pq.errorMessage(connection_), nullptr);
+    // A statement that never went leaves nothing to wait for.
+    if (inFlight_ == 0) pq.exitPipelineMode(connection_);
+    return false;
+  }
+  ++inFlight_;
   return true;
 }
 
 std::optional<std::vector<std::vector<std::string>>> PostgresStrips::Receive(std::string& error) {
   std::optional<std::vector<std::vector<std::string>>> rows;
-  if (!sent_) return rows;
-  sent_ = false;
+  if (inFlight_ == 0) return rows;
+  --inFlight_;
   rows.emplace();
-  // Every result up to the end, so the connection is free again however it went.
+  // The statement's results up to its end, then its sync point, so the
+  // connection is ready for the next however it went.
   const LibPq& pq = Loaded();
   while (PGresult* result = pq.getResult(connection_)) {
     const ExecStatusType status = pq.resultStatus(result);
@@ -117,6 +134,15 @@ std::optional<std::vector<std::vector<std::string>>> PostgresStrips::Receive(std
       error = FailureText(pq.resultErrorMessage(result), pq.resultErrorField(result, PG_DIAG_SQLSTATE));
     }
     pq.clear(result);
+  }
+  PGresult* sync = pq.getResult(connection_);
+  if (sync == nullptr || pq.resultStatus(sync) != PGRES_PIPELINE_SYNC) {
+    if (error.empty()) error = FailureText(pq.errorMessage(connection_), nullptr);
+  }
+  if (sync != nullptr) pq.clear(sync);
+  // Qt's own statements need the connection out of pipeline mode.
+  if (inFlight_ == 0 && pq.exitPipelineMode(connection_) == 0 && error.empty()) {
+    error = FailureText(pq.errorMessage(connection_), nullptr);
   }
   if (!error.empty()) rows.reset();
   return rows;

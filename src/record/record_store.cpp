@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 
@@ -287,11 +288,14 @@ bool RecordStore::Begin() {
 
 bool RecordStore::Commit() {
   error_.clear();
-  // A batch still on its way is taken first: when it failed, PostgreSQL's
-  // COMMIT would end the transaction as a rollback and say nothing.
-  if (pending_ && !ReceiveStrips()) {
-    Rollback();
-    return false;
+  // Batches still on their way are taken first: when one failed,
+  // PostgreSQL's COMMIT would end the transaction as a rollback and say
+  // nothing.
+  while (!pending_.empty()) {
+    if (!ReceiveStrips()) {
+      Rollback();
+      return false;
+    }
   }
   QSqlQuery query(Db());
   if (!query.exec(QStringLiteral("COMMIT"))) {
@@ -592,23 +596,40 @@ const std::string& InsertStripArraysSql() {
   return sql;
 }
 
-// PostgreSQL's text form of an array of texts: every element quoted, with
-// its quotes and backslashes escaped, so any text (empty, "NULL", commas,
-// braces, line breaks) stays itself.
-class TextArray {
+// PostgreSQL's binary form of a one-dimensional array without nulls
+// (array_recv): dimensions, flags, element type, length and lower bound,
+// then each element as its length and bytes, all integers big-endian. The
+// server takes its elements as they are, with nothing to unquote or parse.
+class BinaryArray {
  public:
+  static constexpr std::uint32_t kBigint = 20;  // the types' oids in pg_type
+  static constexpr std::uint32_t kText = 25;
+  explicit BinaryArray(std::uint32_t elementType) : elementType_(elementType) {}
   void Add(const std::string& text) {
-    bytes_ += bytes_.empty() ? "{\"" : ",\"";
-    for (const char c : text) {
-      if (c == '"' || c == '\\') bytes_ += '\\';
-      bytes_ += c;
-    }
-    bytes_ += '"';
+    Put(static_cast<std::uint32_t>(text.size()));
+    elements_ += text;
+    ++count_;
   }
-  std::string Text() const { return bytes_.empty() ? std::string("{}") : bytes_ + '}'; }
+  void Add(std::int64_t value) {
+    Put(8);
+    const auto bits = static_cast<std::uint64_t>(value);
+    Put(static_cast<std::uint32_t>(bits >> 32));
+    Put(static_cast<std::uint32_t>(bits));
+    ++count_;
+  }
+  std::string Bytes() const {
+    BinaryArray header(elementType_);
+    for (const std::uint32_t word : {1u, 0u, elementType_, count_, 1u}) header.Put(word);
+    return header.elements_ + elements_;
+  }
 
  private:
-  std::string bytes_;
+  void Put(std::uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8) elements_ += static_cast<char>((word >> shift) & 0xff);
+  }
+  std::uint32_t elementType_;
+  std::uint32_t count_ = 0;
+  std::string elements_;
 };
 
 // What the unique index tells strips apart by, as one text.
@@ -621,7 +642,8 @@ std::string UniqueKeyOf(const std::string& processorId, const std::string& taken
 // A batch sent and not yet received: the strips, and for each stored row the
 // strip it is, by its unique key (the first of equal strips in a statement is
 // the one stored: rows go in in the order given, and the others meet it in
-// the unique index). A batch stored at once keeps its outcome here instead.
+// the unique index). A batch stored at once, or one whose rows have been
+// taken from the server, keeps its outcome here instead.
 struct RecordStore::PendingStrips {
   std::vector<StripRecord> strips;
   std::unordered_map<std::string, std::size_t> firstOf;
@@ -631,88 +653,95 @@ struct RecordStore::PendingStrips {
 
 bool RecordStore::SendStrips(std::vector<StripRecord> strips) {
   error_.clear();
-  if (pending_) {
-    error_ = "No se pudieron guardar las tiras: el lote anterior no se ha recibido";
-    return false;
-  }
-  pending_ = std::make_unique<PendingStrips>();
-  pending_->strips = std::move(strips);
-  PendingStrips& p = *pending_;
+  auto pending = std::make_unique<PendingStrips>();
+  pending->strips = std::move(strips);
+  PendingStrips& p = *pending;
   if (!postgresStrips_ || p.strips.size() > kStripsPerInsert || p.strips.empty()) {
-    // Stored at once, with its outcome kept for ReceiveStrips.
+    // Stored at once, with its outcome kept for ReceiveStrips; the batches
+    // before it first, as their statements hold the connection.
+    SettlePendingStrips();
     std::vector<bool> added(p.strips.size(), false);
     for (std::size_t i = 0; i < p.strips.size(); ++i) {
       const std::optional<bool> stored = AddStripIfNew(p.strips[i]);
       if (!stored) {
         p.error = error_;
         error_.clear();
-        return true;
+        break;
       }
       added[i] = *stored;
     }
-    p.outcome = std::move(added);
+    if (p.error.empty()) p.outcome = std::move(added);
+    pending_.push_back(std::move(pending));
     return true;
   }
-  std::string processors;
-  std::array<TextArray, 27> columns;
+  BinaryArray processors(BinaryArray::kBigint);
+  std::vector<BinaryArray> columns(27, BinaryArray(BinaryArray::kText));
   for (std::size_t i = 0; i < p.strips.size(); ++i) {
     const StripRecord& s = p.strips[i];
     const std::string key = ReadingsKeyHex(s.readings);
-    const std::string id = std::to_string(s.processorId);
-    p.firstOf.emplace(UniqueKeyOf(id, s.takenAt, key), i);
-    processors += processors.empty() ? '{' : ',';
-    processors += id;
+    p.firstOf.emplace(UniqueKeyOf(std::to_string(s.processorId), s.takenAt, key), i);
+    processors.Add(static_cast<std::int64_t>(s.processorId));
     std::size_t column = 0;
     for (const std::string* text : {&s.takenAt, &key, &s.sourceFile, &s.note, &s.operatorName, &s.exclusion}) {
       columns[column++].Add(*text);
     }
     for (const std::string& reading : s.readings) columns[column++].Add(reading);
   }
-  std::vector<std::string> parameters{processors + '}'};
-  for (const TextArray& column : columns) parameters.push_back(column.Text());
+  std::vector<std::string> parameters{processors.Bytes()};
+  for (const BinaryArray& column : columns) parameters.push_back(column.Bytes());
   std::string failure;
   if (!postgresStrips_->Send(InsertStripArraysSql().c_str(), parameters, failure)) {
     error_ = "No se pudo guardar la tira " + p.strips.front().sourceFile + ": " + failure;
-    pending_.reset();
     return false;
   }
+  pending_.push_back(std::move(pending));
   return true;
+}
+
+void RecordStore::Settle(PendingStrips& p) {
+  if (!p.error.empty() || p.outcome) return;
+  std::string failure;
+  const auto rows = postgresStrips_->Receive(failure);
+  if (!rows) {
+    p.error = "No se pudo guardar la tira " + p.strips.front().sourceFile + ": " + failure;
+    return;
+  }
+  std::vector<bool> added(p.strips.size(), false);
+  for (const std::vector<std::string>& row : *rows) {
+    if (row.size() != 4) continue;
+    const auto found = p.firstOf.find(UniqueKeyOf(row[1], row[2], row[3]));
+    if (found == p.firstOf.end()) continue;
+    added[found->second] = true;
+    p.strips[found->second].id = std::stoll(row[0]);
+  }
+  p.outcome = std::move(added);
+}
+
+void RecordStore::SettlePendingStrips() {
+  // The server answers in the order sent, and batches are settled in it.
+  for (const std::unique_ptr<PendingStrips>& p : pending_) Settle(*p);
 }
 
 std::optional<std::vector<bool>> RecordStore::ReceiveStrips(std::vector<StripRecord>* stored) {
   error_.clear();
-  if (!pending_) {
+  if (pending_.empty()) {
     error_ = "No se pudieron guardar las tiras: no hay ningún lote enviado";
     return std::nullopt;
   }
-  const std::unique_ptr<PendingStrips> p = std::move(pending_);
-  if (!p->error.empty() || p->outcome) {
-    error_ = p->error;
-    if (stored && p->outcome) *stored = std::move(p->strips);
-    return p->outcome;
-  }
-  std::string failure;
-  const auto rows = postgresStrips_->Receive(failure);
-  if (!rows) {
-    error_ = "No se pudo guardar la tira " + p->strips.front().sourceFile + ": " + failure;
-    return std::nullopt;
-  }
-  std::vector<bool> added(p->strips.size(), false);
-  for (const std::vector<std::string>& row : *rows) {
-    if (row.size() != 4) continue;
-    const auto found = p->firstOf.find(UniqueKeyOf(row[1], row[2], row[3]));
-    if (found == p->firstOf.end()) continue;
-    added[found->second] = true;
-    p->strips[found->second].id = std::stoll(row[0]);
-  }
-  if (stored) *stored = std::move(p->strips);
-  return added;
+  // Only the oldest is waited for; later ones may still be on the server.
+  const std::unique_ptr<PendingStrips> p = std::move(pending_.front());
+  pending_.pop_front();
+  Settle(*p);
+  error_ = p->error;
+  if (stored && p->outcome) *stored = std::move(p->strips);
+  return p->outcome;
 }
 
 void RecordStore::DropPendingStrips() {
-  if (!pending_) return;
+  if (pending_.empty()) return;
   const std::string error = error_;
-  ReceiveStrips();
+  SettlePendingStrips();
+  pending_.clear();
   error_ = error;  // the reason of the failure being cleaned up after stays
 }
 

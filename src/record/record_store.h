@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,8 +102,10 @@ class RecordStore {
   // the database stores these: SendStrips starts it (PostgreSQL stores up
   // to a thousand on the server meanwhile; SQLite, and more at once, are
   // stored before it returns) and ReceiveStrips gives what AddStripsIfNew
-  // would, the strips with their ids in `stored`. One batch at a time, and
-  // no other call of the store in between but Rollback, which drops it.
+  // would for the oldest batch sent, the strips with their ids in `stored`.
+  // Batches may be sent before earlier ones are received; no other call of
+  // the store in between but Rollback, which drops them, and Commit, which
+  // fails with any of them.
   bool SendStrips(std::vector<StripRecord> strips);
   // Whether the strips' bulk reads and inserts go through the database's own
   // library (SQLite's, libpq) on Qt's connection; else through Qt, slower.
@@ -140,7 +143,9 @@ class RecordStore {
   std::unique_ptr<SqliteStrips> sqliteStrips_;  // SQLite's own reads and inserts of strips
   std::unique_ptr<PostgresStrips> postgresStrips_;  // libpq's inserts of strips, sent without waiting
   struct PendingStrips;
-  std::unique_ptr<PendingStrips> pending_;  // sent, not yet received
+  std::deque<std::unique_ptr<PendingStrips>> pending_;  // sent, not yet received, oldest first
+  void Settle(PendingStrips& batch);  // takes its rows from the server, when still there
+  void SettlePendingStrips();
   void DropPendingStrips();
 
   QString connection_;

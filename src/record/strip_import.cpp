@@ -84,24 +84,32 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   }
 
   // The strips go to the store a batch at a time, one statement each; the
-  // database stores a batch while the next one's files are read.
+  // database stores a batch while the next one's files are read, and that
+  // one is sent before the first one's answer is awaited, so the server has
+  // the next batch when it ends one.
   constexpr std::size_t kBatch = 500;
+  constexpr int kBatchesOnTheirWay = 2;
   std::vector<StripRecord> pending;
   pending.reserve(std::min(paths.size(), kBatch));
-  bool sent = false;
+  int sent = 0;
   const auto receive = [&] {
-    if (!sent) return true;
-    sent = false;
+    --sent;
     const std::optional<std::vector<bool>> added = store.ReceiveStrips();
     if (!added) return false;
     for (const bool stored : *added) ++(stored ? report.imported : report.skipped);
     return true;
   };
   const auto store_pending = [&] {
-    if (!receive() || !store.SendStrips(std::move(pending))) return false;
-    sent = true;
+    if (!store.SendStrips(std::move(pending))) return false;
+    ++sent;
     pending.clear();
     pending.reserve(kBatch);
+    return sent < kBatchesOnTheirWay || receive();
+  };
+  const auto receive_all = [&] {
+    while (sent > 0) {
+      if (!receive()) return false;
+    }
     return true;
   };
   int done = 0;
@@ -152,7 +160,7 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     ++done;
     if (progress) progress->Advanced(done, total);
   }
-  if (!store_pending() || !receive()) return abandon(store.Error());
+  if (!store_pending() || !receive_all()) return abandon(store.Error());
   ChangeRecord change;
   change.processorId = processor->id;
   change.subject = "importación";
