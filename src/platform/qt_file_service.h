@@ -9,6 +9,8 @@ class QtFileService : public FileService {
  public:
   bool IsOrdinaryFile(const std::string& path) const override;
   ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const override;
+  // On a few threads, a little ahead of the one taken.
+  std::unique_ptr<Reading> ReadInTurn(const std::vector<std::string>& paths, std::size_t maxBytes) const override;
   std::string WriteWhole(const std::string& path, const std::string& bytes) override;
   std::string Remove(const std::string& path) override;
 };

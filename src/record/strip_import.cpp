@@ -112,6 +112,8 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     }
     return true;
   };
+  // The service may read a few files ahead of the one being stored.
+  const std::unique_ptr<FileService::Reading> reading = files.ReadInTurn(paths, StripFile::kMaxStripBytes);
   int done = 0;
   for (const std::string& path : paths) {
     if (progress && progress->Cancelled()) {
@@ -120,7 +122,7 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
       report.cancelled = true;
       return report;
     }
-    const FileService::ReadResult read = files.ReadStart(path, StripFile::kMaxStripBytes);
+    const FileService::ReadResult read = reading->Next();
     std::string refusal;
     StripParse parse;
     std::optional<std::string> takenAt = request.takenAt;

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace densilab {
 
@@ -27,12 +29,25 @@ class FileService {
     std::optional<FileTime> modifiedAt;
   };
 
+  // The starts of many files read one after the other, as ReadStart reads
+  // each: Next() gives the next path's, in the order given. A service may
+  // read ahead of what was taken; what it read and was never taken is
+  // dropped with the reading.
+  class Reading {
+   public:
+    virtual ~Reading() = default;
+    virtual ReadResult Next() = 0;  // only as many times as there are paths
+  };
+
   virtual ~FileService() = default;
 
   // True only for an existing ordinary file (not a folder or a device).
   virtual bool IsOrdinaryFile(const std::string& path) const = 0;
   // Reads the start of a file, never more than `maxBytes`.
   virtual ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const = 0;
+  // Reads `paths`, which must outlive the reading, in turn. This one reads
+  // each when it is taken, through ReadStart.
+  virtual std::unique_ptr<Reading> ReadInTurn(const std::vector<std::string>& paths, std::size_t maxBytes) const;
   // Replaces the file with `bytes` only once all of them are written, so a
   // failed write leaves an earlier file as it was. Returns a Spanish reason
   // on failure, empty on success.
