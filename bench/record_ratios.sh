@@ -23,7 +23,9 @@
 #   peak memory (RSS) of the import of 100,000 strip files against that of
 #     10,000, with GNU time or, without it, bench/peak_rss
 #   import of 10,000 strip files (PostgreSQL, with BENCH_POSTGRES=1)
-#                                          against psql \copy of the same rows
+#                                          against psql \copy of the same rows,
+#     into an empty database (the anchor's table has only the strips' unique
+#     key) and into an empty record (the anchor copies into its strips table)
 # Runs alternate between the work and its anchor; each figure is the median of
 # RUNS wall-clock times from launch to exit (the window: to its first paint).
 # The ratio is work / anchor. The windows run on Qt's offscreen platform, with
@@ -242,10 +244,15 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
   import_sqlite >/dev/null
   sqlite3 -csv "$work/import.sqlite" "SELECT processor_id, taken_at, readings_key, source_file, note,
     $reading_columns FROM strips" >"$work/rows.csv"
-  # Each side starts from an empty database, made before its clock starts:
-  # the import creates the record's schema, the anchor its one table, and
-  # then each stores the rows.
+  # Two pairs, each side starting from a database made before its clock starts:
+  # - an empty database: the import creates the record's schema and stores
+  #   the strips; the anchor creates one table with the strips' unique key
+  #   and copies the rows into it;
+  # - an empty record (its schema and Sala 1, made by the program): the
+  #   import stores the strips; the anchor copies the same rows into the
+  #   record's own strips table, with its foreign key and indexes.
   pg_reset() { psql_run -c "DROP SCHEMA public CASCADE; CREATE SCHEMA public;" >/dev/null 2>&1; }
+  pg_empty_record() { pg_reset && "$current" --db "$pg_url" processors add "Sala 1" >/dev/null; }
   import_pg() { "$registro" --db "$pg_url" import --processor "Sala 1" "$work/files"; }
   anchor_copy() {
     psql_run -c "CREATE TABLE copied (processor_id bigint, taken_at text,
@@ -253,18 +260,29 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
       UNIQUE (processor_id, taken_at, readings_key))" \
       -c "\\copy copied FROM '$work/rows.csv' WITH (FORMAT csv)"
   }
-  for _ in $(seq "$runs"); do
-    pg_reset
+  anchor_copy_record() {
+    psql_run -c "\\copy strips (processor_id, taken_at, readings_key, source_file, note, $reading_columns)
+      FROM '$work/rows.csv' WITH (FORMAT csv, FORCE_NOT_NULL (note))"
+  }
+  pg_pair() {  # pg_pair RESET WORK_FILE ANCHOR_FILE ANCHOR
+    "$1"
     registro=$current
-    ms_of "$work/import_pg" import_pg
+    ms_of "$2" import_pg
     if [ -n "$earlier" ]; then
-      pg_reset
+      "$1"
       registro=$earlier
-      ms_of "$work/import_pg.earlier" import_pg
+      ms_of "$2.earlier" import_pg
       registro=$current
     fi
-    pg_reset
-    ms_of "$work/anchor_copy" anchor_copy
+    "$1"
+    ms_of "$3" "$4"
+  }
+  for _ in $(seq "$runs"); do
+    pg_pair pg_reset "$work/import_pg" "$work/anchor_copy" anchor_copy
+    pg_pair pg_empty_record "$work/import_pg_record" "$work/anchor_copy_record" anchor_copy_record
   done
-  report "Import of 10,000 strips (PostgreSQL)" "$work/import_pg" "psql \\copy" "$work/anchor_copy"
+  report "Import of 10,000 strips (PostgreSQL), empty database" "$work/import_pg" \
+    "psql \\copy into a table of its own" "$work/anchor_copy"
+  report "Import of 10,000 strips (PostgreSQL), empty record" "$work/import_pg_record" \
+    "psql \\copy into the record's strips table" "$work/anchor_copy_record"
 fi
