@@ -241,9 +241,14 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
   socket=$(cat "$work/pg.url.folder")/socket
   psql_run() { psql -q -X -h "$socket" -p 54329 -U densilab -d postgres "$@"; }
   # The rows as the import stores them, for \copy.
-  import_sqlite >/dev/null
-  sqlite3 -csv "$work/import.sqlite" "SELECT processor_id, taken_at, readings_key, source_file, note,
-    $reading_columns FROM strips" >"$work/rows.csv"
+  rows_of() {  # rows_of FOLDER CSV
+    import_into "$1" >/dev/null
+    sqlite3 -csv "$work/import.sqlite" "SELECT processor_id, taken_at, readings_key, source_file, note,
+      $reading_columns FROM strips" >"$2"
+  }
+  rows_of "$work/files" "$work/rows.csv"
+  rows_of "$work/files1k" "$work/rows1k.csv"
+  rows_of "$work/files100k" "$work/rows100k.csv"
   # Two pairs, each side starting from a database made before its clock starts:
   # - an empty database: the import creates the record's schema and stores
   #   the strips; the anchor creates one table with the strips' unique key
@@ -253,7 +258,7 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
   #   record's own strips table, with its foreign key and indexes.
   pg_reset() { psql_run -c "DROP SCHEMA public CASCADE; CREATE SCHEMA public;" >/dev/null 2>&1; }
   pg_empty_record() { pg_reset && "$current" --db "$pg_url" processors add "Sala 1" >/dev/null; }
-  import_pg() { "$registro" --db "$pg_url" import --processor "Sala 1" "$work/files"; }
+  import_pg() { "$registro" --db "$pg_url" import --processor "Sala 1" "${1:-$work/files}"; }
   anchor_copy() {
     psql_run -c "CREATE TABLE copied (processor_id bigint, taken_at text,
       readings_key text, source_file text, note text, $(printf 'r%02d text,' $(seq 21) | sed 's/,$//'),
@@ -262,7 +267,7 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
   }
   anchor_copy_record() {
     psql_run -c "\\copy strips (processor_id, taken_at, readings_key, source_file, note, $reading_columns)
-      FROM '$work/rows.csv' WITH (FORMAT csv, FORCE_NOT_NULL (note))"
+      FROM '${1:-$work/rows.csv}' WITH (FORMAT csv, FORCE_NOT_NULL (note))"
   }
   pg_pair() {  # pg_pair RESET WORK_FILE ANCHOR_FILE ANCHOR
     "$1"
@@ -285,4 +290,21 @@ if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
     "psql \\copy into a table of its own" "$work/anchor_copy"
   report "Import of 10,000 strips (PostgreSQL), empty record" "$work/import_pg_record" \
     "psql \\copy into the record's strips table" "$work/anchor_copy_record"
+  # Growth: the empty record's pair at 1,000 and 100,000 files.
+  for _ in $(seq "$runs"); do
+    pg_empty_record
+    ms_of "$work/import_pg_record.1k" import_pg "$work/files1k"
+    pg_empty_record
+    ms_of "$work/anchor_copy_record.1k" anchor_copy_record "$work/rows1k.csv"
+  done
+  for _ in $(seq "$large_runs"); do
+    pg_empty_record
+    ms_of "$work/import_pg_record.100k" import_pg "$work/files100k"
+    pg_empty_record
+    ms_of "$work/anchor_copy_record.100k" anchor_copy_record "$work/rows100k.csv"
+  done
+  printf '  %-40s%17s%17s%17s\n' "" 1,000 10,000 100,000
+  row "import (PostgreSQL), into an empty record" "$work/import_pg_record.1k" "$work/import_pg_record" \
+    "$work/import_pg_record.100k" "$work/anchor_copy_record.1k" "$work/anchor_copy_record" \
+    "$work/anchor_copy_record.100k"
 fi

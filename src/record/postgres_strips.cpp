@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
+#include <cstdlib>
 
 #include "record/sql_error_text.h"
 
@@ -25,6 +26,7 @@ struct LibPq {
   decltype(&PQnfields) nfields = nullptr;
   decltype(&PQgetvalue) getvalue = nullptr;
   decltype(&PQgetlength) getlength = nullptr;
+  decltype(&PQcmdTuples) cmdTuples = nullptr;
   decltype(&PQresultErrorMessage) resultErrorMessage = nullptr;
   decltype(&PQresultErrorField) resultErrorField = nullptr;
   decltype(&PQerrorMessage) errorMessage = nullptr;
@@ -50,7 +52,7 @@ const LibPq& Loaded() {
     p.complete = Take(library, "PQstatus", p.status) && Take(library, "PQsendQueryParams", p.sendQueryParams) &&
                  Take(library, "PQgetResult", p.getResult) && Take(library, "PQresultStatus", p.resultStatus) &&
                  Take(library, "PQntuples", p.ntuples) && Take(library, "PQnfields", p.nfields) &&
-                 Take(library, "PQgetvalue", p.getvalue) && Take(library, "PQgetlength", p.getlength) &&
+                 Take(library, "PQgetvalue", p.getvalue) && Take(library, "PQgetlength", p.getlength) && Take(library, "PQcmdTuples", p.cmdTuples) &&
                  Take(library, "PQresultErrorMessage", p.resultErrorMessage) &&
                  Take(library, "PQresultErrorField", p.resultErrorField) &&
                  Take(library, "PQerrorMessage", p.errorMessage) && Take(library, "PQclear", p.clear) &&
@@ -113,19 +115,20 @@ bool PostgresStrips::Send(const char* sql, const std::vector<std::string>& param
   return true;
 }
 
-std::optional<std::vector<std::vector<std::string>>> PostgresStrips::Receive(std::string& error) {
-  std::optional<std::vector<std::vector<std::string>>> rows;
-  if (inFlight_ == 0) return rows;
+std::optional<PostgresStrips::Answer> PostgresStrips::Receive(std::string& error) {
+  std::optional<Answer> answer;
+  if (inFlight_ == 0) return answer;
   --inFlight_;
-  rows.emplace();
+  answer.emplace();
   // The statement's results up to its end, then its sync point, so the
   // connection is ready for the next however it went.
   const LibPq& pq = Loaded();
   while (PGresult* result = pq.getResult(connection_)) {
     const ExecStatusType status = pq.resultStatus(result);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+      answer->affected += std::atoll(pq.cmdTuples(result));
       for (int r = 0; r < pq.ntuples(result); ++r) {
-        std::vector<std::string>& row = rows->emplace_back();
+        std::vector<std::string>& row = answer->rows.emplace_back();
         for (int c = 0; c < pq.nfields(result); ++c) {
           row.emplace_back(pq.getvalue(result, r, c), static_cast<std::size_t>(pq.getlength(result, r, c)));
         }
@@ -144,8 +147,8 @@ std::optional<std::vector<std::vector<std::string>>> PostgresStrips::Receive(std
   if (inFlight_ == 0 && pq.exitPipelineMode(connection_) == 0 && error.empty()) {
     error = FailureText(pq.errorMessage(connection_), nullptr);
   }
-  if (!error.empty()) rows.reset();
-  return rows;
+  if (!error.empty()) answer.reset();
+  return answer;
 }
 
 }  // namespace densilab

@@ -23,9 +23,13 @@ class PostgresStrips {
   // form, behind any statements still on their way. False with `error` when
   // it could not be sent.
   bool Send(const char* sql, const std::vector<std::string>& parameters, std::string& error);
-  // The rows the oldest statement on its way returned, each its values as
-  // text; none with `error` when it failed. Waits for it when it still runs.
-  std::optional<std::vector<std::vector<std::string>>> Receive(std::string& error);
+  struct Answer {
+    std::vector<std::vector<std::string>> rows;  // each its values as text
+    long long affected = 0;                      // rows the command stored
+  };
+  // What the oldest statement on its way returned; none with `error` when it
+  // failed. Waits for it when it still runs.
+  std::optional<Answer> Receive(std::string& error);
   int InFlight() const { return inFlight_; }
 
  private:

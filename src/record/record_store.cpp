@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <tuple>
@@ -292,7 +293,7 @@ bool RecordStore::Commit() {
   // PostgreSQL's COMMIT would end the transaction as a rollback and say
   // nothing.
   while (!pending_.empty()) {
-    if (!ReceiveStrips()) {
+    if (!ReceiveStripCount()) {
       Rollback();
       return false;
     }
@@ -580,20 +581,22 @@ namespace {
 constexpr std::size_t kStripsPerInsert = 1000;
 
 // INSERT of a batch of strips given as 28 arrays, one per column, that
-// returns what each stored row is known by. Each array is one parameter,
-// where a row of placeholders per strip costs a conversion per value.
-const std::string& InsertStripArraysSql() {
-  static const std::string sql = [] {
+// returns what each stored row is known by, or only how many were stored.
+// Each array is one parameter, where a row of placeholders per strip costs
+// a conversion per value.
+const std::string& InsertStripArraysSql(bool countOnly) {
+  static const std::array<std::string, 2> sql = [] {
     QStringList arrays{QStringLiteral("$1::bigint[]")};
     for (int i = 2; i <= 28; ++i) arrays << QStringLiteral("$%1::text[]").arg(i);
-    return QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
-                          "note, operator_name, exclusion, %1) SELECT * FROM unnest(%2) "
-                          "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING "
-                          "RETURNING id, processor_id, taken_at, readings_key")
-        .arg(ReadingColumns(), arrays.join(QStringLiteral(", ")))
-        .toStdString();
+    const QString insert = QStringLiteral("INSERT INTO strips (processor_id, taken_at, readings_key, source_file, "
+                                          "note, operator_name, exclusion, %1) SELECT * FROM unnest(%2) "
+                                          "ON CONFLICT (processor_id, taken_at, readings_key) DO NOTHING")
+                               .arg(ReadingColumns(), arrays.join(QStringLiteral(", ")));
+    return std::array<std::string, 2>{
+        (insert + QStringLiteral(" RETURNING id, processor_id, taken_at, readings_key")).toStdString(),
+        insert.toStdString()};
   }();
-  return sql;
+  return sql[countOnly ? 1 : 0];
 }
 
 // PostgreSQL's binary form of a one-dimensional array without nulls
@@ -642,19 +645,24 @@ std::string UniqueKeyOf(const std::string& processorId, const std::string& taken
 // A batch sent and not yet received: the strips, and for each stored row the
 // strip it is, by its unique key (the first of equal strips in a statement is
 // the one stored: rows go in in the order given, and the others meet it in
-// the unique index). A batch stored at once, or one whose rows have been
-// taken from the server, keeps its outcome here instead.
+// the unique index); or, when only the count is wanted, neither. A batch
+// stored at once, or one whose answer has been taken from the server, keeps
+// its outcome here instead.
 struct RecordStore::PendingStrips {
   std::vector<StripRecord> strips;
+  bool countOnly = false;
   std::unordered_map<std::string, std::size_t> firstOf;
-  std::optional<std::vector<bool>> outcome;
+  std::optional<std::vector<bool>> outcome;  // each strip's, unless countOnly
+  std::optional<std::size_t> stored;         // how many were stored
   std::string error;
+  bool Settled() const { return !error.empty() || stored; }
 };
 
-bool RecordStore::SendStrips(std::vector<StripRecord> strips) {
+bool RecordStore::SendStrips(std::vector<StripRecord> strips, bool countOnly) {
   error_.clear();
   auto pending = std::make_unique<PendingStrips>();
   pending->strips = std::move(strips);
+  pending->countOnly = countOnly;
   PendingStrips& p = *pending;
   if (!postgresStrips_ || p.strips.size() > kStripsPerInsert || p.strips.empty()) {
     // Stored at once, with its outcome kept for ReceiveStrips; the batches
@@ -670,7 +678,10 @@ bool RecordStore::SendStrips(std::vector<StripRecord> strips) {
       }
       added[i] = *stored;
     }
-    if (p.error.empty()) p.outcome = std::move(added);
+    if (p.error.empty()) {
+      p.stored = static_cast<std::size_t>(std::count(added.begin(), added.end(), true));
+      p.outcome = std::move(added);
+    }
     pending_.push_back(std::move(pending));
     return true;
   }
@@ -679,7 +690,7 @@ bool RecordStore::SendStrips(std::vector<StripRecord> strips) {
   for (std::size_t i = 0; i < p.strips.size(); ++i) {
     const StripRecord& s = p.strips[i];
     const std::string key = ReadingsKeyHex(s.readings);
-    p.firstOf.emplace(UniqueKeyOf(std::to_string(s.processorId), s.takenAt, key), i);
+    if (!countOnly) p.firstOf.emplace(UniqueKeyOf(std::to_string(s.processorId), s.takenAt, key), i);
     processors.Add(static_cast<std::int64_t>(s.processorId));
     std::size_t column = 0;
     for (const std::string* text : {&s.takenAt, &key, &s.sourceFile, &s.note, &s.operatorName, &s.exclusion}) {
@@ -690,7 +701,7 @@ bool RecordStore::SendStrips(std::vector<StripRecord> strips) {
   std::vector<std::string> parameters{processors.Bytes()};
   for (const BinaryArray& column : columns) parameters.push_back(column.Bytes());
   std::string failure;
-  if (!postgresStrips_->Send(InsertStripArraysSql().c_str(), parameters, failure)) {
+  if (!postgresStrips_->Send(InsertStripArraysSql(countOnly).c_str(), parameters, failure)) {
     error_ = "No se pudo guardar la tira " + p.strips.front().sourceFile + ": " + failure;
     return false;
   }
@@ -699,15 +710,17 @@ bool RecordStore::SendStrips(std::vector<StripRecord> strips) {
 }
 
 void RecordStore::Settle(PendingStrips& p) {
-  if (!p.error.empty() || p.outcome) return;
+  if (p.Settled()) return;
   std::string failure;
-  const auto rows = postgresStrips_->Receive(failure);
-  if (!rows) {
+  const auto answer = postgresStrips_->Receive(failure);
+  if (!answer) {
     p.error = "No se pudo guardar la tira " + p.strips.front().sourceFile + ": " + failure;
     return;
   }
+  p.stored = static_cast<std::size_t>(answer->affected);
+  if (p.countOnly) return;
   std::vector<bool> added(p.strips.size(), false);
-  for (const std::vector<std::string>& row : *rows) {
+  for (const std::vector<std::string>& row : answer->rows) {
     if (row.size() != 4) continue;
     const auto found = p.firstOf.find(UniqueKeyOf(row[1], row[2], row[3]));
     if (found == p.firstOf.end()) continue;
@@ -722,19 +735,35 @@ void RecordStore::SettlePendingStrips() {
   for (const std::unique_ptr<PendingStrips>& p : pending_) Settle(*p);
 }
 
-std::optional<std::vector<bool>> RecordStore::ReceiveStrips(std::vector<StripRecord>* stored) {
+std::unique_ptr<RecordStore::PendingStrips> RecordStore::TakeOldestStrips() {
   error_.clear();
   if (pending_.empty()) {
     error_ = "No se pudieron guardar las tiras: no hay ningún lote enviado";
-    return std::nullopt;
+    return nullptr;
   }
   // Only the oldest is waited for; later ones may still be on the server.
-  const std::unique_ptr<PendingStrips> p = std::move(pending_.front());
+  std::unique_ptr<PendingStrips> p = std::move(pending_.front());
   pending_.pop_front();
   Settle(*p);
   error_ = p->error;
-  if (stored && p->outcome) *stored = std::move(p->strips);
+  return p;
+}
+
+std::optional<std::vector<bool>> RecordStore::ReceiveStrips(std::vector<StripRecord>* stored) {
+  const std::unique_ptr<PendingStrips> p = TakeOldestStrips();
+  if (!p || !p->error.empty()) return std::nullopt;
+  if (!p->outcome) {
+    error_ = "No se pudieron guardar las tiras: el lote se envió para contarlas";
+    return std::nullopt;
+  }
+  if (stored) *stored = std::move(p->strips);
   return p->outcome;
+}
+
+std::optional<std::size_t> RecordStore::ReceiveStripCount() {
+  const std::unique_ptr<PendingStrips> p = TakeOldestStrips();
+  if (!p || !p->error.empty()) return std::nullopt;
+  return p->stored;
 }
 
 void RecordStore::DropPendingStrips() {

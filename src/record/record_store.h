@@ -106,11 +106,15 @@ class RecordStore {
   // Batches may be sent before earlier ones are received; no other call of
   // the store in between but Rollback, which drops them, and Commit, which
   // fails with any of them.
-  bool SendStrips(std::vector<StripRecord> strips);
+  // With `countOnly`, what comes back is only how many were stored, which
+  // ReceiveStripCount gives (it also takes any other batch); on PostgreSQL
+  // the server then returns no row per strip.
+  bool SendStrips(std::vector<StripRecord> strips, bool countOnly = false);
   // Whether the strips' bulk reads and inserts go through the database's own
   // library (SQLite's, libpq) on Qt's connection; else through Qt, slower.
   bool UsesNativeStripAccess() const { return sqliteStrips_ || postgresStrips_; }
   std::optional<std::vector<bool>> ReceiveStrips(std::vector<StripRecord>* stored = nullptr);
+  std::optional<std::size_t> ReceiveStripCount();
 
   std::vector<EventRecord> EventsOf(RecordId processorId);
   std::optional<EventRecord> EventById(RecordId eventId);
@@ -144,7 +148,8 @@ class RecordStore {
   std::unique_ptr<PostgresStrips> postgresStrips_;  // libpq's inserts of strips, sent without waiting
   struct PendingStrips;
   std::deque<std::unique_ptr<PendingStrips>> pending_;  // sent, not yet received, oldest first
-  void Settle(PendingStrips& batch);  // takes its rows from the server, when still there
+  void Settle(PendingStrips& batch);  // takes its answer from the server, when still there
+  std::unique_ptr<PendingStrips> TakeOldestStrips();  // settled; none when nothing was sent
   void SettlePendingStrips();
   void DropPendingStrips();
 

@@ -92,15 +92,22 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   std::vector<StripRecord> pending;
   pending.reserve(std::min(paths.size(), kBatch));
   int sent = 0;
+  // Only the counts come back: which strips were stored, and their ids, the
+  // import does not need.
+  std::vector<std::size_t> sentSizes;
   const auto receive = [&] {
     --sent;
-    const std::optional<std::vector<bool>> added = store.ReceiveStrips();
-    if (!added) return false;
-    for (const bool stored : *added) ++(stored ? report.imported : report.skipped);
+    const std::optional<std::size_t> stored = store.ReceiveStripCount();
+    if (!stored) return false;
+    const std::size_t size = sentSizes.front();
+    sentSizes.erase(sentSizes.begin());
+    report.imported += static_cast<int>(*stored);
+    report.skipped += static_cast<int>(size - *stored);
     return true;
   };
   const auto store_pending = [&] {
-    if (!store.SendStrips(std::move(pending))) return false;
+    sentSizes.push_back(pending.size());
+    if (!store.SendStrips(std::move(pending), true)) return false;
     ++sent;
     pending.clear();
     pending.reserve(kBatch);
