@@ -133,6 +133,26 @@ void ControlCharts::Build(Index index) {
     parts.byLevel[static_cast<std::size_t>(level)] = series;
     pointSeries.push_back(series);
   }
+  // The centre and limit lines: added after the points and before any
+  // event's or baseline's line, so drawn over the former, under the latter.
+  parts.limits.push_back(NewLine(parts, QColor(60, 60, 60), Qt::SolidLine));
+  if (index == Fog) {
+    parts.limits.push_back(NewLine(parts, LevelColor(Level::OutOfControl), Qt::DashLine));
+  } else {
+    for (int sign = 0; sign < 2; ++sign) {
+      parts.limits.push_back(NewLine(parts, LevelColor(Level::Warning), Qt::DashLine));
+      parts.limits.push_back(NewLine(parts, LevelColor(Level::OutOfControl), Qt::DashLine));
+    }
+  }
+  // A scatter series' drawing starts out with square markers and, the first
+  // time it has points, makes them and then makes them again in the series'
+  // shape. Shown one point here, it does that once for that point, not for
+  // each point of the first range shown.
+  for (QScatterSeries* series : {parts.trend, parts.excluded, parts.noted, parts.byLevel[0], parts.byLevel[1],
+                                 parts.byLevel[2]}) {
+    series->append(0, 0);
+    series->clear();
+  }
   for (QScatterSeries* series : pointSeries) {
     connect(series, &QScatterSeries::hovered, this, [this, index](const QPointF& point, bool state) {
       if (!state) return;
@@ -212,17 +232,20 @@ ControlCharts::Between(const std::vector<Point>& points, qint64 begin, qint64 en
   return {first, last};
 }
 
-void ControlCharts::AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2,
-                             const QColor& color, Qt::PenStyle style) {
+QLineSeries* ControlCharts::NewLine(ChartParts& parts, const QColor& color, Qt::PenStyle style,
+                                    const QList<QPointF>& points) {
   auto* line = new QLineSeries;
-  line->append(double(x1), y1);
-  line->append(double(x2), y2);
-  QPen pen(color, 1, style);
-  line->setPen(pen);
+  line->replace(points);
+  line->setPen(QPen(color, 1, style));
   parts.chart->addSeries(line);
   line->attachAxis(parts.axisX);
   line->attachAxis(parts.axisY);
-  parts.guides.push_back(line);
+  return line;
+}
+
+void ControlCharts::AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2,
+                             const QColor& color, Qt::PenStyle style) {
+  parts.guides.push_back(NewLine(parts, color, style, {{double(x1), y1}, {double(x2), y2}}));
 }
 
 // A note's short tag over its line, the full text on hover.
@@ -387,14 +410,15 @@ void ControlCharts::Fill(Index index) {
   }
   parts.noted->replace(noted);
 
-  AddGuide(parts, begin, 0, axisEnd, 0, QColor(60, 60, 60), Qt::SolidLine);
+  // The centre line, then the fog limit or each side's warning and action lines, in Build's order.
+  std::vector<double> levels{0};
   if (index == Fog) {
-    AddGuide(parts, begin, fog, axisEnd, fog, LevelColor(Level::OutOfControl), Qt::DashLine);
+    levels.push_back(fog);
   } else {
-    for (double sign : {1.0, -1.0}) {
-      AddGuide(parts, begin, sign * warning, axisEnd, sign * warning, LevelColor(Level::Warning), Qt::DashLine);
-      AddGuide(parts, begin, sign * action, axisEnd, sign * action, LevelColor(Level::OutOfControl), Qt::DashLine);
-    }
+    for (double sign : {1.0, -1.0}) levels.insert(levels.end(), {sign * warning, sign * action});
+  }
+  for (std::size_t l = 0; l < parts.limits.size(); ++l) {
+    parts.limits[l]->replace(QList<QPointF>{{double(begin), levels[l]}, {double(axisEnd), levels[l]}});
   }
   // Each note's line, and its tag on the first of three rows under the top
   // where it keeps clear of the tags before it; a tag with no room is left

@@ -97,7 +97,10 @@ class ControlCharts : public QObject {
     std::array<QScatterSeries*, 3> oldBatch{};  // hollow squares, by level
     QScatterSeries* noted = nullptr;     // a star over each strip with a note
     std::vector<int> notedStrips;        // the strip of each shown star
-    std::vector<QLineSeries*> guides;  // limits, events, baselines: rebuilt per range
+    // The centre line and the limits: the same lines on every range, so
+    // made once and only moved (a new series costs its item and legend marker).
+    std::vector<QLineSeries*> limits;
+    std::vector<QLineSeries*> guides;  // events, baselines: rebuilt per range
     std::vector<QScatterSeries*> labels;
     std::vector<Point> points;  // the whole history, in time order
   };
@@ -114,6 +117,8 @@ class ControlCharts : public QObject {
   void TakePoints(const ProcessorHistory* history);
   void FillAll();
   void Fill(Index index);
+  static QLineSeries* NewLine(ChartParts& parts, const QColor& color, Qt::PenStyle style,
+                              const QList<QPointF>& points = {});
   void AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2, const QColor& color,
                 Qt::PenStyle style);
   void AddNoteMark(ChartParts& parts, qint64 x, double y, const GuideNote& note);

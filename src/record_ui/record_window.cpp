@@ -419,7 +419,6 @@ void RecordWindow::LoadProcessor(const QString& name) {
   }
   RefreshListed();
   const bool overview = name.isEmpty();
-  pages_->setCurrentWidget(overview ? static_cast<QWidget*>(overview_) : pages_->widget(1));
   if (overview) {
     std::vector<ProcessorOverview> overviews;
     for (const Listed& listed : all_) overviews.push_back(listed.overview);
@@ -432,6 +431,9 @@ void RecordWindow::LoadProcessor(const QString& name) {
   model_->SetHistory(History());
   charts_->SetHistory(History(), from, to);
   ShowNotes();
+  // Shown once filled: charts shown first would be laid out for the axes
+  // they had, and again for the range's.
+  pages_->setCurrentWidget(overview ? static_cast<QWidget*>(overview_) : pages_->widget(1));
   if (history_ && !history_->strips.empty()) {
     int strip = static_cast<int>(history_->strips.size()) - 1;
     bool found = false;
@@ -606,10 +608,14 @@ void RecordWindow::closeEvent(QCloseEvent* event) {
 void RecordWindow::ShowStrip(int strip) {
   if (!history_ || strip < 0 || static_cast<std::size_t>(strip) >= history_->strips.size()) return;
   const QModelIndex index = sorted_->mapFromSource(model_->index(strip, 0));
+  // A move to another row shows the strip through StripChosen; only a row
+  // already chosen, or a strip the table's range leaves out, needs showing
+  // here (its curve is drawn once, not twice).
+  const bool moves = index.isValid() && table_->currentIndex().row() != index.row();
   table_->setCurrentIndex(index);
   if (table_->currentIndex().row() != index.row()) return;  // kept on a strip whose edits could not be stored
   table_->scrollTo(index);
-  detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
+  if (!moves) detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
 }
 
 void RecordWindow::StripChosen(const QModelIndex& current, const QModelIndex& previous) {

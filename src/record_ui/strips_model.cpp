@@ -27,6 +27,24 @@ QString StatusCell(const StripRecord& strip, const std::optional<StripControl>& 
   return text;
 }
 
+// The day of a "YYYY-MM-DD..." time as QDate::fromString(Qt::ISODate) reads
+// it, without its QString: the range's filter asks it of every strip.
+QDate DayOf(const std::string& takenAt) {
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (takenAt[i] < '0' || takenAt[i] > '9') return -1;
+      value = value * 10 + (takenAt[i] - '0');
+    }
+    return value;
+  };
+  if (takenAt.size() >= 10 && takenAt[4] == '-' && takenAt[7] == '-') {
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year >= 0 && month >= 0 && day >= 0) return QDate(year, month, day);
+  }
+  return QDate::fromString(QString::fromStdString(takenAt.substr(0, 10)), Qt::ISODate);
+}
+
 }  // namespace
 
 StripsModel::StripsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -65,7 +83,7 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   const StripRecord& strip = history_->strips[row];
   // Asked of every strip by the range's filter: nothing else worked out.
-  if (role == DayRole) return QDate::fromString(QString::fromStdString(strip.Day()), Qt::ISODate);
+  if (role == DayRole) return DayOf(strip.takenAt);
   const std::optional<StripControl>& control = history_->control[row];
   const auto column = static_cast<Column>(index.column());
   const StripAction& action = actions_[row];

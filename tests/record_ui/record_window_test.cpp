@@ -961,6 +961,9 @@ TEST_F(RecordWindowMoreTest, TheChartsAndTheTableOpenOnTheRangeOfLastTime) {
     EXPECT_EQ(window->Charts().To(), c.to);
     EXPECT_EQ(window->Rows()->rowCount(), c.strips);
     EXPECT_EQ(shownPoints(*window), c.strips);
+    // The newest strip is shown in the detail even where the range leaves it out.
+    EXPECT_EQ(window->Detail()->findChild<QLabel*>("stripTitle")->text().section(':', 0, 0),
+              QStringLiteral("Tira %1").arg(window->History()->strips.back().id));
     window->SetRange(RecordWindow::Range::LastMonth);  // for the next round
     window->close();
   }
@@ -1092,6 +1095,30 @@ TEST(SpanishTranslations, QtsOwnDialogsAndCalendarsSpeakSpanish) {
     delete t;
   }
   QLocale::setDefault(before);
+}
+
+// The range filters by each strip's day, read from its time as Qt reads an
+// ISO date: impossible dates and other shapes included.
+TEST(StripsModelDays, EachStripsDayIsItsTimesDateAsQtReadsIt) {
+  const std::vector<std::string> times = {"2026-11-28 08:00:00", "2024-02-29T23:59:59", "2026-02-29 08:00:00",
+                                          "2026-13-01 08:00:00", "2026-00-10 08:00:00", "0001-01-01 00:00:00",
+                                          "9999-12-31 23:59:59", "2026-1-05 08:00:00",  "2026-11-2x 08:00:00",
+                                          "+026-11-28 08:00:00", "2026-11-28",          "2026-11",
+                                          ""};
+  ProcessorHistory history;
+  for (const std::string& time : times) {
+    StripRecord strip;
+    strip.takenAt = time;
+    history.strips.push_back(strip);
+    history.control.push_back(std::nullopt);
+  }
+  StripsModel model;
+  model.SetHistory(&history);
+  for (std::size_t row = 0; row < times.size(); ++row) {
+    const QDate expected = QDate::fromString(QString::fromStdString(times[row].substr(0, 10)), Qt::ISODate);
+    EXPECT_EQ(model.data(model.index(int(row), StripsModel::Date), StripsModel::DayRole).toDate(), expected)
+        << times[row];
+  }
 }
 
 }  // namespace
