@@ -52,7 +52,8 @@ const LibPq& Loaded() {
     p.complete = Take(library, "PQstatus", p.status) && Take(library, "PQsendQueryParams", p.sendQueryParams) &&
                  Take(library, "PQgetResult", p.getResult) && Take(library, "PQresultStatus", p.resultStatus) &&
                  Take(library, "PQntuples", p.ntuples) && Take(library, "PQnfields", p.nfields) &&
-                 Take(library, "PQgetvalue", p.getvalue) && Take(library, "PQgetlength", p.getlength) && Take(library, "PQcmdTuples", p.cmdTuples) &&
+                 Take(library, "PQgetvalue", p.getvalue) && Take(library, "PQgetlength", p.getlength) &&
+                 Take(library, "PQcmdTuples", p.cmdTuples) &&
                  Take(library, "PQresultErrorMessage", p.resultErrorMessage) &&
                  Take(library, "PQresultErrorField", p.resultErrorField) &&
                  Take(library, "PQerrorMessage", p.errorMessage) && Take(library, "PQclear", p.clear) &&

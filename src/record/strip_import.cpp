@@ -1,6 +1,7 @@
 #include "record/strip_import.h"
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 
 #include "record/record_store.h"
@@ -88,33 +89,31 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   // one is sent before the first one's answer is awaited, so the server has
   // the next batch when it ends one.
   constexpr std::size_t kBatch = 500;
-  constexpr int kBatchesOnTheirWay = 2;
+  constexpr std::size_t kBatchesOnTheirWay = 2;
   std::vector<StripRecord> pending;
   pending.reserve(std::min(paths.size(), kBatch));
-  int sent = 0;
   // Only the counts come back: which strips were stored, and their ids, the
-  // import does not need.
-  std::vector<std::size_t> sentSizes;
+  // import does not need. The size of each batch on its way, oldest first:
+  std::deque<std::size_t> sent;
   const auto receive = [&] {
-    --sent;
     const std::optional<std::size_t> stored = store.ReceiveStripCount();
+    const std::size_t size = sent.front();
+    sent.pop_front();
     if (!stored) return false;
-    const std::size_t size = sentSizes.front();
-    sentSizes.erase(sentSizes.begin());
     report.imported += static_cast<int>(*stored);
     report.skipped += static_cast<int>(size - *stored);
     return true;
   };
   const auto store_pending = [&] {
-    sentSizes.push_back(pending.size());
+    const std::size_t size = pending.size();
     if (!store.SendStrips(std::move(pending), true)) return false;
-    ++sent;
+    sent.push_back(size);
     pending.clear();
     pending.reserve(kBatch);
-    return sent < kBatchesOnTheirWay || receive();
+    return sent.size() < kBatchesOnTheirWay || receive();
   };
   const auto receive_all = [&] {
-    while (sent > 0) {
+    while (!sent.empty()) {
       if (!receive()) return false;
     }
     return true;
