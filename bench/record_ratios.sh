@@ -11,6 +11,9 @@
 #     does, Sala 1 chosen on its list,     record window's, to its first paint;
 #     launch to the processor's view       the same probe code, so the same
 #     painted and flushed; peak memory)    rule for "painted"
+#   the same window on a record of ten     against the same anchor: what the
+#     processors with ten strips each      window costs before Sala 1's years,
+#                                          its widgets and charts alone
 #   PDF report of one month (November of   against pdf_layout_anchor: QPdfWriter
 #     the ninth year) of Sala 1, with      (A4) and QPainter alone paint a
 #     report --pdf                         title, three 30-point charts with
@@ -70,18 +73,20 @@ make_record() {  # make_record DB FOLDER PROCESSORS
     "$registro" --db "$1" baseline set --processor "Sala $n" --from 2000-01-01 --to 2000-01-05 >/dev/null
   done
 }
-mkdir "$work/files" "$work/files1k" "$work/files100k" "$work/years" "$work/years1" "$work/years3"
+mkdir "$work/files" "$work/files1k" "$work/files100k" "$work/years" "$work/years1" "$work/years3" "$work/few"
 "$build/bench/bench_strip_files" "$work/files" 10000
 "$build/bench/bench_strip_files" "$work/files1k" 1000
 "$build/bench/bench_strip_files" "$work/files100k" 100000
 "$build/bench/bench_strip_files" "$work/years" 3650
 "$build/bench/bench_strip_files" "$work/years1" 365
 "$build/bench/bench_strip_files" "$work/years3" 1095
+"$build/bench/bench_strip_files" "$work/few" 10
 make_record "$work/years.sqlite" "$work/years" 10
 make_record "$work/p1.sqlite" "$work/years" 1
 make_record "$work/p3.sqlite" "$work/years" 3
 make_record "$work/y1.sqlite" "$work/years1" 10
 make_record "$work/y3.sqlite" "$work/years3" 10
+make_record "$work/few.sqlite" "$work/few" 10
 reading_columns=$(printf 'r%02d,' $(seq 21) | sed 's/,$//')
 # The strips are dated one a day from 2000-01-01 (bench/strip_files.cpp): the
 # report is of the ninth year's November, well inside the ten years.
@@ -151,6 +156,7 @@ anchor_csv_of() {
 }
 anchor_csv() { anchor_csv_of "$work/years.sqlite"; }
 record_window() { probe_of "$work/window" "$build/bench/record_window_probe" "$work/years.sqlite" "Sala 1"; }
+few_window() { probe_of "$work/few_window" "$build/bench/record_window_probe" "$work/few.sqlite" "Sala 1"; }
 # The anchor takes the record window's size as the record probe reports it.
 anchor_window() { probe_of "$work/anchor_window" "$build/bench/chart_window_probe" $window_size; }
 report_pdf() {
@@ -169,6 +175,7 @@ for _ in $(seq "$runs"); do
   ms_of "$work/anchor_csv" anchor_csv
   record_window
   anchor_window
+  few_window
   timed "$work/report" report_pdf
   ms_of "$work/anchor_pdf" anchor_pdf
 done
@@ -180,6 +187,7 @@ report "Record window, Sala 1's 10 years to first paint ($(tr ' ' x <<<"$window_
 awk -v w="$(median "$work/window.kib")" -v a="$(median "$work/anchor_window.kib")" 'BEGIN {
   printf "  peak memory: %.1f MiB against %.1f MiB: %+.1f MiB\n", w / 1024, a / 1024, (w - a) / 1024
 }'
+report "The same window, 10 processors of 10 strips each" "$work/few_window" "three empty charts" "$work/anchor_window"
 report "PDF report of $month_from to $month_to" "$work/report" "the same layout with QPdfWriter" "$work/anchor_pdf"
 
 # Growth: the same pairs on smaller records and folders, and a ten times
