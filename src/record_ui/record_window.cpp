@@ -256,10 +256,16 @@ void RecordWindow::CreateActions() {
   QToolBar* bar = addToolBar(QStringLiteral("Órdenes"));
   bar->setObjectName(QStringLiteral("ordenes"));
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Every command starts from the record as the user sees it: the strip's
+  // note and operator typed and not yet stored are stored first (a toolbar
+  // button takes no focus, so leaving the field would not store them), and
+  // when they cannot be the command does not run and the reason shows.
   const auto add = [&](const QString& text, const char* name, auto slot) {
     QAction* action = bar->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
+    connect(action, &QAction::triggered, this, [this, slot] {
+      if (detail_->SaveEdits()) slot();
+    });
     return action;
   };
   add(QStringLiteral("Nueva procesadora…"), "nuevaProcesadora", [this] { NewProcessor(); });
@@ -500,6 +506,9 @@ void RecordWindow::UpdateStatus() {
 void RecordWindow::SetRange(Range range) { range_->setCurrentIndex(static_cast<int>(range)); }
 
 void RecordWindow::RangeChanged() {
+  // Stored before the table's rows change under the strip shown; when they
+  // cannot be, they stay in the detail with the reason.
+  detail_->SaveEdits();
   const auto [from, to] = ChosenRange();
   charts_->SetRange(from, to);
   sorted_->SetDays(from, to);
@@ -805,7 +814,6 @@ void RecordWindow::SaveReport() {
 }
 
 void RecordWindow::SaveReportOfAll() {
-  if (!detail_->SaveEdits()) return;  // the note typed goes in the report, or its reason shows
   const QDate today = QDate::fromString(Q(services_.clock.Today()), Qt::ISODate);
   const auto [first, last] = MonthBefore(today);
   PeriodDialog period(QStringLiteral("Informe de todas las procesadoras"), first, last, this);
@@ -859,7 +867,9 @@ void RecordWindow::dropEvent(QDropEvent* event) {
   }
   event->acceptProposedAction();
   // After the drop returns, so the dragging program is not held.
-  QTimer::singleShot(0, this, [this, paths] { ImportFiles(paths); });
+  QTimer::singleShot(0, this, [this, paths] {
+    if (detail_->SaveEdits()) ImportFiles(paths);
+  });
 }
 
 }  // namespace densilab

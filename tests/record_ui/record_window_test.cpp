@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 #include <map>
 
@@ -751,6 +752,60 @@ TEST_F(RecordWindowLogTest, TheChangeLogListsTheNoteAndFiltersByProcessor) {
     d->reject();
   });
   window->ShowChangeLog();
+}
+
+// A toolbar button takes no focus, so the note field is never left: every
+// command stores what was typed before it runs, and a note that cannot be
+// stored stops the command with its reason.
+TEST_F(RecordWindowLogTest, EveryCommandStoresTheTypedNoteBeforeItRuns) {
+  auto window = OpenWithBaseline();
+  picker.saveAs = "/lab/salida";
+  QToolBar* bar = window->findChild<QToolBar*>("ordenes");
+  ASSERT_NE(bar, nullptr);
+  StripDetail* detail = window->Detail();
+  const auto typeNote = [&](const QString& text) {
+    emit window->Charts().stripClicked(7);
+    detail->NoteEdit()->setFocus();
+    QTest::keyClick(detail->NoteEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(detail->NoteEdit(), text);
+    ASSERT_TRUE(detail->HasUnsavedEdits());
+  };
+  // Commands that open no dialog here: nothing else could take the focus.
+  int typed = 0;
+  for (const char* name : {"importarTiras", "importarCarpeta", "informe", "graficasPng", "csv"}) {
+    SCOPED_TRACE(name);
+    QAction* action = bar->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr);
+    const QString note = QStringLiteral("nota %1").arg(++typed);
+    typeNote(note);
+    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+    EXPECT_EQ(StoredStrip(7).note, note.toStdString());
+    if (std::string(name) == "csv") {
+      EXPECT_NE(files.files["/lab/salida"].find(note.toStdString()), std::string::npos);
+    }
+  }
+  // The change log opens on the note just typed.
+  typeNote("Rodillos limpiados");
+  bool logged = false;
+  WhenOpen<ChangeLogDialog>([&](ChangeLogDialog* d) {
+    for (int row = 0; row < d->Table()->rowCount(); ++row) {
+      logged = logged || d->Table()->item(row, ChangeLogDialog::New)->text() == "Rodillos limpiados";
+    }
+    d->reject();
+  });
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>("historial")), Qt::LeftButton);
+  EXPECT_TRUE(logged);
+
+  // Too long to store: the command does not run, the text and its reason stay.
+  const QString tooLong(2001, QChar(0x00F1));
+  emit window->Charts().stripClicked(7);
+  detail->NoteEdit()->setFocus();
+  detail->NoteEdit()->setPlainText(tooLong);
+  files.files.erase("/lab/salida");
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>("csv")), Qt::LeftButton);
+  EXPECT_EQ(files.files.count("/lab/salida"), 0u);
+  EXPECT_EQ(detail->NoteEdit()->toPlainText(), tooLong);
+  EXPECT_TRUE(detail->EditError()->isVisibleTo(detail));
 }
 
 class RecordWindowMoreTest : public RecordWindowTest {
