@@ -14,6 +14,7 @@ packages=(
   fonts-liberation2 qt6-translations-l10n
   poppler-utils  # pdftotext: the report tests read its text back
   lintian  # .ci/run checks the Debian package with it
+  man-db desktop-file-utils  # the manual pages' and desktop entries' tests
 )
 # Extra tools for CI: the clang runtime for fuzzing.
 if [ "${DENSILAB_CI_TOOLS:-0}" = 1 ]; then

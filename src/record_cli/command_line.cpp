@@ -31,6 +31,7 @@ std::string RecordUsage() {
 Sin orden abre la ventana del registro, que necesita una pantalla. Las
 opciones pueden ir en cualquier orden, cada una una sola vez.
 densilab-registro ORDEN --help: la ayuda de esa orden.
+densilab-registro --version: la versión del programa.
 
 El registro de control de calidad de las procesadoras: las tiras de cada día,
 las referencias, los límites y las tendencias, calculados como en Densilab.
