@@ -39,9 +39,8 @@ void PrintOverview(std::ostream& out, const ProcessorOverview& o) {
     out << (o.hasStrips ? "sin tiras que cuenten" : "sin tiras");  // every one set aside
   }
   out << "; tira de hoy: " << (!o.worksToday ? "no trabaja hoy" : o.todaysStripMissing ? "no" : "sí");
-  if (o.openActions > 0) {
-    out << "; acciones abiertas: " << o.openActions << ", sin nota: " << o.withoutNote;
-  }
+  if (o.openActions > 0) out << "; acciones abiertas: " << o.openActions;
+  if (o.withoutNote > 0) out << "; tiras sin acción registrada: " << o.withoutNote;
   out << "\n";
 }
 
@@ -64,8 +63,9 @@ class StatusCommand : public Command {
       : Command("status",
                 "  status [--processor NOMBRE]\n"
                 "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
-                "      su estado, si tiene la tira de hoy (o no trabaja hoy) y las acciones\n"
-                "      abiertas sin nota; después los tres índices de esa tira.\n",
+                "      su estado, si tiene la tira de hoy (o no trabaja hoy), las acciones\n"
+                "      abiertas y las tiras del registro que necesitan acción y no tienen nota;\n"
+                "      después los tres índices de esa tira.\n",
                 {"processor"}) {}
 
  protected:

@@ -104,7 +104,7 @@ TEST(ExportCsv, TheLogColumnsComeLast) {
 
   std::vector<std::string> lines = Lines(ExportCsv({h}, CsvFormat{}));
   ASSERT_EQ(lines.size(), 11u);  // the reason's line break splits its row here
-  EXPECT_TRUE(ends(lines[6], ",J. Pérez,,\"acción verificada por la tira 9, 09/11/2026\"")) << lines[6];
+  EXPECT_TRUE(ends(lines[6], ",J. Pérez,,acción no eficaz: la tira 8 sigue en atención")) << lines[6];
   EXPECT_NE(lines[6].find(",1.390,0.20,fuera de control,"), std::string::npos) << lines[6];
   // Still compared, but its status says it does not count.
   EXPECT_NE(lines[7].find(",1.190,0.00,en control,1.570,0.00,en control,apartada,"), std::string::npos)
@@ -122,7 +122,7 @@ TEST(ExportCsv, TheLogColumnsComeLast) {
 
   lines = Lines(ExportCsv({h}, CsvFormat::SpanishSpreadsheet()));
   ASSERT_EQ(lines.size(), 11u);
-  EXPECT_TRUE(ends(lines[6], ";J. Pérez;;acción verificada por la tira 9, 09/11/2026")) << lines[6];
+  EXPECT_TRUE(ends(lines[6], ";J. Pérez;;acción no eficaz: la tira 8 sigue en atención")) << lines[6];
   EXPECT_TRUE(ends(lines[7], ";\"Ana; \"\"turno\"\" B\";\"mal expuesta;")) << lines[7];
 }
 

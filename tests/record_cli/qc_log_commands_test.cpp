@@ -83,14 +83,25 @@ TEST_P(QcLogCommands, TodaysStripMissingOnAWorkingDayIsExitCodeThree) {
   ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
   ASSERT_EQ(Run({"processors", "add", "Sala 2"}), kExitInControl) << err.str();
   EXPECT_EQ(Run({"status"}), kExitWarning) << out.str();
-  EXPECT_NE(out.str().find("atención; tira de hoy: sí; acciones abiertas: 1, sin nota: 1\n"), std::string::npos)
+  EXPECT_NE(out.str().find("atención; tira de hoy: sí; acciones abiertas: 1; tiras sin acción registrada: 1\n"),
+            std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("Sala 2: sin tiras; tira de hoy: no\n"), std::string::npos) << out.str();
   ASSERT_EQ(Run({"strips", "note", "--processor", "Sala 1", "--strip", LastStrip("Sala 1"), "--text", "revelador repuesto"}),
             kExitInControl)
       << err.str();
   EXPECT_EQ(Run({"status", "--processor", "Sala 1"}), kExitWarning) << out.str();
-  EXPECT_NE(out.str().find("acciones abiertas: 1, sin nota: 0\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("; acciones abiertas: 1\n"), std::string::npos) << out.str();
+
+  // A warning left without a note still shows once a later strip in control
+  // has closed every action: the record asks for it until someone writes it.
+  now = "2026-11-13T12:00:00";
+  AddStrip(12, "1.31");
+  AddStrip(13, "1.20");
+  ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
+  EXPECT_EQ(Run({"status", "--processor", "Sala 1"}), kExitInControl) << out.str();
+  EXPECT_NE(out.str().find("en control; tira de hoy: sí; tiras sin acción registrada: 1\n"), std::string::npos)
+      << out.str();
 }
 
 TEST_P(QcLogCommands, StripEditsRoundTripThroughTheListingAndTheLog) {
