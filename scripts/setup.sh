@@ -16,9 +16,10 @@ packages=(
   lintian  # .ci/run checks the Debian package with it
   man-db desktop-file-utils  # the manual pages' and desktop entries' tests
 )
-# Extra tools for CI: the clang runtime for fuzzing.
+# Extra tools for CI: the clang runtime for fuzzing; LibreOffice Calc, which
+# opens the exported CSV in its test (skipped, with the reason, without it).
 if [ "${DENSILAB_CI_TOOLS:-0}" = 1 ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev libreoffice-calc-nogui)
 fi
 
 missing=()

@@ -146,8 +146,10 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   bool anyBaseline = false;
   for (std::size_t i = 0; i < history.periods.size(); ++i) {
     const BaselinePeriod& b = history.periods[i];
-    const std::string next = i + 1 < history.periods.size() ? history.periods[i + 1].baseline.firstDay : "9999";
-    if (b.baseline.firstDay > toDay || next <= fromDay) continue;
+    // The last baseline applies to every later day: no sentinel day, which a
+    // period in the last year would compare after.
+    const bool last = i + 1 == history.periods.size();
+    if (b.baseline.firstDay > toDay || (!last && history.periods[i + 1].baseline.firstDay <= fromDay)) continue;
     anyBaseline = true;
     page.Text(QStringLiteral("Referencia %1, desde el %2: pasos velocidad %3, alto %4, bajo %5; %6")
                   .arg(b.record.id)

@@ -356,5 +356,20 @@ TEST(PdfReportTest, ReferencesAndValuesAreSignedAndInOneFormat) {
   EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"))));
 }
 
+// A baseline of 2026 still applies in the record's last years, in the report
+// of one processor and in that of every one.
+TEST(PdfReportTest, ABaselineAppliesToAPeriodOfTheLastYear) {
+  const ProcessorHistory history = FixtureHistory("");
+  for (const int year : {9998, 9999}) {
+    const QDate from(year, 1, 1);
+    const QDate to(year, 12, 31);
+    for (const QByteArray& pdf : {ReportPdf(history, from, to, to), ReportPdfAll({history}, from, to, to)}) {
+      const QString text = PagesText(pdf).join(QLatin1Char('\n'));
+      EXPECT_TRUE(text.contains(QStringLiteral("Referencia 1, desde el 02/11/2026"))) << year;
+      EXPECT_FALSE(text.contains(QStringLiteral("Sin referencia en el periodo"))) << year;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace densilab
