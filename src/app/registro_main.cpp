@@ -1,3 +1,4 @@
+#include "record/causes_table_load.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   // The store is opened by each command, which names --operator or, without
   // it, the login name as who makes the changes.
   densilab::RecordServices services{files, source, std::cout, std::cerr, clock, isatty(STDERR_FILENO) == 1,
-                                    DefaultDatabase(), densilab::LoginName()};
+                                    DefaultDatabase(), densilab::LoginName(),
+                                    densilab::SiteCausesFile().toStdString()};
   return densilab::RunRecordInvocation(invocation, services);
 }

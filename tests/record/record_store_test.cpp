@@ -350,8 +350,10 @@ TEST_P(RecordStoreTest, TheHistoryIsComputedFromTheStoredReadings) {
   for (const auto& c : h.control) statuses.push_back(StatusText(c));
   EXPECT_EQ(statuses, (std::vector<std::string>{"en control", "en control", "en control", "en control",
                                                 "en control", "en control", "atención",
-                                                // 0, +0.06, +0.12, +0.17 from day 5: four rises
-                                                "fuera de control, tendencia: 4 seguidas en aumento",
+                                                // +0.12, +0.17: 2 of 3 beyond +0.10
+                                                "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima",
+                                                // +0.06, +0.12, +0.17, +0.22 from day 6: four rises (day 5's 0
+                                                // is within the repeatability and starts none)
                                                 "fuera de control, tendencia: 4 seguidas en aumento",
                                                 // then 2 of 3 beyond +0.10
                                                 "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima"}));

@@ -65,7 +65,7 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
     err.str("");
     args.insert(args.begin(), {"densilab-registro", "--db", db});
     const FixedClock clock(now);
-    RecordServices services{files, source, out, err, clock, false, "", "tecnico"};
+    RecordServices services{files, source, out, err, clock, false, "", "tecnico", causesFile};
     return RunRecordCommand(args, services);
   }
 
@@ -74,6 +74,7 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
   // "Now" for the store and for status: a Sunday, a day off for a processor
   // of the usual working days, unless a test sets another.
   std::string now = "2026-11-29T12:00:00";
+  std::string causesFile;  // a site's causes table; none unless a test sets one
   FakeFiles files;
   FakeStripSource source;
   std::ostringstream out;

@@ -40,8 +40,9 @@ TEST_P(CommandLineTest, ImportBaselineAndStatusGiveTheExitCodes) {
   } const days[] = {
       {"1.22", kExitInControl, "IV 1.220, diferencia +0.03: en control"},
       {"1.25", kExitInControl, "diferencia +0.06"},
-      {"1.28", kExitInControl, "IV 1.280, diferencia +0.09: en control, tendencia"},
-      {"1.31", kExitWarning, "atención"},
+      // The run starts at +0.03, beyond the densitometer's repeatability.
+      {"1.28", kExitInControl, "IV 1.280, diferencia +0.09: en control\n"},
+      {"1.31", kExitWarning, "IV 1.310, diferencia +0.12: atención, tendencia"},
       {"1.40", kExitOutOfControl, "fuera de control"},
   };
   int day = 6;

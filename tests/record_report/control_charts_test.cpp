@@ -397,7 +397,8 @@ TEST(ControlChartsRange, ShowsTheStripsOfItsDaysAndAClickFindsEach) {
 // A flagged strip's hover names the rule that fired on it.
 TEST(ControlChartsRules, TheHoverNamesTheRule) {
   std::vector<StripRecord> strips = DailyHistory(QDate(2026, 11, 1), 9).strips;
-  const char* rising[] = {"1.20", "1.21", "1.22", "1.23"};
+  // Each beyond the densitometer's repeatability of the centre.
+  const char* rising[] = {"1.22", "1.23", "1.24", "1.25"};
   for (int s = 5; s < 9; ++s) strips[std::size_t(s)].readings[9] = rising[s - 5];
   Processor p;
   p.id = 1;
@@ -407,7 +408,7 @@ TEST(ControlChartsRules, TheHoverNamesTheRule) {
   ControlCharts charts;
   charts.SetHistory(&history);
   charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 9));
-  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 5);  // from the last baseline day, 1.18
+  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 4);
   const QString text = charts.PointText(ControlCharts::Speed, 8);
   EXPECT_NE(text.indexOf("en control, tendencia: 4 seguidas en aumento"), -1) << text.toStdString();
   EXPECT_NE(charts.PointText(ControlCharts::Speed, 6).indexOf("en una tendencia"), -1);

@@ -254,10 +254,11 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   window->SetRange(RecordWindow::Range::All);
 
   // Days 6 to 10: +0.04, +0.08 in control, +0.12 warning, +0.16, +0.20 out;
-  // from day 5 on, five strict rises: a trend from day 8.
+  // from day 6 on (day 5's 0 is within the repeatability), four strict rises:
+  // a trend from day 9.
   const StripsModel& model = *window->Model();
   const char* expected[] = {"en control", "en control", "en control", "en control", "en control",
-                            "en control", "en control", "atención, tendencia: 4 seguidas en aumento",
+                            "en control", "en control", "atención",
                             "fuera de control, tendencia: 4 seguidas en aumento",
                             "fuera de control, tendencia: 4 seguidas en aumento"};
   for (int row = 0; row < 10; ++row) {
@@ -286,7 +287,7 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::InControl), 7);
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::Warning), 1);
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::OutOfControl), 2);
-  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 6);  // days 5 to 10
+  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 5);  // days 6 to 10
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Contrast, Level::InControl), 10);
   EXPECT_EQ(charts.PointText(ControlCharts::Speed, 8).toStdString(),
             "2026-11-19 08:00:00\nIV 1.350, diferencia +0.16\nfuera de control, tendencia: 4 seguidas en aumento\nd19.qcw");
@@ -672,7 +673,7 @@ TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStrip
   // The latest counted strip is day 8's: the processor is "atención", and
   // today's (day 10) strip, set aside, is missing.
   const QListWidgetItem* entry = window->ProcessorList()->item(1);
-  EXPECT_EQ(entry->toolTip(), "Sala 1: atención, tendencia: 4 seguidas en aumento; sin tira de hoy");
+  EXPECT_EQ(entry->toolTip(), "Sala 1: atención; sin tira de hoy");  // its rises start beyond ±0.01, on day 6
   EXPECT_EQ(entry->text(), "⚠ Sala 1");
   EXPECT_EQ(entry->background().color(), StatusColor(window->History()->control[7]).lighter(170));
   EXPECT_TRUE(messages.shown.empty() || messages.shown.back().title != "Apartar la tira");
