@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace densilab {
 namespace {
@@ -83,7 +84,9 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
     }
   }
 
-  std::map<RecordId, Batch> batchOf;
+  // Each named strip's batch, and which crossover named it; of two that name
+  // one strip, the later.
+  std::map<RecordId, std::pair<Batch, RecordId>> batchOf;
   for (const EventRecord& event : h.events) {
     if (event.kind != EventKind::FilmCrossover) continue;
     const std::string day = event.at.substr(0, 10);
@@ -117,13 +120,12 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
       h.problems.push_back(problem);
       continue;
     }
-    period->shifts.push_back({day, *shift.shift});
-    // On the crossover's day its strips are told apart by batch; its pairs
-    // of earlier days are judged as every strip of those days.
+    period->shifts.push_back({day, *shift.shift, event.id});
+    // The batch a strip was named in decides how it is judged, on every
+    // pair day alike.
     for (const auto& [oldId, newId] : event.crossoverPairs) {
-      for (const auto& [id, batch] : {std::pair{oldId, Batch::Old}, std::pair{newId, Batch::New}}) {
-        if (const auto s = byId.find(id); s != byId.end() && s->second->Day() == day) batchOf[id] = batch;
-      }
+      batchOf[oldId] = {Batch::Old, event.id};
+      batchOf[newId] = {Batch::New, event.id};
     }
   }
 
@@ -141,7 +143,9 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   for (std::size_t i = 0; i < h.strips.size(); ++i) {
     dated[i].day = h.strips[i].Day();
     dated[i].excluded = h.strips[i].Excluded();
-    if (const auto batch = batchOf.find(h.strips[i].id); batch != batchOf.end()) dated[i].batch = batch->second;
+    if (const auto batch = batchOf.find(h.strips[i].id); batch != batchOf.end()) {
+      std::tie(dated[i].batch, dated[i].crossover) = batch->second;
+    }
     for (std::size_t row : rows) dated[i].densities[row] = ReadingThousandths(h.strips[i].readings[row]);
   }
   h.control = ControlHistory(dated, periods, h.processor.settings);

@@ -105,9 +105,9 @@ void ControlCharts::Build(Index index) {
                          .arg(strip.id)
                          .arg(ShownTime(strip.takenAt), QString::fromStdString(strip.note)));
   });
-  // The old batch of a crossover's day: judged against the reference before
-  // it, so no part of the path or of the new batch's runs; its level still
-  // shows in the square's colour.
+  // A crossover's old batch, on every pair day: judged against the reference
+  // before it, so no part of the path or of the new batch's runs; its level
+  // still shows in the square's colour.
   for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
     auto* series = new QScatterSeries;
     series->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -115,7 +115,7 @@ void ControlCharts::Build(Index index) {
     series->setColor(Qt::transparent);
     series->setBorderColor(LevelColor(level).darker(130));
     series->setPen(QPen(LevelColor(level).darker(130), 2));
-    series->setName(QStringLiteral("lote antiguo, el día del cruce"));
+    series->setName(QStringLiteral("lote antiguo de un cruce"));
     attach(series);
     parts.oldBatch[static_cast<std::size_t>(level)] = series;
   }
@@ -505,7 +505,7 @@ QString ControlCharts::PointText(Index index, int strip) const {
              QString::fromStdString(s.sourceFile));
   }
   // The level, the rule that fired here (or the run it is part of), and the
-  // batch of a crossover's day.
+  // crossover's batch it was named in.
   QString status = QString::fromUtf8(LevelText(c.level));
   if (c.endsTrend) {
     status += QStringLiteral(", ") + (c.rule.empty() ? QStringLiteral("tendencia") : QString::fromStdString(c.rule));

@@ -49,8 +49,8 @@ QString Gradient(const std::string& text) {
   return ok ? Q(ThousandthsToText(RoundToHundredths(ToThousandths(value)), 2)) : Q(text);
 }
 
-// The status with the run rule that fired on each index and the batch of a
-// crossover's day.
+// The status with the run rule that fired on each index and the crossover
+// batch it was named in.
 QString StatusOf(const StripRecord& strip, const std::optional<StripControl>& c) {
   if (strip.Excluded()) return QStringLiteral("apartada: ") + Q(strip.exclusion);
   if (!c) return Q(StatusText(c));
