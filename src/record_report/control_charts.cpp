@@ -319,11 +319,12 @@ void ControlCharts::NotesIn(const ProcessorHistory& history, QDate from, QDate t
     const QDate day = QDate::fromString(QString::fromStdString(period.baseline.firstDay), Qt::ISODate);
     const qint64 x = StartOf(day);
     if (x < begin || x >= end) continue;
+    const int number = history.BaselineNumber(period.record.id);
     QString text = QStringLiteral("Referencia %1, desde el %2")
-                       .arg(period.record.id)
+                       .arg(number)
                        .arg(day.toString(QStringLiteral("dd/MM/yyyy")));
     if (!period.record.reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(period.record.reason);
-    found.push_back({x, {QStringLiteral("R%1").arg(period.record.id), text}});
+    found.push_back({x, {QStringLiteral("R%1").arg(number), text}});
   }
   for (const EventRecord& event : history.events) {
     const qint64 x = TimeOf(event.at);
@@ -332,12 +333,12 @@ void ControlCharts::NotesIn(const ProcessorHistory& history, QDate from, QDate t
         QDateTime::fromMSecsSinceEpoch(x).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
         QString::fromUtf8(EventKindText(event.kind)));
     if (!event.text.empty()) text += QStringLiteral(": ") + QString::fromStdString(event.text);
-    found.push_back({x, {QStringLiteral("S"), text}});
+    // Numbered among all the processor's events, so a tag names the same
+    // event whatever the range.
+    found.push_back({x, {QStringLiteral("S%1").arg(history.EventNumber(event.id)), text}});
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  int events = 0;  // numbered in time order
   for (auto& [x, note] : found) {
-    if (note.tag == QStringLiteral("S")) note.tag += QString::number(++events);
     note.text = note.tag + QStringLiteral(": ") + note.text;
     times.push_back(x);
     notes.push_back(std::move(note));

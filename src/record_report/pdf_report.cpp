@@ -150,7 +150,7 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
     if (b.baseline.firstDay > toDay || next <= fromDay) continue;
     anyBaseline = true;
     page.Text(QStringLiteral("Referencia %1, desde el %2: pasos velocidad %3, alto %4, bajo %5; %6")
-                  .arg(b.record.id)
+                  .arg(history.BaselineNumber(b.record.id))
                   .arg(ReportDay(b.baseline.firstDay))
                   .arg(b.baseline.steps.speed)
                   .arg(b.baseline.steps.high)
@@ -266,7 +266,8 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   page.Text(QStringLiteral("Sucesos del periodo"), 12, true);
   for (const std::size_t i : items.events) {
     const EventRecord& e = history.events[i];
-    page.Text(QStringLiteral("%1  %2%3")
+    page.Text(QStringLiteral("S%1  %2  %3%4")
+                  .arg(history.EventNumber(e.id))
                   .arg(ReportMinute(e.at),
                        QString::fromUtf8(EventKindText(e.kind)),
                        e.text.empty() ? QString() : QStringLiteral(": ") + Q(e.text)),

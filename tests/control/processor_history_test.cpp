@@ -213,7 +213,8 @@ TEST_F(ComputeHistoryTest, WhatNoLongerComputesIsListedAsAProblem) {
   const ProcessorHistory h = ComputeHistory(ExampleProcessor(), strips, {november, lost}, {early});
   EXPECT_EQ(h.periods.size(), 1u);
   ASSERT_EQ(h.problems.size(), 2u);
-  EXPECT_NE(h.problems[0].find("la referencia 3 ya no se puede calcular: una referencia necesita al menos 5 tiras"),
+  // Named by the processor's own number: the second of its baselines.
+  EXPECT_NE(h.problems[0].find("la referencia 2 ya no se puede calcular: una referencia necesita al menos 5 tiras"),
             std::string::npos)
       << h.problems[0];
   EXPECT_EQ(h.problems[1], "el cruce del 2026-10-15 es anterior a toda referencia");

@@ -48,7 +48,9 @@ ProcessorHistory DailyHistory(QDate first, int days, const std::vector<EventReco
 }
 
 EventRecord Event(const std::string& at, EventKind kind, const std::string& text = {}) {
+  static RecordId stored = 0;  // each its own id, as the record gives
   EventRecord e;
+  e.id = ++stored;
   e.processorId = 1;
   e.at = at;
   e.kind = kind;
@@ -209,8 +211,8 @@ TEST(ControlChartsNotes, TagsOfNearbyLinesNeverOverlap) {
       EXPECT_EQ(notes[0].text, "R1: Referencia 1, desde el 01/01/2026");
       EXPECT_EQ(notes[1].text, "S1: 01/01/2026 10:00 mantenimiento: al principio");
     }
-    EXPECT_EQ(notes.back().text.toStdString(), "S" + std::to_string(year ? 8 : 7) +
-                                                   ": 16/11/2026 09:00 recarga de química: recarga número 16");
+    // Numbered among all the processor's events, whatever the range.
+    EXPECT_EQ(notes.back().text.toStdString(), "S8: 16/11/2026 09:00 recarga de química: recarga número 16");
 
     DrawnCharts drawn(charts);
     for (int i = 0; i < ControlCharts::kCount; ++i) {
