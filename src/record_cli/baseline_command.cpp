@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <ostream>
 
 #include "control/record_input.h"
@@ -21,7 +22,7 @@ int Show(std::ostream& out, const Processor& p, const ProcessorHistory& h) {
   if (h.periods.empty()) out << p.name << ": sin referencia\n";
   for (std::size_t i = 0; i < h.periods.size(); ++i) {
     const BaselinePeriod& period = h.periods[i];
-    out << "Referencia " << period.record.id << " desde " << period.baseline.firstDay;
+    out << "Referencia " << h.BaselineNumber(period.record.id) << " desde " << period.baseline.firstDay;
     if (i + 1 < h.periods.size()) out << " hasta la víspera del " << h.periods[i + 1].baseline.firstDay;
     out << " (" << period.record.stripIds.size() << " tiras)\n";
     if (!period.record.reason.empty()) out << "  motivo: " << OneLineText(period.record.reason) << "\n";
@@ -144,8 +145,12 @@ class BaselineCommand : public Command {
     if (const WriteOutcome saved = SaveBaseline(session.Store(), record); !saved) {
       return Fail(s.err, Unsaved(saved));
     }
-    s.out << "Referencia " << record.id << " guardada; se aplica desde el " << outcome.baseline->firstDay
-          << ".\n";
+    // Its number among the processor's baselines, as every view shows it;
+    // saved already, a failed read only leaves the number out.
+    const std::map<RecordId, int> numbers = BaselineNumbers(session.Store().BaselinesOf(p.id), h.strips);
+    const auto number = numbers.find(record.id);
+    s.out << "Referencia " << (number == numbers.end() ? "" : std::to_string(number->second) + " ")
+          << "guardada; se aplica desde el " << outcome.baseline->firstDay << ".\n";
     return kExitInControl;
   }
 };

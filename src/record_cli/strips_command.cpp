@@ -30,7 +30,7 @@ std::string IndexCell(const std::optional<StripControl>& control, const IndexCon
 }
 
 // What marks the strip: the run rule that fired on each index, why it is set
-// aside, its batch on a crossover's day, and its corrective action.
+// aside, the crossover batch it was named in, and its corrective action.
 std::string FlagsCell(const StripRecord& strip, const std::optional<StripControl>& control,
                       const StripAction* action) {
   std::vector<std::string> flags;
@@ -44,8 +44,7 @@ std::string FlagsCell(const StripRecord& strip, const std::optional<StripControl
         flags.push_back(std::string(label) + " tendencia");
       }
     }
-    if (control->batch == Batch::Old) flags.push_back("lote antiguo");
-    if (control->batch == Batch::New) flags.push_back("lote nuevo");
+    if (control->batch != Batch::None) flags.push_back(BatchText(control->batch));
   }
   if (strip.Excluded()) flags.push_back("apartada: " + OneLineText(strip.exclusion));
   if (action) {

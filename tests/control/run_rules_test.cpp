@@ -26,7 +26,8 @@ Outcome MarksOf(const std::string& rules, bool fog, const std::vector<Thousandth
             const std::string& kinds = "") {
   ControlSettings settings;
   settings.runRules = *RunRulesFromCode(rules);
-  const ControlPeriod period{Day(0), {2, 3, 4}, {kFog, kSpeed, 0}, {}};
+  // A crossover that shifts nothing: what the 'o' strips were named in.
+  const ControlPeriod period{Day(0), {2, 3, 4}, {kFog, kSpeed, 0}, {{Day(0), {}, 1}}};
   std::vector<ControlPeriod> periods{period};
   std::vector<DatedDensities> strips;
   for (std::size_t i = 0; i < differences.size(); ++i) {
@@ -35,7 +36,10 @@ Outcome MarksOf(const std::string& rules, bool fog, const std::vector<Thousandth
     s.densities[1] = kSpeed + (fog ? 0 : differences[i]);
     const char kind = i < kinds.size() ? kinds[i] : ' ';
     s.excluded = kind == 'e';
-    if (kind == 'o') s.batch = Batch::Old;
+    if (kind == 'o') {
+      s.batch = Batch::Old;
+      s.crossover = 1;
+    }
     if (kind == 'b') periods.push_back({Day(i), period.steps, period.reference, {}});
     strips.push_back(s);
   }
@@ -113,7 +117,7 @@ TEST(RunRules, EachRuleReachesItsRunAndNoMore) {
       {"7 above and 6 rising", "24", false, {20, 30, 40, 50, 60, 70, 80}, "", "rrrrrxx",
        "tendencia: 7 seguidas por encima del centro"},
       {"no rule in force", "", false, {0, 110, 120, 130, 140, 150, 160}, "", ".......", ""},
-      // The old batch of a crossover's day is no part of the runs.
+      // A crossover's old batch is no part of the runs.
       {"4 rising across an old-batch strip", "1", false, {20, 30, -50, 40, 50}, "  o", "rr.rx",
        "tendencia: 4 seguidas en aumento"},
   };

@@ -59,6 +59,43 @@ TEST_P(CommandLineTest, ImportBaselineAndStatusGiveTheExitCodes) {
   EXPECT_NE(out.str().find("Sala 2: sin tiras"), std::string::npos);
 }
 
+// Baselines and events are numbered per processor, in time order: a
+// processor's only baseline is "Referencia 1" whatever the others hold, and
+// the number printed on saving is the one listed after.
+TEST_P(CommandLineTest, BaselinesAndEventsAreNumberedPerProcessor) {
+  for (int day = 1; day <= 6; ++day) AddStrip(day, "1.19");
+  ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"import", "--processor", "Sala 2", "/lab"}), kExitInControl) << err.str();
+  // Sala 1: a baseline from the 2nd, then one from the 1st (its first).
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala 1", "--from", "2026-11-02", "--to", "2026-11-06"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Referencia 1 guardada"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala 1", "--from", "2026-11-01", "--to", "2026-11-05"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Referencia 1 guardada"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "Sala 1"}), kExitInControl);
+  EXPECT_NE(out.str().find("Referencia 1 desde 2026-11-01 hasta la víspera del 2026-11-02"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Referencia 2 desde 2026-11-02"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala 2", "--suggested"}), kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Referencia 1 guardada"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "Sala 2"}), kExitInControl);
+  EXPECT_NE(out.str().find("Referencia 1 desde 2026-11-01"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("Referencia 3"), std::string::npos) << out.str();
+
+  ASSERT_EQ(Run({"events", "add", "--processor", "Sala 1", "--kind", "recarga", "--date", "2026-11-03T09:00"}),
+            kExitInControl) << err.str();
+  ASSERT_EQ(Run({"events", "add", "--processor", "Sala 2", "--kind", "recarga", "--date", "2026-11-04T09:00"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Suceso 1 guardado: 2026-11-04T09:00:00"), std::string::npos) << out.str();
+  // An earlier event comes first: the list follows time.
+  ASSERT_EQ(Run({"events", "add", "--processor", "Sala 2", "--kind", "otro", "--date", "2026-11-02T09:00"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Suceso 1 guardado: 2026-11-02T09:00:00"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"events", "list", "--processor", "Sala 2"}), kExitInControl);
+  EXPECT_EQ(out.str(), "1  2026-11-02T09:00:00  otro\n2  2026-11-04T09:00:00  recarga de química\n");
+}
+
 TEST_P(CommandLineTest, AFilmBatchCrossoverShiftsTheReference) {
   for (int day = 1; day <= 5; ++day) AddStrip(day, "1.19");
   ASSERT_EQ(Run({"import", "--processor", "P", "/lab"}), kExitInControl) << err.str();
@@ -90,6 +127,15 @@ TEST_P(CommandLineTest, AFilmBatchCrossoverShiftsTheReference) {
   EXPECT_EQ(Run({"baseline", "show", "--processor", "P"}), kExitInControl);
   EXPECT_NE(out.str().find("cruce de lote del 2026-11-10: base+velo 0.000, IV +0.054"), std::string::npos)
       << out.str();
+  // Every named strip carries its batch, on each pair day.
+  EXPECT_EQ(Run({"strips", "--processor", "P"}), kExitInControl);
+  const auto count = [](const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(out.str(), "lote antiguo"), 5) << out.str();
+  EXPECT_EQ(count(out.str(), "lote nuevo"), 5) << out.str();
 
   // A crossover that is not five pairs of one day each is refused, unstored.
   EXPECT_EQ(Run({"events", "add", "--processor", "P", "--kind", "cruce", "--date", "2026-11-10",

@@ -465,7 +465,7 @@ TEST_F(RecordWindowTest, TheRunRulesInForceRoundTripAndNameTheFlag) {
 // A crossover stored through the record's own writes: on its day the old
 // batch's strip is named in the table and drawn apart on the charts, the new
 // batch's is named too.
-TEST_F(RecordWindowTest, TheCrossoversDayNamesAndDrawsEachBatch) {
+TEST_F(RecordWindowTest, ACrossoverNamesAndDrawsEachBatchOnEveryPairDay) {
   auto window = Open();
   ImportAll(*window);
   WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
@@ -501,11 +501,13 @@ TEST_F(RecordWindowTest, TheCrossoversDayNamesAndDrawsEachBatch) {
   };
   EXPECT_EQ(status(18), "en control; lote antiguo");  // 1.19 on the reference before the crossover
   EXPECT_NE(status(19).find("; lote nuevo"), std::string::npos) << status(19);
-  EXPECT_EQ(status(16).find("lote"), std::string::npos) << status(16);  // a day before the crossover
+  EXPECT_EQ(status(16), "en control; lote antiguo");  // a pair day before the crossover's
+  EXPECT_NE(status(17).find("; lote nuevo"), std::string::npos) << status(17);
+  EXPECT_EQ(status(9).find("lote"), std::string::npos) << status(9);  // named in no batch
 
   const ControlCharts& charts = window->Charts();
   for (int i = 0; i < ControlCharts::kCount; ++i) {
-    EXPECT_EQ(charts.VisibleOldBatchPoints(static_cast<ControlCharts::Index>(i)), 1) << i;
+    EXPECT_EQ(charts.VisibleOldBatchPoints(static_cast<ControlCharts::Index>(i)), 5) << i;
   }
   EXPECT_NE(charts.PointText(ControlCharts::Speed, 18).indexOf("lote antiguo"), -1);
 }
