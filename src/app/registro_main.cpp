@@ -25,9 +25,9 @@
 
 namespace {
 
+// Its folder is made only with the record, by the first command that writes.
 std::string DefaultDatabase() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(data);
   return QDir(data).filePath(QStringLiteral("registro.sqlite")).toStdString();
 }
 
@@ -54,17 +54,25 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
   densilab::SystemClock clock;
   densilab::RecordStore store;
   std::string openError;
+  std::optional<densilab::RecordCreation> creation;
   const densilab::AddressParse address = densilab::ParseDatabaseAddress(invocation.database.value_or(DefaultDatabase()));
   if (!address.address) {
     openError = "No se pudo abrir la base de datos: " + address.error;
   } else {
     densilab::RecordStore::Options options;
     options.clock = &clock;
+    options.mayCreate = false;  // the window asks first
     openError = store.Open(*address.address, options);
+    if (store.Missing()) {
+      options.mayCreate = true;
+      options.makeFolder = !invocation.database;
+      creation = densilab::RecordCreation{*address.address, options};
+      openError.clear();
+    }
   }
   densilab::QtInstrumentPorts ports;
   densilab::RecordWindow window(
-      {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName()});
+      {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation});
   messages.SetParent(&window);
   window.show();
   return app.exec();

@@ -61,6 +61,25 @@ std::map<RecordId, int> EventNumbers(const std::vector<EventRecord>& events) {
   return numbers;
 }
 
+std::vector<RecordId> BaselineStripsOfDays(const std::vector<StripRecord>& strips, const std::string& from,
+                                           const std::string& to) {
+  std::vector<RecordId> ids;
+  for (const StripRecord& s : strips) {
+    if (!s.Excluded() && s.Day() >= from && s.Day() <= to) ids.push_back(s.id);
+  }
+  return ids;
+}
+
+std::string SetAsideBaselineStripRefusal(const std::vector<StripRecord>& chosen) {
+  for (const StripRecord& s : chosen) {
+    if (s.Excluded()) {
+      return "la tira " + std::to_string(s.id) + " está apartada (" + s.exclusion +
+             ") y no puede formar parte de una referencia";
+    }
+  }
+  return {};
+}
+
 BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,
                                    const ControlSettings& settings) {
   std::vector<DatedDensities> dated;

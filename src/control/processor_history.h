@@ -73,6 +73,15 @@ struct CrossoverPlan {
 CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& day,
                             const std::vector<RecordId>& oldBatch, const std::vector<RecordId>& newBatch);
 
+// The counted strips of the days from `from` to `to`, both included, in the
+// record's order: a day range leaves set-aside strips out, as the suggestion does.
+std::vector<RecordId> BaselineStripsOfDays(const std::vector<StripRecord>& strips, const std::string& from,
+                                           const std::string& to);
+
+// Why these strips cannot be chosen for a new baseline: one set aside,
+// named with its reason; empty when none is.
+std::string SetAsideBaselineStripRefusal(const std::vector<StripRecord>& chosen);
+
 // A baseline from the given strips of the processor, computed as the record
 // would, with its refusal when it cannot be one. Excluded strips are left
 // out (a refusal names them).

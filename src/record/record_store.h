@@ -32,6 +32,13 @@ class RecordStore {
     const std::vector<SchemaRevision>* revisions = nullptr;
     // Where "now" comes from; null: the computer's local time.
     const Clock* clock = nullptr;
+    // Whether a record that does not exist yet (a missing SQLite file, a
+    // database without tables) is created; else it is refused, untouched:
+    // only what may write should make one.
+    bool mayCreate = true;
+    // With mayCreate, a missing folder of the SQLite file is made too (the
+    // default record's); else it is refused.
+    bool makeFolder = false;
   };
 
   RecordStore();
@@ -46,6 +53,11 @@ class RecordStore {
   std::string Open(const DatabaseAddress& address) { return Open(address, Options{}); }
   const DatabaseAddress& Address() const { return address_; }
   int SchemaVersion() const { return schemaVersion_; }
+  // Whether this Open created the record (its schema on a fresh database).
+  bool Created() const { return created_; }
+  // Whether the last Open was refused because the record does not exist yet
+  // (and mayCreate was false): a front-end may offer to create it.
+  bool Missing() const { return missing_; }
 
   // One write transaction; a failure rolls everything back. Writers use
   // SqlTransaction, which never leaves one open. Rollback keeps Error().
@@ -156,6 +168,8 @@ class RecordStore {
   QString connection_;
   DatabaseAddress address_;
   int schemaVersion_ = 0;
+  bool created_ = false;
+  bool missing_ = false;
   std::string error_;
   const Clock* clock_ = nullptr;
   std::string actor_;

@@ -69,11 +69,7 @@ std::variant<Choice, Failure> ChoiceOf(const CommandInput& in) {
 std::vector<RecordId> ChosenIds(const Choice& choice, const ProcessorHistory& h) {
   if (choice.suggested) return SuggestBaselineStrips(h.strips, h.events);
   if (!choice.ids.empty()) return choice.ids;
-  std::vector<RecordId> ids;
-  for (const StripRecord& s : h.strips) {
-    if (s.Day() >= choice.from && s.Day() <= choice.to) ids.push_back(s.id);
-  }
-  return ids;
+  return BaselineStripsOfDays(h.strips, choice.from, choice.to);
 }
 
 class BaselineCommand : public Command {
@@ -104,6 +100,7 @@ class BaselineCommand : public Command {
         }
       }
     }
+    if (auto failure = RecordSession::NeedsProcessor(in)) return Fail(s.err, *failure);
     Choice choice{true, {}, {}, {}};  // "suggest": the suggested strips
     if (action == "set") {
       auto chosen = ChoiceOf(in);
@@ -129,6 +126,9 @@ class BaselineCommand : public Command {
         return Fail(s.err, {kExitRefused, "la tira " + std::to_string(id) + " no es de " + p.name});
       }
       chosen.push_back(*found);
+    }
+    if (std::string refusal = SetAsideBaselineStripRefusal(chosen); !refusal.empty()) {
+      return Fail(s.err, {kExitRefused, refusal});
     }
     const BaselineOutcome outcome = BaselineFromStrips(chosen, p.settings);
     s.out << (action == "suggest" ? "Tiras sugeridas:" : "Tiras:");

@@ -39,6 +39,7 @@ class EventsCommand : public Command {
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
     if (action != "add" && action != "list") return Fail(s.err, {kExitUsage, "events necesita add o list"});
+    if (auto failure = RecordSession::NeedsProcessor(in)) return Fail(s.err, *failure);
     if (action == "list") {
       RecordSession session(in, s);
       if (auto failure = session.Open()) return Fail(s.err, *failure);

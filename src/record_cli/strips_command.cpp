@@ -240,6 +240,7 @@ class StripsCommand : public Command {
       auto range = OptionalDayRange(in);
       if (auto* failure = std::get_if<Failure>(&range)) return Fail(s.err, *failure);
       const auto& [from, to] = std::get<DayRange>(range);
+      if (auto failure = RecordSession::NeedsProcessor(in)) return Fail(s.err, *failure);
       RecordSession session(in, s);
       if (auto failure = session.Open()) return Fail(s.err, *failure);
       auto named = session.NamedProcessor();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/fake_strip_source.h"
+#include "record/record_store.h"
 #include "record/test_databases.h"
 #include "record_cli/command_line.h"
 #include "support/fake_files.h"
@@ -92,6 +93,13 @@ class CommandLineErrors : public ::testing::Test {
     const FixedClock clock("2026-11-29T12:00:00");
     RecordServices services{files, source, out, err, clock, false, folder.filePath("r.sqlite").toStdString()};
     return RunRecordCommand(args, services);
+  }
+  // The default record made, empty, as a first writing command would.
+  void MakeEmptyRecord() {
+    DatabaseAddress a;
+    a.file = folder.filePath("r.sqlite").toStdString();
+    RecordStore store;
+    ASSERT_EQ(store.Open(a), "");
   }
   QTemporaryDir folder;
   FakeFiles files;

@@ -147,6 +147,31 @@ TEST_P(CommandLineTest, AFilmBatchCrossoverShiftsTheReference) {
   EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 1) << events;
 }
 
+// A day range leaves a set-aside strip out, as --suggested does; naming one
+// in --strips is refused with its reason, nothing stored.
+TEST_P(CommandLineTest, ABaselineOfADayRangeTakesNoSetAsideStrip) {
+  for (int day = 1; day <= 6; ++day) AddStrip(day, day == 3 ? "1.40" : "1.20");
+  ASSERT_EQ(Run({"import", "--processor", "P", "/lab"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"strips", "exclude", "--processor", "P", "--strip", "3", "--reason", "tira velada"}), kExitInControl)
+      << err.str();
+  EXPECT_EQ(Run({"baseline", "set", "--processor", "P", "--strips", "1,2,3,4,5,6"}), kExitRefused);
+  EXPECT_EQ(err.str(), "densilab-registro: la tira 3 está apartada (tira velada) y no puede formar parte de una "
+                       "referencia\n");
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "P"}), kExitInControl);
+  EXPECT_EQ(out.str(), "P: sin referencia\n");
+
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "P", "--from", "2026-11-01", "--to", "2026-11-06"}), kExitInControl)
+      << err.str();
+  EXPECT_NE(out.str().find("Tiras: 1 (2026-11-01) 2 (2026-11-02) 4 (2026-11-04) 5 (2026-11-05) 6 (2026-11-06)\n"),
+            std::string::npos)
+      << out.str();
+  ASSERT_EQ(Run({"strips", "include", "--processor", "P", "--strip", "3"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "P"}), kExitInControl);
+  EXPECT_NE(out.str().find("(5 tiras)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("IV 1.200"), std::string::npos) << out.str();  // strip 3's 1.40 never in it
+  EXPECT_EQ(out.str().find("Aviso"), std::string::npos) << out.str();
+}
+
 TEST_P(CommandLineTest, ExportWritesOneRowPerStrip) {
   for (int day = 1; day <= 5; ++day) AddStrip(day, "1.19");
   AddStrip(6, "\"1,31\"");  // quoted, so the comma stays in the reading
@@ -198,6 +223,7 @@ TEST_F(CommandLineErrors, EachFailureHasItsCodeAndOneSpanishLine) {
       {{"processors", "add", "P", "--warning-limit", "0.2"}, kExitRefused, "límite de atención"},
       {{"processors", "add", "P", "--fog-limit", "x"}, kExitUsage, "--fog-limit necesita una densidad"},
   };
+  MakeEmptyRecord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
     EXPECT_EQ(Run(c.args), c.code);
@@ -226,6 +252,8 @@ TEST_F(CommandLineErrors, ADatabaseThatCannotBeUsedIsExitCodeFive) {
   EXPECT_EQ(Run({"--db", path.toStdString(), "status"}), kExitDatabase);
   EXPECT_NE(err.str().find("el archivo no es una base de datos"), std::string::npos) << err.str();
   EXPECT_EQ(Run({"--db", "/no/such/folder/r.sqlite", "status"}), kExitDatabase);
+  EXPECT_EQ(err.str(), "densilab-registro: no existe el registro /no/such/folder/r.sqlite\n");
+  EXPECT_EQ(Run({"--db", "/no/such/folder/r.sqlite", "import", "--processor", "P", "/lab"}), kExitDatabase);
   EXPECT_NE(err.str().find("la carpeta no existe"), std::string::npos) << err.str();
 }
 

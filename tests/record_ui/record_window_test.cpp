@@ -589,6 +589,44 @@ TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) 
   EXPECT_EQ(messages.shown.size(), 2u);
 }
 
+// A record that is not there yet: the window asks before it makes one, and
+// a "No" leaves the disk as it was.
+TEST(RecordWindowStart, AMissingRecordIsCreatedOnlyWhenTheUserSaysYes) {
+  QTemporaryDir folder;
+  KeepSettingsIn(folder);
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::Yes ? "yes" : "no");
+    DatabaseAddress address;
+    address.file = folder.filePath(answer == MessageAnswer::Yes ? "si/registro.sqlite" : "no/registro.sqlite").toStdString();
+    RecordStore store;
+    RecordStore::Options options;
+    options.mayCreate = false;
+    ASSERT_EQ(store.Open(address, options), "no existe el registro " + address.file);
+    ASSERT_TRUE(store.Missing());
+    options.mayCreate = true;
+    options.makeFolder = true;
+    testing::FakeFiles files;
+    testing::FakeStripSource source;
+    testing::FakeMessages messages;
+    messages.answers.push_back(answer);
+    NoPicker picker;
+    NoPorts ports;
+    testing::FixedClock clock;
+    RecordWindow window({store, "", files, source, messages, picker, ports, clock, "ana", RecordCreation{address, options}});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "No existe el registro " + address.file + ". ¿Quiere crearlo?");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Question);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1u);  // asked once, and nothing failed
+    EXPECT_EQ(QFile::exists(QString::fromStdString(address.file)), answer == MessageAnswer::Yes);
+    if (answer == MessageAnswer::Yes) {
+      EXPECT_EQ(store.SchemaVersion(), CurrentSchemaVersion());
+      EXPECT_EQ(store.Actor(), "ana");
+    }
+  }
+}
 
 // The QC log in the window: ten days imported, the first five the baseline.
 class RecordWindowLogTest : public RecordWindowTest {
