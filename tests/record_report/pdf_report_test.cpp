@@ -407,3 +407,65 @@ TEST(PdfReportTest, ReferencesAndValuesAreSignedAndInOneFormat) {
 
 }  // namespace
 }  // namespace densilab
+
+namespace densilab {
+namespace {
+
+// A page taken out of the binder still says whose it is: each page's head,
+// its first line, names the summary or its processor, and the period; the
+// summary is signed as each processor's pages are.
+TEST(PdfReportTest, EachPagesHeadNamesWhoseItIsAndTheSummaryIsSigned) {
+  const QStringList pages =
+      PagesText(ReportPdfAll(ThreeProcessors(), QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 16)));
+  const int sala1 = PageOf(pages, QStringLiteral("procesado: Sala 1"));
+  const int sala2 = PageOf(pages, QStringLiteral("procesado: Sala 2"));
+  const int sala3 = PageOf(pages, QStringLiteral("procesado: Sala 3"));
+  ASSERT_GT(sala1, 0);
+  ASSERT_GT(sala2, sala1 + 1);  // Sala 1's strips go on a page of their own
+  ASSERT_GT(sala3, sala2);
+  for (int i = 0; i < int(pages.size()); ++i) {
+    const QString whose = i < sala1   ? QStringLiteral("Resumen de las procesadoras")
+                          : i < sala2 ? QStringLiteral("Sala 1")
+                          : i < sala3 ? QStringLiteral("Sala 2")
+                                      : QStringLiteral("Sala 3");
+    const QString head = pages[i].trimmed().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(head.startsWith(whose)) << "page " << i + 1 << ": " << head.toStdString();
+    EXPECT_TRUE(head.endsWith(QStringLiteral("Periodo: 01/11/2026 a 30/11/2026"))) << "page " << i + 1;
+  }
+  QStringList summary = pages.mid(0, sala1);
+  EXPECT_TRUE(HoldsInOrder(summary.join(QLatin1Char('\n')), "Días fuera de control Realizado por: Fecha: "
+                                                            "Revisado por: Fecha:"));
+}
+
+// The key under the charts names every mark they draw.
+TEST(PdfReportTest, TheLegendNamesEveryMarkOfTheCharts) {
+  const QStringList pages = PagesText(ReportPdf(FixtureHistory("cambiado el revelador"), QDate(2026, 11, 1),
+                                                QDate(2026, 11, 30), QDate(2026, 11, 16)));
+  ASSERT_FALSE(pages.isEmpty());
+  EXPECT_TRUE(HoldsInOrder(pages[0], "en control atención fuera de control sin referencia centro "
+                                     "límite de atención límite de acción anillo: tendencia (regla de rachas) "
+                                     "círculo gris hueco: tira apartada cuadrado hueco: lote antiguo el día del cruce "
+                                     "estrella: tira con nota R1 referencia nueva S1 suceso"));
+}
+
+// A period that starts after the baseline's first day: the baseline in force
+// at its start is printed, with its steps and reference values, and the
+// period's strips are judged against it.
+TEST(PdfReportTest, APeriodStartedAfterTheBaselinesFirstDayPrintsThatBaseline) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    const ProcessorHistory history = FixtureHistory("cambiado el revelador");
+    const QDate from(2026, 11, 9);
+    const QDate to(2026, 11, 30);
+    const QString text =
+        PagesText(all ? ReportPdfAll({history}, from, to, QDate(2026, 11, 16)) : ReportPdf(history, from, to))
+            .join(QLatin1Char('\n'));
+    EXPECT_TRUE(HoldsInOrder(text, "Referencias Referencia 1, desde el 02/11/2026: pasos velocidad 10, alto 14, "
+                                   "bajo 6; base+velo 0.200, IV 1.192, IC 1.570 Motivo:"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Sin referencia en el periodo")));
+    EXPECT_TRUE(HoldsInOrder(text, "7 10/11/2026 08:00 M.ª Núñez 0.200 (0.00) 1.190 (0.00) 1.570 (0.00) 1.30 en control"));
+  }
+}
+
+}  // namespace
+}  // namespace densilab
