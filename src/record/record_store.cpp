@@ -17,6 +17,7 @@
 
 #include "control/clock.h"
 #include "record/sql_error_text.h"
+#include "record/postgres_notices.h"
 #include "record/postgres_strips.h"
 #include "record/sqlite_strips.h"
 
@@ -266,6 +267,7 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
   if (sqlite) {
     sqliteStrips_ = SqliteStrips::On(db);
   } else {
+    QuietServerNotices(db);
     postgresStrips_ = PostgresStrips::On(db);
   }
   clock_ = options.clock;

@@ -296,6 +296,43 @@ TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
   }
 }
 
+// What the server says besides its answers (a WARNING before it ends a
+// connection, a NOTICE of a trigger) is no line of the program's: the
+// program says what failed, once, in its own words.
+TEST_P(PostgresMessages, TheServersNoticesAreNoExtraLine) {
+  testing::TestDatabases databases;
+  std::string error;
+  const DatabaseAddress a = databases.Make(GetParam(), error);
+  ASSERT_EQ(error, "");
+  std::string host;
+  for (char c : a.host) host += c == '/' ? std::string("%2F") : std::string(1, c);
+  const std::string address = "postgresql://" + a.user + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  const testing::FixedClock clock("2026-11-29T12:00:00");
+  std::ostringstream out, err;
+  RecordServices services{files, source, out, err, clock, false, ""};
+  ASSERT_EQ(RunRecordCommand({"densilab-registro", "--db", address, "processors", "add", "P"}, services), 0)
+      << err.str();
+  ASSERT_TRUE(testing::TestDatabases::Exec(
+      a,
+      "CREATE FUNCTION warn_processor() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN RAISE WARNING 'terminating connection because of crash of another server process'; "
+      "RETURN NEW; END $$",
+      error))
+      << error;
+  ASSERT_TRUE(testing::TestDatabases::Exec(
+      a, "CREATE TRIGGER warn_processors BEFORE INSERT ON processors FOR EACH ROW EXECUTE FUNCTION warn_processor()",
+      error))
+      << error;
+  ::testing::internal::CaptureStderr();
+  const int code = RunRecordCommand({"densilab-registro", "--db", address, "processors", "add", "Q"}, services);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(err.str().find("WARNING"), std::string::npos) << err.str();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PostgresMessages, ::testing::Values(Backend::Postgres), testing::BackendName);
 
 }  // namespace
