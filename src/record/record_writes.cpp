@@ -1,5 +1,7 @@
 #include "record/record_writes.h"
 
+#include <map>
+
 #include "control/processor_history.h"
 #include "control/settings_check.h"
 #include "record/change_texts.h"
@@ -29,6 +31,23 @@ WriteOutcome NoEvent(RecordId eventId) {
   return WriteOutcome::Refused("no hay ningún suceso " + std::to_string(eventId));
 }
 
+// A baseline or an event as the change log names it: by its number among
+// the processor's own, in time order, as its pages and charts show it ("R2",
+// "S3"); by the record's id when the processor's rows cannot be read.
+std::string BaselineSubject(RecordStore& store, const BaselineRecord& baseline) {
+  const std::vector<StripRecord> strips = store.StripsOf(baseline.processorId);
+  const std::vector<BaselineRecord> baselines = store.BaselinesOf(baseline.processorId);
+  const std::map<RecordId, int> numbers = BaselineNumbers(baselines, strips);
+  const auto number = numbers.find(baseline.id);
+  return "referencia " + std::to_string(number == numbers.end() ? baseline.id : number->second);
+}
+
+std::string EventSubject(RecordStore& store, const EventRecord& event) {
+  const std::map<RecordId, int> numbers = EventNumbers(store.EventsOf(event.processorId));
+  const auto number = numbers.find(event.id);
+  return "suceso " + std::to_string(number == numbers.end() ? event.id : number->second);
+}
+
 }  // namespace
 
 WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
@@ -43,9 +62,10 @@ WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
   if (std::string refusal = SetAsideBaselineStripRefusal(members); !refusal.empty()) {
     return WriteOutcome::Refused(refusal);
   }
-  if (!store.AddBaseline(baseline) ||
-      !Log(store, Change(baseline.processorId, "referencia " + std::to_string(baseline.id), "referencia", "",
-                         BaselineChangeText(baseline))) ||
+  if (!store.AddBaseline(baseline)) return Failed(store);
+  const std::string subject = BaselineSubject(store, baseline);
+  if (!store.Error().empty() ||
+      !Log(store, Change(baseline.processorId, subject, "referencia", "", BaselineChangeText(baseline))) ||
       !transaction.Commit()) {
     return Failed(store);
   }
@@ -65,9 +85,9 @@ WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<Rec
     if (!old) return NoEvent(*replacing);
     before = EventChangeText(*old);
   }
-  if ((replacing && !store.DeleteEvent(*replacing)) || !store.AddEvent(event) ||
-      !Log(store, Change(event.processorId, "suceso " + std::to_string(event.id), "suceso", before,
-                         EventChangeText(event))) ||
+  if ((replacing && !store.DeleteEvent(*replacing)) || !store.AddEvent(event)) return Failed(store);
+  const std::string subject = EventSubject(store, event);
+  if (!store.Error().empty() || !Log(store, Change(event.processorId, subject, "suceso", before, EventChangeText(event))) ||
       !transaction.Commit()) {
     return Failed(store);
   }
@@ -81,9 +101,9 @@ WriteOutcome DeleteEvent(RecordStore& store, RecordId eventId) {
   const std::optional<EventRecord> old = store.EventById(eventId);
   if (!store.Error().empty()) return Failed(store);
   if (!old) return NoEvent(eventId);
-  if (!store.DeleteEvent(eventId) ||
-      !Log(store, Change(old->processorId, "suceso " + std::to_string(eventId), "suceso", EventChangeText(*old), "")) ||
-      !transaction.Commit()) {
+  const std::string subject = EventSubject(store, *old);  // its number while it is there
+  if (!store.Error().empty() || !store.DeleteEvent(eventId) ||
+      !Log(store, Change(old->processorId, subject, "suceso", EventChangeText(*old), "")) || !transaction.Commit()) {
     return Failed(store);
   }
   return {};

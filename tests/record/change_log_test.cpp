@@ -111,7 +111,7 @@ TEST_P(ChangeLogTest, StripsBaselinesAndEventsAreLogged) {
   EXPECT_EQ(store.BaselinesOf(p1.id).at(0).createdAt, "2026-12-01T07:00:00");
   rows = NewRows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].subject, "referencia " + std::to_string(b.id));
+  EXPECT_EQ(rows[0].subject, "referencia 1");
   EXPECT_EQ(rows[0].newValue, "tiras " + std::to_string(first) + "; motivo: nuevo tipo de química");
   b.reason = std::string(2001, 'm');
   EXPECT_EQ(SaveBaseline(store, b).reason, "el motivo tiene más de 2000 caracteres");
@@ -132,12 +132,43 @@ TEST_P(ChangeLogTest, StripsBaselinesAndEventsAreLogged) {
   EXPECT_EQ(rows[0].newValue, "2026-12-01T09:00:00, recarga de química: 10 l");
   EXPECT_EQ(rows[1].oldValue, "2026-12-01T09:00:00, recarga de química: 10 l");
   EXPECT_EQ(rows[1].newValue, "2026-12-01T09:00:00, recarga de química: 12 l");
-  EXPECT_EQ(rows[2].subject, "suceso " + std::to_string(e.id));
+  EXPECT_EQ(rows[2].subject, "suceso 1");
   EXPECT_EQ(rows[2].oldValue, "2026-12-01T09:00:00, recarga de química: 12 l");
   EXPECT_EQ(rows[2].newValue, "");
   // An event that is not there is refused, and nothing logged.
   EXPECT_EQ(DeleteEvent(store, e.id).reason, "no hay ningún suceso " + std::to_string(e.id));
   EXPECT_TRUE(NewRows().empty());
+}
+
+// The log names a baseline and an event by the processor's own number, as
+// its charts and pages do, not by the record's count over every processor.
+TEST_P(ChangeLogTest, BaselinesAndEventsAreNamedByTheProcessorsOwnNumber) {
+  Processor p2;
+  p2.name = "P2";
+  ASSERT_TRUE(SaveProcessor(store, p2));
+  const NewStrip other{p2.id, "2026-11-30T08:00:00", Readings(), "/tiras2", "2026-11-30.qcw", "AG"};
+  ASSERT_TRUE(SaveNewStrip(store, files, other));
+  BaselineRecord first{0, p2.id, "", {store.StripsOf(p2.id).back().id}, ""};
+  ASSERT_TRUE(SaveBaseline(store, first));
+  EventRecord refill{0, p2.id, "2026-11-30T09:00:00", EventKind::ChemistryRefill, "5 l", {}};
+  ASSERT_TRUE(SaveEvent(store, refill));
+
+  BaselineRecord b{0, p1.id, "", {AddStrip("2026-12-01T08:00:00")}, ""};
+  EventRecord e{0, p1.id, "2026-12-01T09:00:00", EventKind::Maintenance, "rodillos", {}};
+  NewRows();
+  ASSERT_TRUE(SaveBaseline(store, b));
+  ASSERT_TRUE(SaveEvent(store, e));
+  ASSERT_NE(b.id, 1);
+  ASSERT_NE(e.id, 1);
+  const RecordId edited = e.id;
+  ASSERT_TRUE(SaveEvent(store, e, edited));
+  ASSERT_TRUE(DeleteEvent(store, e.id));
+  const std::vector<ChangeRecord> rows = NewRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].subject, "referencia 1");
+  EXPECT_EQ(rows[1].subject, "suceso 1");
+  EXPECT_EQ(rows[2].subject, "suceso 1");
+  EXPECT_EQ(rows[3].subject, "suceso 1");
 }
 
 TEST_P(ChangeLogTest, AnImportIsOneRowWithItsCounts) {
