@@ -1,11 +1,18 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "control/control.h"
+#include "control/index_control.h"
 
 namespace densilab {
+
+// "123": the rules in force, as stored and typed; FromCode refuses anything
+// but distinct digits 1 to 4.
+std::string RunRulesCode(const std::array<bool, 4>& rules);
+std::optional<std::array<bool, 4>> RunRulesFromCode(const std::string& code);
 
 // The limit the "2 of 3" rule of one index reads: IV and IC look beyond the
 // warning limit on either side ("más allá de la atención"); base+fog's chart

@@ -9,17 +9,17 @@ namespace densilab {
 
 HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
   HistoryLoad out;
-  std::vector<StripRecord> strips = store.StripsOf(processor.id);
+  std::vector<StripRecord> strips = store.Strips().Of(processor.id);
   if (!store.Error().empty()) {
     out.error = store.Error();
     return out;
   }
-  std::vector<BaselineRecord> baselines = store.BaselinesOf(processor.id);
+  std::vector<BaselineRecord> baselines = store.Baselines().Of(processor.id);
   if (!store.Error().empty()) {
     out.error = store.Error();
     return out;
   }
-  std::vector<EventRecord> events = store.EventsOf(processor.id);
+  std::vector<EventRecord> events = store.Events().Of(processor.id);
   if (!store.Error().empty()) {
     out.error = store.Error();
     return out;
@@ -36,12 +36,12 @@ OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const 
     out.error = store.Error();
     return !out.error.empty();
   };
-  std::vector<BaselineRecord> baselines = store.BaselinesOf(processor.id);
+  std::vector<BaselineRecord> baselines = store.Baselines().Of(processor.id);
   if (failed()) return out;
-  std::vector<EventRecord> events = store.EventsOf(processor.id);
+  std::vector<EventRecord> events = store.Events().Of(processor.id);
   if (failed()) return out;
   bool all = false;
-  std::vector<StripRecord> newest = store.NewestStripsOf(processor.id, kNewest, all);
+  std::vector<StripRecord> newest = store.Strips().Newest(processor.id, kNewest, all);
   if (failed()) return out;
   if (all) {
     out.overview = OverviewOf(ComputeHistory(processor, std::move(newest), std::move(baselines), std::move(events)), today);
@@ -54,7 +54,7 @@ OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const 
     for (const auto& [oldId, newId] : e.crossoverPairs) wanted.insert({oldId, newId});
   }
   for (const StripRecord& s : newest) wanted.erase(s.id);
-  std::vector<StripRecord> strips = store.StripsByIds(processor.id, std::vector<RecordId>(wanted.begin(), wanted.end()));
+  std::vector<StripRecord> strips = store.Strips().ByIds(processor.id, std::vector<RecordId>(wanted.begin(), wanted.end()));
   if (failed()) return out;
   std::sort(strips.begin(), strips.end(), InRecordOrder);
   const std::size_t newestFrom = strips.size();

@@ -22,7 +22,7 @@ ChangeRecord Change(RecordId processorId, std::string subject, std::string field
   return change;
 }
 
-bool Log(RecordStore& store, ChangeRecord change) { return store.AddChange(change); }
+bool Log(RecordStore& store, ChangeRecord change) { return store.ChangeLog().Add(change); }
 
 WriteOutcome NoEvent(RecordId eventId) {
   return WriteOutcome::Refused("no hay ningún suceso " + std::to_string(eventId));
@@ -35,7 +35,7 @@ WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
     return WriteOutcome::Refused(refusal);
   }
   SqlTransaction transaction(store);
-  if (!transaction || !store.AddBaseline(baseline) ||
+  if (!transaction || !store.Baselines().Add(baseline) ||
       !Log(store, Change(baseline.processorId, "referencia " + std::to_string(baseline.id), "referencia", "",
                          BaselineChangeText(baseline))) ||
       !transaction.Commit()) {
@@ -52,12 +52,12 @@ WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<Rec
   if (!transaction) return Failed(store);
   std::string before;
   if (replacing) {
-    const std::optional<EventRecord> old = store.EventById(*replacing);
+    const std::optional<EventRecord> old = store.Events().ById(*replacing);
     if (!store.Error().empty()) return Failed(store);
     if (!old) return NoEvent(*replacing);
     before = EventChangeText(*old);
   }
-  if ((replacing && !store.DeleteEvent(*replacing)) || !store.AddEvent(event) ||
+  if ((replacing && !store.Events().Delete(*replacing)) || !store.Events().Add(event) ||
       !Log(store, Change(event.processorId, "suceso " + std::to_string(event.id), "suceso", before,
                          EventChangeText(event))) ||
       !transaction.Commit()) {
@@ -69,10 +69,10 @@ WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<Rec
 WriteOutcome DeleteEvent(RecordStore& store, RecordId eventId) {
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
-  const std::optional<EventRecord> old = store.EventById(eventId);
+  const std::optional<EventRecord> old = store.Events().ById(eventId);
   if (!store.Error().empty()) return Failed(store);
   if (!old) return NoEvent(eventId);
-  if (!store.DeleteEvent(eventId) ||
+  if (!store.Events().Delete(eventId) ||
       !Log(store, Change(old->processorId, "suceso " + std::to_string(eventId), "suceso", EventChangeText(*old), "")) ||
       !transaction.Commit()) {
     return Failed(store);
@@ -86,7 +86,7 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   if (std::string refusal = SettingsRefusal(processor); !refusal.empty()) return WriteOutcome::Refused(refusal);
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
-  const std::optional<Processor> named = store.FindProcessor(processor.name);
+  const std::optional<Processor> named = store.Processors().Find(processor.name);
   if (!store.Error().empty()) return Failed(store);
   if (named && named->id != processor.id) {
     return WriteOutcome::Refused("ya hay una procesadora llamada " + processor.name);
@@ -94,7 +94,7 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   const RecordId id = processor.id;
   std::optional<Processor> old;
   if (id != 0) {
-    old = store.ProcessorById(id);
+    old = store.Processors().ById(id);
     if (!store.Error().empty()) return Failed(store);
     if (!old) return WriteOutcome::Refused("no hay ninguna procesadora número " + std::to_string(id));
   }
@@ -102,7 +102,7 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
     processor.id = id;  // nothing was stored
     return Failed(store);
   };
-  if (!(id == 0 ? store.AddProcessor(processor) : store.UpdateProcessor(processor))) return fail();
+  if (!(id == 0 ? store.Processors().Add(processor) : store.Processors().Update(processor))) return fail();
   const auto now = ProcessorChangeFields(processor);
   if (!old) {
     std::string settings;

@@ -120,7 +120,7 @@ std::optional<Failure> RecordSession::OpenWritingTo(const std::string& output) {
 std::variant<Processor, Failure> RecordSession::NamedProcessor() {
   if (!input_.Has("processor")) return Failure{kExitUsage, "falta --processor NOMBRE"};
   const std::string name = input_.Value("processor");
-  std::optional<Processor> p = store_.FindProcessor(name);
+  std::optional<Processor> p = store_.Processors().Find(name);
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
   if (!p) return Failure{kExitRefused, "no hay ninguna procesadora llamada " + name};
   return *p;
@@ -132,7 +132,7 @@ std::variant<std::vector<Processor>, Failure> RecordSession::ChosenProcessors() 
     if (auto* failure = std::get_if<Failure>(&named)) return *failure;
     return std::vector<Processor>{std::get<Processor>(named)};
   }
-  std::vector<Processor> all = store_.Processors();
+  std::vector<Processor> all = store_.Processors().All();
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
   return all;
 }

@@ -9,7 +9,7 @@ namespace densilab {
 namespace {
 
 int List(std::ostream& out, std::ostream& err, RecordSession& session, const Processor& p) {
-  const std::vector<EventRecord> events = session.Store().EventsOf(p.id);
+  const std::vector<EventRecord> events = session.Store().Events().Of(p.id);
   if (!session.Store().Error().empty()) return Fail(err, {kExitDatabase, session.Store().Error()});
   for (const EventRecord& e : events) {
     out << e.id << "  " << e.at << "  " << EventKindText(e.kind);

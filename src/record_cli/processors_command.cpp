@@ -73,14 +73,14 @@ class ProcessorsCommand : public Command {
     if (auto failure = session.Open()) return Fail(s.err, *failure);
     RecordStore& store = session.Store();
     if (action == "list") {
-      const std::vector<Processor> all = store.Processors();
+      const std::vector<Processor> all = store.Processors().All();
       if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
       List(s.out, all);
       return kExitInControl;
     }
     const std::string name = in.Word(1);
     if (name.empty()) return Fail(s.err, {kExitUsage, "processors " + action + " necesita el nombre"});
-    std::optional<Processor> existing = store.FindProcessor(name);
+    std::optional<Processor> existing = store.Processors().Find(name);
     if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
     if (action == "add" && existing) return Fail(s.err, {kExitRefused, "ya hay una procesadora llamada " + name});
     if (action == "set" && !existing) {
