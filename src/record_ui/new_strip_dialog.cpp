@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "control/clock.h"
+#include "control/new_strip_control.h"
 #include "record/new_strip_save.h"
 #include "record/record_store.h"
 #include "record/record_writes.h"
@@ -290,18 +291,8 @@ void NewStripDialog::Redraw() {
               .arg(t(ResultField::Paso5), t(ResultField::Iv5), t(ResultField::Ic5), t(ResultField::Paso6),
                    t(ResultField::Iv6), t(ResultField::Ic6), t(ResultField::Ic3));
   // And against the processor's baseline, as the record will judge it.
-  StripRecord strip;
-  strip.id = -1;
-  strip.takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
-  strip.readings = strip_.Readings();
-  std::vector<StripRecord> strips = history_.strips;
-  strips.push_back(strip);
-  std::vector<BaselineRecord> baselines;
-  for (const BaselinePeriod& p : history_.periods) baselines.push_back(p.record);
-  const ProcessorHistory with = ComputeHistory(history_.processor, strips, baselines, history_.events);
-  for (std::size_t i = 0; i < with.strips.size(); ++i) {
-    if (with.strips[i].id == -1) text += QStringLiteral("\nEstado: %1").arg(Q(StatusText(with.control[i])));
-  }
+  const std::string takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
+  text += QStringLiteral("\nEstado: %1").arg(Q(StatusText(ControlOfNewStrip(history_, takenAt, strip_.Readings()))));
   indices_->setText(text);
 }
 

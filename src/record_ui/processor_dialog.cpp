@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "control/record_input.h"
+#include "control/settings_check.h"
 #include "record_ui/dialog_parts.h"
 #include "record_ui/file_picker.h"
 
@@ -137,7 +138,6 @@ void ProcessorDialog::Check() {
   p.film = film_->text().toStdString();
   p.chemistry = chemistry_->text().toStdString();
   p.notes = notes_->text().toStdString();
-  if (p.name.empty()) return ShowError(QStringLiteral("La procesadora necesita un nombre."));
   for (std::size_t i = 0; i < settings_.size(); ++i) {
     const auto value = ParseDensitySetting(settings_[i]->text().toStdString());
     if (!value) {
@@ -146,12 +146,6 @@ void ProcessorDialog::Check() {
                            .arg(QString::fromUtf8(kSettings[i].label)));
     }
     p.settings.*kSettings[i].value = *value;
-  }
-  if (p.settings.warningLimit >= p.settings.actionLimit) {
-    return ShowError(QStringLiteral("El límite de atención ha de ser menor que el de fuera de control."));
-  }
-  if (p.settings.lowTarget >= p.settings.highTarget) {
-    return ShowError(QStringLiteral("La densidad del paso bajo ha de ser menor que la del alto."));
   }
   bool baudOk = false;
   const int baud = baud_->text().trimmed().toInt(&baudOk);
@@ -167,6 +161,12 @@ void ProcessorDialog::Check() {
   p.stripFolder = stripFolder_->text().trimmed().toStdString();
   for (std::size_t d = 0; d < workingDays_.size(); ++d) p.workingDays.days[d] = workingDays_[d]->isChecked();
   for (std::size_t r = 0; r < runRules_.size(); ++r) p.settings.runRules[r] = runRules_[r]->isChecked();
+  // What may be kept is the record's rule, the same for the command line.
+  if (const std::string refusal = SettingsRefusal(p); !refusal.empty()) {
+    QString sentence = QString::fromStdString(refusal);
+    sentence[0] = sentence[0].toUpper();
+    return ShowError(sentence + QLatin1Char('.'));
+  }
   result_ = p;
   accept();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/new_strip_control.h"
+#include "record/history_load.h"
 #include "record/new_strip_save.h"
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
@@ -202,6 +204,55 @@ TEST_P(NewStripSaveTest, TheFileAndTheRowAreBothStored) {
   EXPECT_EQ(files.files[path], "editado a mano\r\n");
   EXPECT_EQ(files.writes.size(), writes);
   EXPECT_EQ(StoredStrips(), 7u);
+}
+
+// What the dialog shows before saving is what the record then says of the
+// saved strip: in control, beyond the warning, beyond the action limit.
+TEST_P(NewStripSaveTest, TheStatusShownBeforeSavingIsTheSavedStripsStatus) {
+  // A characteristic curve, so that the baseline finds its steps.
+  const auto curve = [](const std::string& speed) {
+    std::array<std::string, 21> r{"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60", "0.78", "0.98", "1.19", "1.40",
+                                  "1.61", "1.82", "2.02", "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
+    r[9] = speed;
+    return r;
+  };
+  std::vector<RecordId> curves;
+  {
+    SqlTransaction write(store);
+    for (int day = 10; day <= 14; ++day) {
+      StripRecord s;
+      s.processorId = p1.id;
+      s.takenAt = "2026-12-" + std::to_string(day) + "T08:00:00";
+      s.readings = curve("1.19");
+      ASSERT_TRUE(store.AddStrip(s));
+      curves.push_back(s.id);
+    }
+    ASSERT_TRUE(write.Commit());
+  }
+  BaselineRecord b;
+  b.processorId = p1.id;
+  b.stripIds = curves;
+  ASSERT_TRUE(SaveBaseline(store, b));
+  int day = 20;
+  for (const char* speed : {"1.19", "1.31", "1.40"}) {
+    SCOPED_TRACE(speed);
+    NewStrip strip = Today(speed);
+    strip.readings = curve(speed);
+    strip.takenAt = "2026-12-" + std::to_string(++day) + "T08:15:00";
+    strip.name = strip.takenAt.substr(0, 10) + ".qcw";
+    const HistoryLoad before = LoadHistory(store, p1);
+    ASSERT_TRUE(before.history) << before.error;
+    const std::optional<StripControl> shown = ControlOfNewStrip(*before.history, strip.takenAt, strip.readings);
+    ASSERT_TRUE(SaveNewStrip(store, files, strip));
+    const HistoryLoad after = LoadHistory(store, p1);
+    ASSERT_TRUE(after.history) << after.error;
+    ASSERT_TRUE(shown && after.history->control.back());
+    EXPECT_EQ(StatusText(shown), StatusText(after.history->control.back()));
+    EXPECT_EQ(shown->speed.difference, after.history->control.back()->speed.difference);
+    EXPECT_EQ(shown->contrast.difference, after.history->control.back()->contrast.difference);
+  }
+  const HistoryLoad last = LoadHistory(store, p1);
+  EXPECT_EQ(StatusText(last.history->control.back()).rfind("fuera de control", 0), 0u);
 }
 
 TEST_P(NewStripSaveTest, AFileThatFailsPartWayLeavesNoRow) {

@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 
+#include "control/settings_check.h"
 #include "platform/spanish_translations.h"
 #include "record/fake_strip_source.h"
 #include "record/history_load.h"
@@ -381,7 +382,14 @@ TEST_F(RecordWindowTest, AProcessorDialogRefusalKeepsWhatWasTyped) {
     d->findChild<QLineEdit*>("warningLimit")->setText("0.2");
     Confirm(d);
     EXPECT_TRUE(d->isVisible());
-    EXPECT_NE(d->findChild<QLabel*>("error")->text().indexOf("límite de atención"), -1);
+    // The record's own refusal of such settings, as a sentence.
+    Processor typed;
+    typed.name = "Sala 1";
+    typed.settings.warningLimit = 200;
+    const std::string refusal = SettingsRefusal(typed);
+    ASSERT_FALSE(refusal.empty());
+    EXPECT_EQ(d->findChild<QLabel*>("error")->text().toStdString(),
+              char(std::toupper(refusal[0])) + refusal.substr(1) + ".");
     d->findChild<QLineEdit*>("warningLimit")->setText("0,08");
     d->findChild<QLineEdit*>("serialBaud")->setText("9600");
     WhenOpen<ProcessorDialog>([](ProcessorDialog* again) {
