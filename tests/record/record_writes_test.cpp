@@ -224,7 +224,7 @@ TEST_P(NewStripSaveTest, TheStatusShownBeforeSavingIsTheSavedStripsStatus) {
       s.processorId = p1.id;
       s.takenAt = "2026-12-" + std::to_string(day) + "T08:00:00";
       s.readings = curve("1.19");
-      ASSERT_TRUE(store.AddStrip(s));
+      ASSERT_TRUE(store.Strips().Add(s));
       curves.push_back(s.id);
     }
     ASSERT_TRUE(write.Commit());
