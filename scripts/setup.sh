@@ -14,10 +14,12 @@ packages=(
   fonts-liberation2 qt6-translations-l10n
   poppler-utils  # pdftotext: the report tests read its text back
   lintian  # .ci/run checks the Debian package with it
+  man-db desktop-file-utils  # the manual pages' and desktop entries' tests
 )
-# Extra tools for CI: the clang runtime for fuzzing.
+# Extra tools for CI: the clang runtime for fuzzing; LibreOffice Calc, which
+# opens the exported CSV in its test (skipped, with the reason, without it).
 if [ "${DENSILAB_CI_TOOLS:-0}" = 1 ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev libreoffice-calc-nogui)
 fi
 
 missing=()

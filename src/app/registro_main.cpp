@@ -14,6 +14,7 @@
 #include "platform/qt_strip_source.h"
 #include "platform/spanish_translations.h"
 #include "platform/system_clock.h"
+#include "platform/window_display.h"
 #include "record/database_address.h"
 #include "record/record_store.h"
 #include "record_cli/command_line.h"
@@ -35,8 +36,11 @@ void NameTheProgram() {
 }
 
 int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
-  if (const std::string missing = densilab::WindowDisplayMissing(); !missing.empty()) {
-    std::cerr << missing << "\n";
+  if (!densilab::WindowCanOpen(invocation.arguments)) {
+    std::cerr << densilab::NoDisplayLine("densilab-registro", "la ventana del registro",
+                                         "sin pantalla use una orden, por ejemplo densilab-registro status "
+                                         "(vea densilab-registro --help)")
+              << "\n";
     return densilab::kExitUsage;
   }
   QApplication app(argc, argv);
@@ -71,6 +75,10 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
 // platform's files, dialogs and message boxes.
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
+  if (args.size() == 2 && args[1] == "--version") {
+    std::cout << "densilab-registro " DENSILAB_VERSION "\n";
+    return 0;
+  }
   const densilab::Invocation invocation = densilab::ParseInvocation(args);
   switch (invocation.mode) {
     case densilab::Invocation::Mode::UsageError:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "control/method_texts.h"
@@ -10,6 +11,30 @@
 
 namespace densilab {
 namespace {
+
+// A decimal number as the format writes one ("-0.05", "+12", "1,190"): a
+// spreadsheet reads it as a number, and it stays one.
+bool IsNumber(const std::string& text, const std::string& decimal) {
+  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  bool digits = false;
+  const auto skipDigits = [&] {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) digits = true;
+  };
+  skipDigits();
+  if (text.compare(i, decimal.size(), decimal) == 0) {
+    i += decimal.size();
+    skipDigits();
+  }
+  return digits && i == text.size();
+}
+
+// What Calc and Excel evaluate on opening: a cell that starts with "=",
+// "+", "-" or "@" (or a tab or carriage return before one), unless it is a
+// plain number.
+bool LooksLikeFormula(const std::string& text, const std::string& decimal) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos) return false;
+  return !IsNumber(text, decimal);
+}
 
 class CsvWriter {
  public:
@@ -19,13 +44,18 @@ class CsvWriter {
   void Field(const std::string& text) {
     if (!first_) out_.push_back(format_.separator);
     first_ = false;
+    // A text a spreadsheet would take for a formula ("=HYPERLINK(...)",
+    // "@SUM(...)", "-2+3") is written as text: a leading apostrophe, quoted.
+    const bool formula = LooksLikeFormula(text, format_.decimal);
     const char separator = format_.separator;
-    if (std::none_of(text.begin(), text.end(),
-                     [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; })) {
+    if (!formula && std::none_of(text.begin(), text.end(), [separator](char c) {
+          return c == separator || c == '"' || c == '\r' || c == '\n';
+        })) {
       out_ += text;
       return;
     }
     out_.push_back('"');
+    if (formula) out_.push_back('\'');
     for (char c : text) {
       if (c == '"') out_.push_back('"');
       out_.push_back(c);
@@ -94,7 +124,9 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
   for (std::size_t i = 0; i < kResultFieldCount; ++i) {
     csv.Field(std::string(FieldName(static_cast<ResultField>(i))));
   }
-  for (const char* name : {"operador", "apartada", "acción"}) csv.Field(name);
+  // The strip's number (the one --strip takes) last, so the columns before
+  // it keep their places.
+  for (const char* name : {"operador", "apartada", "acción", "tira"}) csv.Field(name);
   csv.EndRow();
 
   const auto number = [&](Thousandths value, int decimals) {
@@ -134,6 +166,7 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
       csv.Field(strip.operatorName);
       csv.Field(strip.exclusion);
       csv.Field(ActionText(actions[i]));
+      csv.Field(std::to_string(strip.id));
       csv.EndRow();
     }
   }

@@ -21,8 +21,10 @@ struct CsvFormat {
 // One row per strip, RFC 4180 (fields quoted where they must be, CR LF line
 // ends), UTF-8: processor, date, file, note, the 21 readings, the control
 // values and statuses, the six methods' result texts, then the operator, the
-// reason it was set aside (empty when it counts) and its corrective action
-// (ActionText).
+// reason it was set aside (empty when it counts), its corrective action
+// (ActionText) and the strip's number. A text that a spreadsheet would
+// evaluate as a formula (it starts with "=", "+", "-", "@", a tab or a
+// carriage return and is no number) is written quoted after an apostrophe.
 std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format);
 
 }  // namespace densilab

@@ -11,12 +11,15 @@ namespace {
 
 bool Counted(const ProcessorHistory& history, std::size_t i) { return !history.strips[i].Excluded(); }
 
-bool InControl(const std::optional<StripControl>& control) {
-  return control && control->Worst() == Level::InControl;
+const std::optional<StripControl>& ControlOf(const ProcessorHistory& history, std::size_t i) {
+  static const std::optional<StripControl> none;
+  return i < history.control.size() ? history.control[i] : none;
 }
 
-bool NeedsAction(const std::optional<StripControl>& control) {
-  return control && control->Worst() >= Level::Warning;
+// In control, but a run rule fired on it: it verifies nothing yet.
+bool OnTrendInControl(const ProcessorHistory& history, std::size_t i) {
+  const std::optional<StripControl>& control = ControlOf(history, i);
+  return control && control->Trend() && control->Worst() == Level::InControl;
 }
 
 // "2026-12-22" exactly, a real calendar day; nothing else.
@@ -61,36 +64,82 @@ std::set<std::string> CountedDays(const ProcessorHistory& history) {
 std::vector<StripAction> CorrectiveActions(const ProcessorHistory& history) {
   const std::size_t n = history.strips.size();
   std::vector<StripAction> out(n);
-  // Walked from the end: the first later counted strip in control is known
-  // at each step, so the whole history takes one pass.
-  std::optional<std::size_t> nextInControl;
+  // Walked from the end, knowing at each step the next counted strip with a
+  // reference, the first later one that is not in control on a trend (it
+  // judges an action the strips on a trend left waiting), and the first later
+  // one in control with no trend (it closes every action before it): the
+  // whole history takes one pass.
+  std::optional<std::size_t> next, decisive, closing;
   for (std::size_t i = n; i-- > 0;) {
-    const StripRecord& strip = history.strips[i];
-    const std::optional<StripControl>& control = i < history.control.size() ? history.control[i] : std::nullopt;
     StripAction& action = out[i];
-    action.noted = !strip.note.empty();
-    if (!Counted(history, i)) continue;
-    if (NeedsAction(control)) {
-      if (nextInControl) {
-        action.state = ActionState::Verified;
-        action.verifiedBy = history.strips[*nextInControl].id;
-        action.verifiedAt = history.strips[*nextInControl].takenAt;
-      } else {
+    action.noted = !history.strips[i].note.empty();
+    if (!Counted(history, i) || !ControlOf(history, i)) continue;
+    if (NeedsAction(history, i)) {
+      action.open = !closing;
+      if (closing) action.closedAt = history.strips[*closing].takenAt;
+      const std::optional<std::size_t> judge = next && OnTrendInControl(history, *next) ? decisive : next;
+      if (!next) {
         action.state = ActionState::Open;
+      } else if (!judge) {
+        action.state = ActionState::Pending;
+      } else if (!NeedsAction(history, *judge)) {
+        action.state = ActionState::Verified;
+        action.verifiedBy = history.strips[*judge].id;
+        action.verifiedAt = history.strips[*judge].takenAt;
+      } else {
+        action.state = ActionState::NotEffective;
+      }
+      if (action.state == ActionState::Pending || action.state == ActionState::NotEffective) {
+        const std::size_t by = action.state == ActionState::Pending ? *next : *judge;
+        action.judgedBy = history.strips[by].id;
+        action.judgedLevel = ControlOf(history, by)->Worst();
       }
     }
-    if (InControl(control)) nextInControl = i;
+    next = i;
+    if (!OnTrendInControl(history, i)) decisive = i;
+    if (!OnTrendInControl(history, i) && !NeedsAction(history, i)) closing = i;
   }
   return out;
 }
 
 std::string ActionText(const StripAction& action) {
-  if (action.state == ActionState::None) return "";
-  if (!action.noted) return "sin acción registrada";
-  if (action.state == ActionState::Open) return "acción abierta";
+  const auto id = [](RecordId strip) { return std::to_string(strip); };
+  switch (action.state) {
+    case ActionState::None: return "";
+    case ActionState::Open:
+    case ActionState::Pending:
+    case ActionState::NotEffective:
+    case ActionState::Verified:
+      if (!action.noted) return "sin acción registrada";
+      break;
+  }
+  switch (action.state) {
+    case ActionState::Open: return "acción abierta";
+    case ActionState::Pending:
+      return "acción pendiente de verificar: la tira " + id(action.judgedBy) + " sigue en tendencia";
+    case ActionState::NotEffective:
+      return "acción no eficaz: la tira " + id(action.judgedBy) +
+             (action.judgedLevel == Level::OutOfControl ? " sigue fuera de control" : " sigue en atención");
+    default: break;
+  }
   const std::string& at = action.verifiedAt;
   std::string date = at.size() >= 10 ? at.substr(8, 2) + "/" + at.substr(5, 2) + "/" + at.substr(0, 4) : at;
-  return "acción verificada por la tira " + std::to_string(action.verifiedBy) + ", " + date;
+  return "acción verificada por la tira " + id(action.verifiedBy) + ", " + date;
+}
+
+bool NeedsAction(const ProcessorHistory& history, std::size_t strip) {
+  const std::optional<StripControl>& control = ControlOf(history, strip);
+  return Counted(history, strip) && control && control->Worst() >= Level::Warning;
+}
+
+std::vector<std::size_t> StripsNeedingAction(const ProcessorHistory& history, const std::string& fromDay,
+                                             const std::string& toDay) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    const std::string day = history.strips[i].Day();
+    if (day >= fromDay && day <= toDay && NeedsAction(history, i)) out.push_back(i);
+  }
+  return out;
 }
 
 std::vector<std::string> MissingDays(const ProcessorHistory& history, const std::string& fromDay,
@@ -118,69 +167,27 @@ int IsoWeekday(const std::string& day) {
   return parsed ? int(std::chrono::weekday{*parsed}.iso_encoding()) : 0;
 }
 
-namespace {
-
-// The overview read off the strips from `from` on. An action is open when no
-// later counted strip is in control: walked from the end, the first such
-// strip closes every action before it.
-ProcessorOverview OverviewFrom(const ProcessorHistory& history, std::size_t from, const std::string& today) {
+ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today) {
   ProcessorOverview o;
   o.name = history.processor.name;
-  o.hasStrips = history.strips.size() > from;
+  o.hasStrips = !history.strips.empty();
   o.worksToday = history.processor.workingDays.Works(IsoWeekday(today));
   bool todaysStrip = false;
-  bool closed = false;
-  for (std::size_t i = history.strips.size(); i-- > from;) {
+  const std::vector<StripAction> actions = CorrectiveActions(history);
+  for (std::size_t i = history.strips.size(); i-- > 0;) {
     if (!Counted(history, i)) continue;
     const StripRecord& strip = history.strips[i];
-    const std::optional<StripControl>& control = i < history.control.size() ? history.control[i] : std::nullopt;
     if (!o.lastStrip) {
       o.lastStrip = strip;
-      o.lastControl = control;
+      o.lastControl = ControlOf(history, i);
     }
     todaysStrip = todaysStrip || strip.takenAt.compare(0, 10, today) == 0;
-    if (closed) continue;
-    if (InControl(control)) {
-      closed = true;
-    } else if (NeedsAction(control)) {
-      ++o.openActions;
-      if (strip.note.empty()) ++o.withoutNote;
-    }
+    if (actions[i].open) ++o.openActions;
+    // The missing record shows until someone writes it, however old.
+    if (actions[i].state != ActionState::None && !actions[i].noted) ++o.withoutNote;
   }
   o.todaysStripMissing = o.worksToday && !todaysStrip;
   return o;
-}
-
-}  // namespace
-
-ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today) {
-  return OverviewFrom(history, 0, today);
-}
-
-std::optional<ProcessorOverview> OverviewOfNewest(const ProcessorHistory& partial, std::size_t newestFrom,
-                                                  const std::string& today) {
-  const std::size_t n = partial.strips.size();
-  // Today's strips, and any later, all among the newest.
-  if (newestFrom >= n || partial.strips[newestFrom].Day() >= today) return std::nullopt;
-  // Without a baseline no strip has a control: nothing is open, no trend.
-  if (!partial.periods.empty()) {
-    std::optional<std::size_t> last;
-    bool closing = false;
-    for (std::size_t i = n; i-- > newestFrom;) {
-      if (!Counted(partial, i)) continue;
-      if (!last) last = i;
-      closing = closing || InControl(partial.control[i]);
-    }
-    if (!last || !closing) return std::nullopt;
-    // The run rules look back on at most 6 strips of the latest one's series.
-    int before = 0;
-    for (std::size_t i = newestFrom; i < *last; ++i) {
-      const std::optional<StripControl>& c = partial.control[i];
-      if (Counted(partial, i) && c && c->batch != Batch::Old) ++before;
-    }
-    if (before < 7) return std::nullopt;
-  }
-  return OverviewFrom(partial, newestFrom, today);
 }
 
 }  // namespace densilab

@@ -12,26 +12,46 @@ namespace densilab {
 // whether they worked, the working days without a strip, and the overview of
 // one processor.
 
-// A counted strip in "atención" or worse asks for an action (its note); the
-// action stays open until a later counted strip of the processor is in
-// control, which verifies it. A strip without a reference, an excluded strip
-// or a trend alone asks for nothing; an excluded strip never verifies. `noted` is set for every
-// strip with a note, whatever its state.
-enum class ActionState { None, Open, Verified };
+// A counted strip in "atención" or worse asks for an action (its note). The
+// next counted strip judges it: in control with no run rule firing, it
+// verifies it; still beyond the warning limit, the action was not effective
+// (and that strip needs its own); in control but on a trend, the action waits
+// for the first later strip that is neither. An action is open until a later
+// counted strip in control with no run rule firing closes it, whatever the
+// strips between: one judged not effective stays open while the one after it
+// does. A strip without a reference, an excluded strip or a trend alone asks
+// for nothing; an excluded strip never judges. `noted` is set for every strip
+// with a note, whatever its state.
+enum class ActionState { None, Open, Pending, NotEffective, Verified };
 struct StripAction {
   ActionState state = ActionState::None;
   bool noted = false;       // the strip has a note: the action was written down
-  RecordId verifiedBy = 0;  // the strip that verified it
+  bool open = false;        // needs an action and nothing has closed it yet
+  RecordId verifiedBy = 0;  // Verified: the strip that verified it
   std::string verifiedAt;   // that strip's time
+  RecordId judgedBy = 0;    // Pending, NotEffective: the next counted strip, on a trend or still off
+  Level judgedLevel = Level::InControl;  // that strip's level
+  std::string closedAt;     // the time of the strip that closed it; empty while open
 };
 // One per strip of the history, in its order.
 std::vector<StripAction> CorrectiveActions(const ProcessorHistory& history);
 
-// "acción abierta", "acción verificada por la tira N, dd/mm/aaaa", "" when
-// no action is needed; and "sin acción registrada" whenever an action is
-// needed (open or verified) and the strip has no note: the missing record
-// is what must show, the verification stays in the StripAction.
+// "acción abierta", "acción pendiente de verificar: la tira N sigue en
+// tendencia", "acción no eficaz: la tira N sigue fuera de control" (or "sigue
+// en atención"), "acción verificada por la tira N, dd/mm/aaaa", "" when no
+// action is needed; and "sin acción registrada" whenever an action is needed
+// and the strip has no note: the missing record is what must show, the
+// verdict stays in the StripAction.
 std::string ActionText(const StripAction& action);
+
+// Whether a strip asks for an action: counted, with a reference, beyond the
+// warning or the action limit.
+bool NeedsAction(const ProcessorHistory& history, std::size_t strip);
+
+// The strips from `fromDay` to `toDay` (both "2026-12-22", inclusive) that
+// need an action, in the record's order.
+std::vector<std::size_t> StripsNeedingAction(const ProcessorHistory& history, const std::string& fromDay,
+                                             const std::string& toDay);
 
 // The working days from `fromDay` to `toDay` (both "2026-12-22", inclusive)
 // on which the processor has no counted strip, from its first strip on (the
@@ -53,18 +73,9 @@ struct ProcessorOverview {
   std::optional<StripControl> lastControl;
   bool worksToday = false;
   bool todaysStripMissing = false;  // works today and has no counted strip today
-  int openActions = 0;              // strips in "atención" or worse whose action is open
-  int withoutNote = 0;              // of those, how many have no note
+  int openActions = 0;              // strips whose action is open (CorrectiveActions)
+  int withoutNote = 0;              // strips of the whole record that need an action and have no note
 };
 ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today);
-
-// The same from a history of the processor's newest strips, from `newestFrom`
-// on; the strips before it are only the older ones its baselines and
-// crossovers are computed from. None unless those newest strips decide the
-// overview exactly as the whole history would: today's strips among them,
-// and the latest counted strip with the strips its trends look back on, and
-// a strip in control that closes every earlier action.
-std::optional<ProcessorOverview> OverviewOfNewest(const ProcessorHistory& partial, std::size_t newestFrom,
-                                                  const std::string& today);
 
 }  // namespace densilab

@@ -94,4 +94,39 @@ std::optional<Thousandths> ParseDensitySetting(const std::string& input) {
   return value;
 }
 
+// Well-formed UTF-8 (RFC 3629): no overlong form, no surrogate, nothing past
+// U+10FFFF.
+std::string Utf8Problem(const std::string& text) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = at(i);
+    std::size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else if (lead >= 0x80) {
+      length = 0;
+    }
+    bool whole = length > 0;
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      whole = i + k < text.size() && at(i + k) >= (k == 1 ? low : 0x80) && at(i + k) <= (k == 1 ? high : 0xBF);
+    }
+    if (!whole) {  // named by the byte that starts it: "é" of Latin-1 is 0xE9
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", lead);
+      return std::string("el byte ") + hex + " de la posición " + std::to_string(i + 1) + " no es UTF-8";
+    }
+    i += length;
+  }
+  return {};
+}
+
 }  // namespace densilab

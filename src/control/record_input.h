@@ -24,4 +24,9 @@ std::optional<std::string> ParseRecordDay(const std::string& text);
 // 0.001 to 9.999.
 std::optional<Thousandths> ParseDensitySetting(const std::string& text);
 
+// Why a text is not valid UTF-8 ("el byte 0xFF de la posición 3 no es
+// UTF-8"), or empty when it is: a stored text is read back as typed, never
+// with a byte replaced.
+std::string Utf8Problem(const std::string& text);
+
 }  // namespace densilab

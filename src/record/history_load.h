@@ -18,10 +18,8 @@ struct HistoryLoad {
 };
 HistoryLoad LoadHistory(RecordStore& store, const Processor& processor);
 
-// The processor's overview on `today`, computed from its newest strips (and
-// the older ones its baselines and crossovers use) when they decide it, else
-// from its whole history: the same either way, read in time that does not
-// grow with the years of its record.
+// The processor's overview on `today`, from its whole history (the strips
+// without a recorded action count however old they are).
 struct OverviewLoad {
   std::optional<ProcessorOverview> overview;
   std::string error;

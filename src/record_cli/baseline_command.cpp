@@ -90,6 +90,7 @@ class BaselineCommand : public Command {
                 {"processor", "strips", "from", "to", "suggested", "reason", "operator"}) {}
 
  protected:
+  std::size_t WordsTaken(const std::vector<std::string>&) const override { return 1; }
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
     if (action != "suggest" && action != "set" && action != "show") {

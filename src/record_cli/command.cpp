@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "record_cli/command_options.h"
+#include "record_cli/command_support.h"
+#include "record_cli/one_line_text.h"
 #include "record_cli/exit_code.h"
 #include "record_cli/invocation.h"
 #include "record_cli/text_table.h"
@@ -63,18 +65,23 @@ int Command::Run(const Invocation& invocation, RecordServices& services) const {
   if (!parser.parse(args)) {
     // The line was read whole before with every option: what this parser
     // does not know belongs to another command.
-    const QStringList unknown = parser.unknownOptionNames();
-    services.err << "densilab-registro: "
-                 << (unknown.isEmpty() ? "falta el valor de una opción (" + parser.errorText().toStdString() + ")"
-                                       : "la orden " + name_ + " no admite --" + unknown.first().toStdString())
-                 << "\n";
-    return kExitUsage;
+    const std::string unknown = UnknownOptionTyped(parser, args);
+    return Fail(services.err,
+                {kExitUsage, unknown.empty() ? MissingValueText(args) : "la orden " + name_ + " no admite " + unknown});
   }
   if (parser.isSet(QStringLiteral("help"))) {
     services.out << Help();
     return kExitInControl;
   }
-  return Execute(CommandInput(parser, invocation.database, options_), services);
+  const CommandInput input(parser, invocation.database, options_);
+  if (const std::size_t taken = WordsTaken(input.Words()); input.Words().size() > taken) {
+    return Fail(services.err, {kExitUsage, name_ + " no admite «" + ShownValue(input.Words()[taken]) +
+                                               "» (las opciones empiezan por --; vea densilab-registro " + name_ +
+                                               " --help)"});
+  }
+  return Execute(input, services);
 }
+
+std::size_t Command::WordsTaken(const std::vector<std::string>&) const { return 0; }
 
 }  // namespace densilab

@@ -51,6 +51,9 @@ class Command {
 
  protected:
   virtual int Execute(const CommandInput& input, RecordServices& services) const = 0;
+  // How many of the words after its name it takes (`words` holds them all):
+  // none unless it says so; a word beyond them is a usage error naming it.
+  virtual std::size_t WordsTaken(const std::vector<std::string>& words) const;
 
  private:
   std::string name_;

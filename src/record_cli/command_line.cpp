@@ -5,6 +5,7 @@
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
 #include "record_cli/invocation.h"
+#include "record_cli/one_line_text.h"
 
 namespace densilab {
 
@@ -31,6 +32,7 @@ std::string RecordUsage() {
 Sin orden abre la ventana del registro, que necesita una pantalla. Las
 opciones pueden ir en cualquier orden, cada una una sola vez.
 densilab-registro ORDEN --help: la ayuda de esa orden.
+densilab-registro --version: la versión del programa.
 
 El registro de control de calidad de las procesadoras: las tiras de cada día,
 las referencias, los límites y las tendencias, calculados como en Densilab.
@@ -62,7 +64,7 @@ Códigos de salida:
   5  la base de datos no se pudo abrir, leer o escribir
   6  algo se rechazó: un archivo, una referencia, un suceso, un ajuste, un
      cambio de una tira, una procesadora o una tira que no existe, o un
-     archivo que no se pudo grabar
+     archivo o la salida estándar que no se pudo grabar
 )";
   return usage;
 }
@@ -71,7 +73,9 @@ int RunRecordCommand(const std::vector<std::string>& arguments, RecordServices& 
   return RunRecordInvocation(ParseInvocation(arguments), services);
 }
 
-int RunRecordInvocation(const Invocation& invocation, RecordServices& services) {
+namespace {
+
+int Dispatch(const Invocation& invocation, RecordServices& services) {
   switch (invocation.mode) {
     case Invocation::Mode::UsageError: return Fail(services.err, {kExitUsage, invocation.error});
     case Invocation::Mode::Window:  // the program opens the window; here there is no command
@@ -88,7 +92,19 @@ int RunRecordInvocation(const Invocation& invocation, RecordServices& services) 
     if (command->Name() == invocation.command) return command->Run(invocation, services);
   }
   return Fail(services.err,
-              {kExitUsage, "orden desconocida: " + invocation.command + " (vea densilab-registro --help)"});
+              {kExitUsage, "orden desconocida: " + ShownValue(invocation.command) + " (vea densilab-registro --help)"});
+}
+
+}  // namespace
+
+// What a command printed counts only when every byte of it was written: a
+// closed or full standard output is a failure, whatever the command found.
+int RunRecordInvocation(const Invocation& invocation, RecordServices& services) {
+  const int code = Dispatch(invocation, services);
+  if (!services.out.flush()) {
+    return Fail(services.err, {kExitRefused, "no se pudo escribir la salida estándar (cerrada o sin espacio)"});
+  }
+  return code;
 }
 
 }  // namespace densilab

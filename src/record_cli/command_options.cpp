@@ -1,8 +1,11 @@
 #include "record_cli/command_options.h"
 
 #include <QCommandLineParser>
+#include <QStringList>
 #include <set>
 #include <stdexcept>
+
+#include "record_cli/one_line_text.h"
 
 namespace densilab {
 
@@ -39,6 +42,7 @@ const std::vector<CommandOption>& AllCommandOptions() {
       {"warning-limit", "D", "límite de atención"},
       {"action-limit", "D", "límite de fuera de control"},
       {"fog-limit", "D", "límite de base+velo"},
+      {"json", "", "la salida en JSON"},
       {"help", "", "esta ayuda"},
   };
   return options;
@@ -70,6 +74,28 @@ std::string RepeatedOption(const QCommandLineParser& parser) {
     if (!seen.insert(name).second) return name.toStdString();
   }
   return {};
+}
+
+std::string UnknownOptionTyped(const QCommandLineParser& parser, const QStringList& args) {
+  const QStringList unknown = parser.unknownOptionNames();
+  if (unknown.isEmpty()) return {};
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--")) break;  // the rest are words
+    const QString typed = args[i].section(QLatin1Char('='), 0, 0);
+    QString name = typed;
+    while (name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
+    if (typed.startsWith(QLatin1Char('-')) && name == unknown.first()) return ShownValue(typed.toStdString());
+  }
+  return ShownValue("--" + unknown.first().toStdString());
+}
+
+// Qt takes whatever follows an option as its value, so only the last
+// argument can lack one.
+std::string MissingValueText(const QStringList& args) {
+  if (args.size() > 1 && args.back().startsWith(QLatin1Char('-'))) {
+    return "falta el valor de " + ShownValue(args.back().toStdString());
+  }
+  return "falta el valor de una opción";
 }
 
 }  // namespace densilab

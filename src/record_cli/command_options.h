@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,14 @@ void AddOptions(QCommandLineParser& parser, const std::vector<std::string>& name
 // The parser's options as given, "h" as "help": the first one given twice,
 // or empty.
 std::string RepeatedOption(const QCommandLineParser& parser);
+
+// After a failed parse of `args`: the first unknown option as it was typed,
+// dashes included ("--procesor", "-x"), cut as ShownValue cuts; empty when
+// none is unknown.
+std::string UnknownOptionTyped(const QCommandLineParser& parser, const QStringList& args);
+
+// The same failure in Spanish when no option is unknown: the option given
+// last has no value ("falta el valor de --processor").
+std::string MissingValueText(const QStringList& args);
 
 }  // namespace densilab

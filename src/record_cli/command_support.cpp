@@ -57,7 +57,7 @@ std::variant<std::string, Failure> TimeOption(const CommandInput& input, const s
   if (!input.Has(option)) return Failure{kExitUsage, "falta --" + option + " FECHA"};
   const std::string text = input.Value(option);
   if (auto parsed = ParseRecordTime(text)) return *parsed;
-  return Failure{kExitUsage, "--" + option + ": fecha no válida: " + text +
+  return Failure{kExitUsage, "--" + option + ": fecha no válida: " + ShownValue(text) +
                                  " (AAAA-MM-DD o AAAA-MM-DDTHH:MM, " + kYears + ")"};
 }
 
@@ -65,7 +65,7 @@ std::variant<std::string, Failure> DayOption(const CommandInput& input, const st
   if (!input.Has(option)) return Failure{kExitUsage, "falta --" + option + " DÍA"};
   const std::string text = input.Value(option);
   if (auto parsed = ParseRecordDay(text)) return *parsed;
-  return Failure{kExitUsage, "--" + option + ": día no válido: " + text + " (AAAA-MM-DD, " + kYears + ")"};
+  return Failure{kExitUsage, "--" + option + ": día no válido: " + ShownValue(text) + " (AAAA-MM-DD, " + kYears + ")"};
 }
 
 std::variant<DayRange, Failure> OptionalDayRange(const CommandInput& input) {
@@ -122,7 +122,7 @@ std::variant<Processor, Failure> RecordSession::NamedProcessor() {
   const std::string name = input_.Value("processor");
   std::optional<Processor> p = store_.Processors().Find(name);
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
-  if (!p) return Failure{kExitRefused, "no hay ninguna procesadora llamada " + name};
+  if (!p) return Failure{kExitRefused, "no hay ninguna procesadora llamada " + ShownValue(name)};
   return *p;
 }
 

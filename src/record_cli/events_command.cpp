@@ -32,6 +32,7 @@ class EventsCommand : public Command {
                 {"processor", "kind", "date", "text", "old", "new", "operator"}) {}
 
  protected:
+  std::size_t WordsTaken(const std::vector<std::string>&) const override { return 1; }
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
     if (action != "add" && action != "list") return Fail(s.err, {kExitUsage, "events necesita add o list"});

@@ -47,6 +47,7 @@ class ImportCommand : public Command {
                 {"processor", "date", "keep-going", "operator"}) {}
 
  protected:
+  std::size_t WordsTaken(const std::vector<std::string>& words) const override { return words.size(); }
   int Execute(const CommandInput& in, RecordServices& s) const override {
     if (!in.Has("processor")) return Fail(s.err, {kExitUsage, "falta --processor NOMBRE"});
     ImportRequest request;

@@ -3,9 +3,25 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "control/record_input.h"
 #include "record_cli/command_options.h"
+#include "record_cli/one_line_text.h"
 
 namespace densilab {
+
+namespace {
+
+// "--text", "-text": an option that takes the argument after it.
+bool TakesValue(std::string typed) {
+  if (!typed.starts_with("-")) return false;
+  typed.erase(0, typed.find_first_not_of('-'));
+  for (const CommandOption& o : AllCommandOptions()) {
+    if (o.name == typed) return !o.valueName.empty();
+  }
+  return false;
+}
+
+}  // namespace
 
 Invocation ParseInvocation(const std::vector<std::string>& arguments) {
   Invocation result;
@@ -17,6 +33,20 @@ Invocation ParseInvocation(const std::vector<std::string>& arguments) {
     return result;
   };
 
+  // Qt would put U+FFFD in place of a byte that is not UTF-8, and the text
+  // would be stored so: such an argument is refused, named by its option.
+  for (std::size_t i = 1; i < result.arguments.size(); ++i) {
+    const std::string& a = result.arguments[i];
+    if (const std::string problem = Utf8Problem(a); !problem.empty()) {
+      const std::string& before = result.arguments[i - 1];
+      const std::string option = a.starts_with("-")               ? a.substr(0, a.find('='))
+                                 : i > 1 && TakesValue(before) ? before
+                                                               : "el argumento " + std::to_string(i);
+      return usageError(ShownValue(Utf8Problem(option).empty() ? option : "una opción") + ": " + problem +
+                        " (escríbalo en UTF-8)");
+    }
+  }
+
   QStringList args;
   for (const std::string& a : result.arguments) args << QString::fromStdString(a);
   QCommandLineParser parser;
@@ -25,9 +55,8 @@ Invocation ParseInvocation(const std::vector<std::string>& arguments) {
   for (const CommandOption& o : AllCommandOptions()) names.push_back(o.name);
   AddOptions(parser, names);
   if (!parser.parse(args)) {
-    const QStringList unknown = parser.unknownOptionNames();
-    return usageError(unknown.isEmpty() ? "falta el valor de una opción (" + parser.errorText().toStdString() + ")"
-                                        : "opción desconocida: " + unknown.first().toStdString());
+    const std::string unknown = UnknownOptionTyped(parser, args);
+    return usageError(unknown.empty() ? MissingValueText(args) : "opción desconocida: " + unknown);
   }
   if (const std::string twice = RepeatedOption(parser); !twice.empty()) {
     return usageError("la opción --" + twice + " se ha dado más de una vez");

@@ -45,6 +45,10 @@ class ProcessorsCommand : public Command {
                  "warning-limit", "action-limit", "fog-limit", "working-days", "rules", "operator"}) {}
 
  protected:
+  // "list" alone; "add" and "set" with the name.
+  std::size_t WordsTaken(const std::vector<std::string>& words) const override {
+    return !words.empty() && (words[0] == "add" || words[0] == "set") ? 2 : 1;
+  }
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
     if (action != "list" && action != "add" && action != "set") {
@@ -57,7 +61,7 @@ class ProcessorsCommand : public Command {
       if (!workingDays || workingDays->Code().empty()) {
         return Fail(s.err, {kExitUsage, "--working-days necesita los días que trabaja, cada uno una vez, del 1 "
                                         "(lunes) al 7 (domingo), por ejemplo 12345: " +
-                                            in.Value("working-days")});
+                                            ShownValue(in.Value("working-days"))});
       }
     }
     std::optional<std::array<bool, 4>> rules;
@@ -66,7 +70,7 @@ class ProcessorsCommand : public Command {
       if (!rules) {
         return Fail(s.err, {kExitUsage, "--rules necesita las reglas en vigor, cada una una vez, del 1 al 4, "
                                         "por ejemplo 123: " +
-                                            in.Value("rules")});
+                                            ShownValue(in.Value("rules"))});
       }
     }
     RecordSession session(in, s);
@@ -82,9 +86,9 @@ class ProcessorsCommand : public Command {
     if (name.empty()) return Fail(s.err, {kExitUsage, "processors " + action + " necesita el nombre"});
     std::optional<Processor> existing = store.Processors().Find(name);
     if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
-    if (action == "add" && existing) return Fail(s.err, {kExitRefused, "ya hay una procesadora llamada " + name});
+    if (action == "add" && existing) return Fail(s.err, {kExitRefused, "ya hay una procesadora llamada " + ShownValue(name)});
     if (action == "set" && !existing) {
-      return Fail(s.err, {kExitRefused, "no hay ninguna procesadora llamada " + name});
+      return Fail(s.err, {kExitRefused, "no hay ninguna procesadora llamada " + ShownValue(name)});
     }
     Processor p = existing.value_or(Processor{});
     p.name = name;

@@ -4,15 +4,6 @@
 
 namespace densilab {
 
-std::string WindowDisplayMissing() {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    return {};
-  }
-  return "densilab-registro: la ventana del registro necesita una pantalla (DISPLAY o WAYLAND_DISPLAY); "
-         "sin pantalla use una orden, por ejemplo densilab-registro status (vea densilab-registro --help)";
-}
-
 namespace {
 QtMessageHandler previous = nullptr;
 

@@ -7,6 +7,8 @@
 #include "record_cli/exit_code.h"
 #include "record_cli/one_line_text.h"
 #include "record_cli/record_services.h"
+#include "record_cli/status_json.h"
+#include "record_report/report_dates.h"
 
 namespace densilab {
 namespace {
@@ -34,14 +36,11 @@ int CodeOf(const ProcessorOverview& o) {
 void PrintOverview(std::ostream& out, const ProcessorOverview& o) {
   out << OneLineText(o.name) << ": ";
   if (o.lastStrip) {
-    out << o.lastStrip->takenAt << " (" << OneLineText(o.lastStrip->sourceFile) << "): " << StatusText(o.lastControl);
-  } else {
-    out << (o.hasStrips ? "sin tiras que cuenten" : "sin tiras");  // every one set aside
+    out << ReportMinute(o.lastStrip->takenAt).toStdString() << " (" << OneLineText(o.lastStrip->sourceFile) << "): ";
   }
-  out << "; tira de hoy: " << (!o.worksToday ? "no trabaja hoy" : o.todaysStripMissing ? "no" : "sí");
-  if (o.openActions > 0) {
-    out << "; acciones abiertas: " << o.openActions << ", sin nota: " << o.withoutNote;
-  }
+  out << OverviewStatusText(o) << "; tira de hoy: " << TodaysStripText(o);
+  if (o.openActions > 0) out << "; acciones abiertas: " << o.openActions;
+  if (o.withoutNote > 0) out << "; tiras sin acción registrada: " << o.withoutNote;
   out << "\n";
 }
 
@@ -62,11 +61,13 @@ class StatusCommand : public Command {
  public:
   StatusCommand()
       : Command("status",
-                "  status [--processor NOMBRE]\n"
+                "  status [--processor NOMBRE] [--json]\n"
                 "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
-                "      su estado, si tiene la tira de hoy (o no trabaja hoy) y las acciones\n"
-                "      abiertas sin nota; después los tres índices de esa tira.\n",
-                {"processor"}) {}
+                "      su estado, si tiene la tira de hoy (o no trabaja hoy), las acciones\n"
+                "      abiertas y las tiras del registro que necesitan acción y no tienen nota;\n"
+                "      después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
+                "      objeto por procesadora, para programas de vigilancia.\n",
+                {"processor", "json"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
@@ -76,17 +77,23 @@ class StatusCommand : public Command {
     if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(s.err, *failure);
     const std::vector<Processor> processors = std::get<std::vector<Processor>>(chosen);
     if (processors.empty()) {
-      s.out << "El registro no tiene ninguna procesadora.\n";
+      s.out << (in.Has("json") ? "[]\n" : "El registro no tiene ninguna procesadora.\n");
       return kExitNoReference;
     }
     const std::string today = s.clock.Today();
     std::vector<ProcessorOverview> overviews;
+    std::vector<int> codes;
     int worst = kExitInControl;
     for (const Processor& p : processors) {
       auto loaded = session.Overview(p, today);
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
       overviews.push_back(std::move(std::get<ProcessorOverview>(loaded)));
-      if (const int code = CodeOf(overviews.back()); Severity(code) > Severity(worst)) worst = code;
+      codes.push_back(CodeOf(overviews.back()));
+      if (Severity(codes.back()) > Severity(worst)) worst = codes.back();
+    }
+    if (in.Has("json")) {
+      s.out << StatusJson(overviews, codes);
+      return worst;
     }
     for (const ProcessorOverview& o : overviews) PrintOverview(s.out, o);
     for (const ProcessorOverview& o : overviews) PrintIndexes(s.out, o);

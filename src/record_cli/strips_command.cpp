@@ -1,4 +1,3 @@
-#include <QDateTime>
 #include <QString>
 #include <ostream>
 
@@ -9,6 +8,7 @@
 #include "record_cli/exit_code.h"
 #include "record_cli/one_line_text.h"
 #include "record_cli/text_table.h"
+#include "record_report/report_dates.h"
 
 namespace densilab {
 namespace {
@@ -54,11 +54,9 @@ std::string FlagsCell(const StripRecord& strip, const std::optional<StripControl
   return joined;
 }
 
-// "22/12/2026 08:15" from the record's "2026-12-22T08:15:00".
-std::string TimeCell(const std::string& takenAt) {
-  const QDateTime at = QDateTime::fromString(QString::fromStdString(takenAt), Qt::ISODate);
-  return at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy HH:mm")).toStdString() : takenAt;
-}
+// "22/12/2026 08:15" from the record's "2026-12-22T08:15:00", as status
+// and the report show it.
+std::string TimeCell(const std::string& takenAt) { return ReportMinute(takenAt).toStdString(); }
 
 // The strips of the days from..to (either empty: no bound), one row each
 // under a header, the note last so a long one breaks no column.
@@ -162,6 +160,8 @@ class StripsCommand : public Command {
                 {"processor", "strip", "text", "reason", "operator", "from", "to"}) {}
 
  protected:
+  // The list takes none; an edit, its action.
+  std::size_t WordsTaken(const std::vector<std::string>& words) const override { return words.empty() ? 0 : 1; }
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
     if (!action.empty() && action != "note" && action != "operator" && action != "exclude" &&

@@ -146,8 +146,10 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   bool anyBaseline = false;
   for (std::size_t i = 0; i < history.periods.size(); ++i) {
     const BaselinePeriod& b = history.periods[i];
-    const std::string next = i + 1 < history.periods.size() ? history.periods[i + 1].baseline.firstDay : "9999";
-    if (b.baseline.firstDay > toDay || next <= fromDay) continue;
+    // The last baseline applies to every later day: no sentinel day, which a
+    // period in the last year would compare after.
+    const bool last = i + 1 == history.periods.size();
+    if (b.baseline.firstDay > toDay || (!last && history.periods[i + 1].baseline.firstDay <= fromDay)) continue;
     anyBaseline = true;
     page.Text(QStringLiteral("Referencia %1, desde el %2: pasos velocidad %3, alto %4, bajo %5; %6")
                   .arg(b.record.id)
@@ -231,23 +233,29 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   }
   page.Space(10);
 
-  // Every action still open by the end of the period, from before it too:
-  // each waits for an in-control strip.
-  page.Text(QStringLiteral("Acciones abiertas"), 12, true);
-  bool anyOpen = false;
+  // Every action still open by the end of the period, from before it too
+  // (each waits for a strip in control with no run rule firing), and every
+  // strip of the period that needs an action and has none written down.
+  page.Text(QStringLiteral("Acciones abiertas y tiras sin acción registrada"), 12, true);
+  bool anyListed = false;
   for (std::size_t i = 0; i < history.strips.size(); ++i) {
     const StripRecord& s = history.strips[i];
-    if (actions[i].state != ActionState::Open || s.Day() > toDay) continue;
-    if (!anyOpen) {
-      page.StartTable({QStringLiteral("Tira"), QStringLiteral("Fecha"), QStringLiteral("Estado"), QStringLiteral("Nota")},
+    const StripAction& a = actions[i];
+    if (a.state == ActionState::None || s.Day() > toDay) continue;
+    const bool openAtEnd = a.closedAt.empty() || a.closedAt.substr(0, 10) > toDay;
+    const bool unrecorded = !a.noted && s.Day() >= fromDay;
+    if (!openAtEnd && !unrecorded) continue;
+    if (!anyListed) {
+      page.StartTable({QStringLiteral("Tira"), QStringLiteral("Fecha"), QStringLiteral("Estado"),
+                       QStringLiteral("Nota y acción")},
                       {0.07, 0.15, 0.18, 0.6});
     }
-    anyOpen = true;
+    anyListed = true;
     page.TableRow({QString::number(s.id), ReportMinute(s.takenAt), Q(StatusText(history.control[i])),
-                   s.note.empty() ? Q(ActionText(actions[i])) : Q(s.note)},
+                   NoteAndAction(s, a)},
                   {StatusColor(history.control[i]).lighter(170), 2, false});
   }
-  if (!anyOpen) page.Text(QStringLiteral("Ninguna acción abierta."), 9);
+  if (!anyListed) page.Text(QStringLiteral("Ninguna acción abierta ni tira sin acción registrada."), 9);
   page.Space(10);
 
   // The working days without a counted strip, up to today: a later day is
@@ -314,15 +322,21 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
                    SpreadText(s.fog)});
   }
   page.Space(10);
-  page.Text(QStringLiteral("Días fuera de control"), 12, true);
+  // Every strip beyond the warning or the action limit, with what was done
+  // and whether the next strips bore it out.
+  page.Text(QStringLiteral("Tiras que necesitan acción"), 12, true);
   for (std::size_t i = 0; i < histories.size(); ++i) {
     const ProcessorSummary& s = summaries[i];
     page.Text(Q(histories[i].processor.name), 10, true);
-    if (s.outOfControlStrips.empty()) page.Text(QStringLiteral("  Ninguno."), 9);
-    for (const ProcessorSummary::Day& day : s.outOfControlStrips) {
-      page.Text(QStringLiteral("  %1: %2").arg(ReportMinute(day.takenAt),
-                                                day.note.empty() ? QStringLiteral("sin nota") : Q(day.note)),
-                9, false, LevelColor(Level::OutOfControl).darker(130));
+    if (s.needingAction.empty()) page.Text(QStringLiteral("  Ninguna."), 9);
+    for (const ProcessorSummary::ActionStrip& strip : s.needingAction) {
+      const bool unrecorded = strip.note.empty();
+      page.Text(QStringLiteral("  %1, tira %2, %3: %4")
+                    .arg(ReportMinute(strip.takenAt))
+                    .arg(strip.id)
+                    .arg(QString::fromUtf8(LevelText(strip.level)),
+                         unrecorded ? Q(strip.action) : Q(strip.note) + QStringLiteral("; ") + Q(strip.action)),
+                9, false, LevelColor(unrecorded ? Level::OutOfControl : strip.level).darker(unrecorded ? 130 : 160));
     }
   }
 }

@@ -22,7 +22,8 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 // the period, the baselines in force with their steps, reference values and
 // reasons, the three control charts of the period, the table of its strips
 // (operator, values, status or why set aside, note and action), the actions
-// still open, the working days without a strip, its events, and the lines
+// still open by its end and the strips of the period that need an action and
+// have none written, the working days without a strip, its events, and the lines
 // "Realizado por" and "Revisado por". Every text goes in whole, wrapped.
 // `today`: the working days after it are not yet due for a strip; a null
 // date lists every working day of the period without one.
@@ -30,7 +31,8 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
 
 // The report of every processor over a period: a first page that summarises
 // each processor (strips, working days without a strip, counts of en control
-// / atención / fuera de control, the out-of-control days with their notes,
+// / atención / fuera de control, every strip that needs an action with its
+// note and verdict or "sin acción registrada",
 // mean and standard deviation of each difference), then each processor's
 // pages as ReportPdf writes them, numbered through.
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to,

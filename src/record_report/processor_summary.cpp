@@ -29,6 +29,11 @@ ProcessorSummary::Spread SpreadOf(const std::vector<Thousandths>& differences) {
 ProcessorSummary SummaryOf(const ProcessorHistory& history, const std::string& fromDay,
                            const std::string& toDay, const std::string& lastDueDay) {
   ProcessorSummary summary;
+  const std::vector<StripAction> actions = CorrectiveActions(history);
+  for (const std::size_t i : StripsNeedingAction(history, fromDay, toDay)) {
+    const StripRecord& s = history.strips[i];
+    summary.needingAction.push_back({s.id, s.takenAt, history.control[i]->Worst(), s.note, ActionText(actions[i])});
+  }
   std::vector<Thousandths> fog, speed, contrast;
   for (std::size_t i = 0; i < history.strips.size(); ++i) {
     const StripRecord& s = history.strips[i];
@@ -43,10 +48,7 @@ ProcessorSummary SummaryOf(const ProcessorHistory& history, const std::string& f
     switch (c->Worst()) {
       case Level::InControl: ++summary.inControl; break;
       case Level::Warning: ++summary.warning; break;
-      case Level::OutOfControl:
-        ++summary.outOfControl;
-        summary.outOfControlStrips.push_back({s.takenAt, s.note});
-        break;
+      case Level::OutOfControl: ++summary.outOfControl; break;
     }
     fog.push_back(c->fog.difference);
     speed.push_back(c->speed.difference);

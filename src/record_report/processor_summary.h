@@ -18,11 +18,15 @@ struct ProcessorSummary {
   int inControl = 0;
   int warning = 0;
   int outOfControl = 0;
-  struct Day {
+  // A strip that needs an action: beyond the warning or the action limit.
+  struct ActionStrip {
+    RecordId id = 0;
     std::string takenAt;
+    Level level = Level::Warning;
     std::string note;
+    std::string action;  // ActionText: its verdict, or "sin acción registrada"
   };
-  std::vector<Day> outOfControlStrips;  // in the record's order
+  std::vector<ActionStrip> needingAction;  // in the record's order
   // Mean and (sample) standard deviation of each difference, in thousandths
   // rounded to hundredths; none without a strip (the deviation: without two).
   struct Spread {

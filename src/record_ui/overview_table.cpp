@@ -51,7 +51,9 @@ void OverviewTable::Show(const std::vector<ProcessorOverview>& overviews) {
                                                                  : QStringLiteral("sí"));
     if (o.todaysStripMissing) todays->setForeground(LevelColor(Level::OutOfControl).darker(130));
     QTableWidgetItem* unnoted = put(WithoutNote, QString::number(o.withoutNote));
-    unnoted->setToolTip(QStringLiteral("%1 acciones abiertas, %2 sin nota").arg(o.openActions).arg(o.withoutNote));
+    unnoted->setToolTip(QStringLiteral("%1 acciones abiertas; %2 tiras que necesitan acción sin nota")
+                            .arg(o.openActions)
+                            .arg(o.withoutNote));
     if (o.withoutNote > 0) unnoted->setForeground(LevelColor(Level::OutOfControl).darker(130));
   }
   resizeColumnsToContents();

@@ -9,8 +9,8 @@
 namespace densilab {
 
 // Every processor at a glance: its name, latest strip, status (in its
-// colour), whether today's strip is there, and its open actions without a
-// note. A click or Enter on a row opens that processor.
+// colour), whether today's strip is there, and how many of its strips need
+// an action and have no note, however old (the open actions on hover). A click or Enter on a row opens that processor.
 class OverviewTable : public QTableWidget {
   Q_OBJECT
  public:

@@ -496,10 +496,19 @@ void RecordWindow::UpdateStatus() {
     return;
   }
   const std::optional<StripControl>& last = o.lastControl;
-  status_->setText(QStringLiteral("%1: última tira %2, %3%4")
+  // The strips of the range shown that need an action and have none written.
+  const auto [from, to] = ChosenRange();
+  int unrecorded = 0;
+  for (const std::size_t i : StripsNeedingAction(*history_, from.toString(Qt::ISODate).toStdString(),
+                                                 to.toString(Qt::ISODate).toStdString())) {
+    unrecorded += history_->strips[i].note.empty();
+  }
+  status_->setText(QStringLiteral("%1: última tira %2, %3%4%5")
                        .arg(Q(history_->processor.name), ShownTime(o.lastStrip->takenAt),
                             Q(StatusText(last)),
-                            o.todaysStripMissing ? QStringLiteral("; falta la tira de hoy") : QString()));
+                            o.todaysStripMissing ? QStringLiteral("; falta la tira de hoy") : QString(),
+                            unrecorded > 0 ? QStringLiteral("; %1 tiras del rango sin acción registrada").arg(unrecorded)
+                                           : QString()));
   status_->setStyleSheet(QStringLiteral("color: %1").arg(StatusColor(last).darker(130).name()));
 }
 
@@ -513,6 +522,7 @@ void RecordWindow::RangeChanged() {
   charts_->SetRange(from, to);
   sorted_->SetDays(from, to);
   ShowNotes();
+  UpdateStatus();  // its count of strips without an action is the range's
 }
 
 std::pair<QDate, QDate> RecordWindow::ChosenRange() {
@@ -661,6 +671,7 @@ std::string RecordWindow::SaveStripEdits(const StripRecord& strip, const std::st
       history_->strips[s].operatorName = who;
       model_->StripChanged(static_cast<int>(s));
       RefreshListed();
+      UpdateStatus();  // one strip fewer, or more, without its action written
     }
   }
   return {};

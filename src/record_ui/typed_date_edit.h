@@ -4,17 +4,20 @@
 
 namespace densilab {
 
-// A date box that takes a whole date typed over its text ("05/11/2026"), not
-// only a digit at a time into the day, month or year it has selected, when
-// the typing ends (Enter or leaving the box); it says when what was typed is
-// not a date instead of silently going back to the one before. The arrows
-// and the calendar work as ever.
+// A date box that takes a whole date typed over its text, in the forms
+// people write ("05/11/2026", "5/11/26", "2026-11-05", "05112026"), not only
+// a digit at a time into the day, month or year it has selected, when the
+// typing ends (Enter or leaving the box); it says when what was typed is not
+// a date instead of silently going back to the one before. The arrows, the
+// sections and the calendar work as ever.
 class TypedDateEdit : public QDateEdit {
   Q_OBJECT
  public:
   explicit TypedDateEdit(QWidget* parent = nullptr);
   // Whether the last typing ended on something that is not a date.
   bool Refused() const { return refused_; }
+  // The date a typed text means, in any of the forms above; invalid when none.
+  static QDate DateTyped(const QString& text);
 
  signals:
   void refused(const QString& typed);
@@ -27,8 +30,16 @@ class TypedDateEdit : public QDateEdit {
 
  private:
   void CheckTyped();
+  void EndTyping();
+  void TypeIntoText(QKeyEvent* event);
+  // Whether a character typed now begins a whole date: the text is all
+  // selected, or the cursor stands at its start.
+  bool StartsANewDate() const;
 
   bool refused_ = false;
+  // Typing a whole date over the text: its keys go to the text as typed,
+  // not into the day, month or year sections.
+  bool typing_ = false;
 };
 
 }  // namespace densilab

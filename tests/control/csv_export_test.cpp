@@ -45,9 +45,9 @@ TEST(ExportCsv, QuotesOnlyTheFieldsThatNeedItAndEndsRowsWithCrLf) {
             std::string::npos);
   // The log's columns come last, after the methods' result fields.
   EXPECT_NE(lines[0].find(",estado,paso1,"), std::string::npos) << lines[0];
-  const std::string logColumns = ",operador,apartada,acción";
+  const std::string logColumns = ",operador,apartada,acción,tira";
   EXPECT_EQ(lines[0].substr(lines[0].size() - logColumns.size()), logColumns) << lines[0];
-  EXPECT_EQ(lines[1].substr(lines[1].size() - 3), ",,,") << lines[1];
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 5), ",,,,1") << lines[1];
   EXPECT_EQ(lines[1].rfind("\"Sala 1, planta \"\"B\"\"\",2026-11-01T08:00:00,2026-11-01.qcw,,0.200,0.210,", 0), 0u)
       << lines[1];
   EXPECT_NE(lines[1].find(",0.200,0.00,en control,1.190,0.00,en control,1.570,0.00,en control,en control,"),
@@ -104,26 +104,58 @@ TEST(ExportCsv, TheLogColumnsComeLast) {
 
   std::vector<std::string> lines = Lines(ExportCsv({h}, CsvFormat{}));
   ASSERT_EQ(lines.size(), 11u);  // the reason's line break splits its row here
-  EXPECT_TRUE(ends(lines[6], ",J. Pérez,,\"acción verificada por la tira 9, 09/11/2026\"")) << lines[6];
+  EXPECT_TRUE(ends(lines[6], ",J. Pérez,,acción no eficaz: la tira 8 sigue en atención,6")) << lines[6];
   EXPECT_NE(lines[6].find(",1.390,0.20,fuera de control,"), std::string::npos) << lines[6];
   // Still compared, but its status says it does not count.
   EXPECT_NE(lines[7].find(",1.190,0.00,en control,1.570,0.00,en control,apartada,"), std::string::npos)
       << lines[7];
   EXPECT_TRUE(ends(lines[7], ",\"Ana; \"\"turno\"\" B\",\"mal expuesta;")) << lines[7];
-  EXPECT_EQ(lines[8], "repetida\",");
+  EXPECT_EQ(lines[8], "repetida\",,7");
   // +0.20, the strip set aside skipped, then +0.12: the index and the strip
   // name the rule.
   EXPECT_NE(lines[9].find(",1.310,0.12,\"atención, tendencia: 2 de 3 más allá de la atención, por encima\",1.570,0.00,"
                           "en control,\"atención, tendencia: 2 de 3 más allá de la atención, por encima\","),
             std::string::npos)
       << lines[9];
-  EXPECT_TRUE(ends(lines[9], ",,,sin acción registrada")) << lines[9];
-  EXPECT_TRUE(ends(lines[10], ",,,")) << lines[10];
+  EXPECT_TRUE(ends(lines[9], ",,,sin acción registrada,8")) << lines[9];
+  EXPECT_TRUE(ends(lines[10], ",,,,9")) << lines[10];
 
   lines = Lines(ExportCsv({h}, CsvFormat::SpanishSpreadsheet()));
   ASSERT_EQ(lines.size(), 11u);
-  EXPECT_TRUE(ends(lines[6], ";J. Pérez;;acción verificada por la tira 9, 09/11/2026")) << lines[6];
+  EXPECT_TRUE(ends(lines[6], ";J. Pérez;;acción no eficaz: la tira 8 sigue en atención;6")) << lines[6];
   EXPECT_TRUE(ends(lines[7], ";\"Ana; \"\"turno\"\" B\";\"mal expuesta;")) << lines[7];
+}
+
+// Texts a spreadsheet would evaluate, in every text column and both forms:
+// each is quoted after an apostrophe and otherwise as typed; numbers, a
+// negative difference among them, stay numbers.
+TEST(ExportCsv, AFormulaIsWrittenAsText) {
+  const std::string texts[] = {"=cmd|'/c calc'!A1", "=HYPERLINK(\"http://x\";\"y\")", "+1+1", "-2+3", "@SUM(A1)",
+                               "\tsangría", "\r=1+1"};
+  for (const std::string& text : texts) {
+    Processor p = ExampleProcessor();
+    p.name = text;
+    std::vector<StripRecord> strips;
+    for (int day = 1; day <= 5; ++day) strips.push_back(ExampleStrip(day, DayText(11, day) + "T08:00:00"));
+    StripRecord odd = ExampleStrip(6, "2026-11-06T08:00:00", -50);
+    odd.sourceFile = odd.note = odd.operatorName = odd.exclusion = text;
+    strips.push_back(odd);
+    const ProcessorHistory h = ComputeHistory(p, strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+    std::string quoted = "\"'";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += '"';
+    for (const CsvFormat& format : {CsvFormat{}, CsvFormat::SpanishSpreadsheet()}) {
+      const std::string csv = ExportCsv({h}, format);
+      const std::string sep(1, format.separator);
+      // Name, then file and note; operator and reason, then the number.
+      const std::size_t row = csv.rfind(quoted + sep + "2026-11-06T08:00:00" + sep + quoted + sep + quoted + sep);
+      ASSERT_NE(row, std::string::npos) << text << "\n" << csv;
+      EXPECT_NE(csv.find(sep + quoted + sep + quoted + sep, row + 1), std::string::npos) << text;
+      const std::string difference = format.decimal == "." ? "-0.05" : "-0,05";
+      EXPECT_NE(csv.find(sep + difference + sep, row), std::string::npos) << text;
+      EXPECT_EQ(csv.find(sep + "\"'-0"), std::string::npos) << "a number neutralised";
+    }
+  }
 }
 
 }  // namespace

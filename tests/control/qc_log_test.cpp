@@ -33,36 +33,75 @@ ProcessorHistory HistoryOf(const std::vector<Day>& days, Processor processor = E
   return ComputeHistory(std::move(processor), strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
 }
 
-TEST(CorrectiveActions, OpenUntilALaterCountedStripIsInControl) {
+// Five strips just above the centre before `then`: the seventh strip above
+// it in a row fires "7 seguidas por encima del centro".
+std::vector<Day> AboveCentre(std::vector<Day> then) {
+  std::vector<Day> days(5, Day{30});
+  days.insert(days.end(), then.begin(), then.end());
+  return days;
+}
+
+// The next counted strip judges an action: in control with no run rule it
+// verifies it, still off it says the action did not work, on a trend it
+// leaves it waiting; only a strip in control with no run rule closes it.
+TEST(CorrectiveActions, TheNextCountedStripJudgesTheAction) {
   struct Case {
     const char* what;
     std::vector<Day> days;
     std::vector<std::string> texts;  // ActionText of strips 6 on
     std::vector<RecordId> verifiedBy;
+    std::vector<bool> open;
   } const cases[] = {
-      {"open", {{200, "revelador cambiado"}}, {"acción abierta"}, {0}},
+      {"open", {{200, "revelador cambiado"}}, {"acción abierta"}, {0}, {true}},
       {"verified by the next strip in control",
        {{120, "temperatura ajustada"}, {0}},
        {"acción verificada por la tira 7, 07/11/2026", ""},
-       {7, 0}},
-      {"a warning followed by a warning stays open",
+       {7, 0},
+       {false, false}},
+      {"a warning followed by a warning was not effective",
        {{120, "rellenado"}, {130}},
-       {"acción abierta", "sin acción registrada"},
-       {0, 0}},
-      // Both verified by the first strip in control after them.
-      {"two in a row verified together",
-       {{-160, "bomba revisada"}, {110, "seguimos"}, {0}, {0}},
-       {"acción verificada por la tira 8, 08/11/2026", "acción verificada por la tira 8, 08/11/2026", "", ""},
-       {8, 8, 0, 0}},
-      {"an excluded strip never verifies",
+       {"acción no eficaz: la tira 7 sigue en atención", "sin acción registrada"},
+       {0, 0},
+       {true, true}},
+      // +0.14 then +0.16: the first action did not work, the second did.
+      {"a warning followed by a strip out of control",
+       {{140, "rodillos limpios"}, {160, "revelador repuesto"}, {0}},
+       {"acción no eficaz: la tira 7 sigue fuera de control", "acción verificada por la tira 8, 08/11/2026", ""},
+       {0, 8, 0},
+       {false, false, false}},
+      {"out of control twice, then put right",
+       {{-160, "bomba revisada"}, {-160, "seguimos"}, {0}, {0}},
+       {"acción no eficaz: la tira 7 sigue fuera de control", "acción verificada por la tira 8, 08/11/2026", "", ""},
+       {0, 8, 0, 0},
+       {false, false, false, false}},
+      {"an excluded strip never judges",
        {{200, "química nueva"}, {0, "", "mal expuesta"}, {0}},
        {"acción verificada por la tira 8, 08/11/2026", "", ""},
-       {8, 0, 0}},
-      {"an excluded strip out of control asks for nothing", {{200, "", "mal expuesta"}}, {""}, {0}},
-      // Verified, but nothing was written down: that is what shows.
-      {"verified without a note", {{200}, {0}}, {"sin acción registrada", ""}, {7, 0}},
+       {8, 0, 0},
+       {false, false, false}},
+      {"an excluded strip out of control asks for nothing", {{200, "", "mal expuesta"}}, {""}, {0}, {false}},
+      // Judged, but nothing was written down: that is what shows.
+      {"verified without a note", {{200}, {0}}, {"sin acción registrada", ""}, {7, 0}, {false, false}},
+      {"not effective without a note", {{200}, {200, "x"}}, {"sin acción registrada", "acción abierta"}, {0, 0},
+       {true, true}},
       // A trend alone needs no action.
-      {"a trend in control", {{20}, {40}, {60}, {80}}, {"", "", "", ""}, {0, 0, 0, 0}},
+      {"a trend in control", {{20}, {40}, {60}, {80}}, {"", "", "", ""}, {0, 0, 0, 0}, {false, false, false, false}},
+      // Strip 12, on the limit of the centre's run, verifies nothing.
+      {"in control on a trend leaves it waiting",
+       AboveCentre({{120, "deriva corregida"}, {30}}),
+       {"", "", "", "", "", "acción pendiente de verificar: la tira 12 sigue en tendencia", ""},
+       {0, 0, 0, 0, 0, 0, 0},
+       {false, false, false, false, false, true, false}},
+      {"until a strip in control with no run rule",
+       AboveCentre({{120, "deriva corregida"}, {30}, {30}, {-20}}),
+       {"", "", "", "", "", "acción verificada por la tira 14, 14/11/2026", "", "", ""},
+       {0, 0, 0, 0, 0, 14, 0, 0, 0},
+       {false, false, false, false, false, false, false, false, false}},
+      {"or one still off after the trend",
+       AboveCentre({{120, "deriva corregida"}, {30}, {200, "bomba"}}),
+       {"", "", "", "", "", "acción no eficaz: la tira 13 sigue fuera de control", "", "acción abierta"},
+       {0, 0, 0, 0, 0, 0, 0, 0},
+       {false, false, false, false, false, true, false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +113,7 @@ TEST(CorrectiveActions, OpenUntilALaterCountedStripIsInControl) {
       const StripAction& a = actions[5 + k];
       EXPECT_EQ(ActionText(a), c.texts[k]) << "strip " << 6 + k;
       EXPECT_EQ(a.verifiedBy, c.verifiedBy[k]) << "strip " << 6 + k;
+      EXPECT_EQ(a.open, c.open[k]) << "strip " << 6 + k;
       EXPECT_EQ(a.noted, *c.days[k].note != '\0');
     }
   }
@@ -82,9 +122,10 @@ TEST(CorrectiveActions, OpenUntilALaterCountedStripIsInControl) {
 TEST(CorrectiveActions, StatesAndNoReferenceAskForNothing) {
   const ProcessorHistory h = HistoryOf({{200, "a"}, {120}, {0}, {300}});
   const std::vector<StripAction> a = CorrectiveActions(h);
-  EXPECT_EQ(a[5].state, ActionState::Verified);
-  EXPECT_EQ(a[5].verifiedAt, "2026-11-08T08:00:00");
+  EXPECT_EQ(a[5].state, ActionState::NotEffective);
+  EXPECT_EQ(a[5].closedAt, "2026-11-08T08:00:00");
   EXPECT_EQ(a[6].state, ActionState::Verified);
+  EXPECT_EQ(a[6].verifiedAt, "2026-11-08T08:00:00");
   EXPECT_EQ(a[7].state, ActionState::None);
   EXPECT_EQ(a[8].state, ActionState::Open);
 
@@ -167,6 +208,27 @@ TEST(OverviewOf, OneProcessorOnAFixedDay) {
     EXPECT_EQ(o.todaysStripMissing, c.missing);
     EXPECT_EQ(o.openActions, 2);
     EXPECT_EQ(o.withoutNote, 1);
+  }
+}
+
+// The overview counts every strip of the record that needs an action and has
+// no note, closed or not, and a strip in control on a trend closes nothing.
+TEST(OverviewOf, CountsEveryStripWithoutARecordedAction) {
+  struct Case {
+    const char* what;
+    std::vector<Day> days;
+    int open, withoutNote;
+  } const cases[] = {
+      {"a warning put right without a note", {{120}, {0}, {0}}, 0, 1},
+      {"noted and put right", {{120, "x"}, {0}}, 0, 0},
+      {"a trend closes nothing", AboveCentre({{120, "deriva"}, {30}}), 1, 0},
+      {"not effective, still open", {{200, "x"}, {140}}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessorOverview o = OverviewOf(HistoryOf(c.days), "2026-12-01");
+    EXPECT_EQ(o.openActions, c.open);
+    EXPECT_EQ(o.withoutNote, c.withoutNote);
   }
 }
 

@@ -101,5 +101,24 @@ TEST(SettingsRefusal, NamesWhatCannotBeKept) {
   }
 }
 
+TEST(Utf8Problem, NamesTheFirstByteThatIsNotUtf8) {
+  struct Case {
+    std::string text;
+    std::string problem;
+  } const cases[] = {
+      {"", ""},
+      {"Núñez € 𝄞 \u202e", ""},
+      {"ab\xff", "el byte 0xFF de la posición 3 no es UTF-8"},
+      {"\xe9t\xe9", "el byte 0xE9 de la posición 1 no es UTF-8"},  // Latin-1 "été"
+      {"\xc3", "el byte 0xC3 de la posición 1 no es UTF-8"},       // cut short
+      {"\xc0\xaf", "el byte 0xC0 de la posición 1 no es UTF-8"},   // overlong "/"
+      {"\xe0\x80\xaf", "el byte 0xE0 de la posición 1 no es UTF-8"},
+      {"\xed\xa0\x80", "el byte 0xED de la posición 1 no es UTF-8"},  // a surrogate
+      {"\xf4\x90\x80\x80", "el byte 0xF4 de la posición 1 no es UTF-8"},  // past U+10FFFF
+      {"x\x80", "el byte 0x80 de la posición 2 no es UTF-8"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8Problem(c.text), c.problem) << c.text;
+}
+
 }  // namespace
 }  // namespace densilab

@@ -50,6 +50,62 @@ TEST_F(CommandLineErrors, AFaultyLineIsOneUsageLineNamingTheOption) {
   }
 }
 
+// What Qt's parser found, in Spanish only, naming the option as typed; a
+// long value is cut, not echoed whole.
+TEST_F(CommandLineErrors, AParseFailureIsSpanishAndNamesTheOptionAsTyped) {
+  const std::string longDate(5133, '9');
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } const cases[] = {
+      {{"status", "--processor"}, "densilab-registro: falta el valor de --processor\n"},
+      {{"--db"}, "densilab-registro: falta el valor de --db\n"},
+      {{"status", "-x"}, "densilab-registro: opción desconocida: -x\n"},
+      {{"status", "--verbose=1"}, "densilab-registro: opción desconocida: --verbose\n"},
+      {{"import", "--processor", "P", "--date", longDate, "/lab"},
+       "densilab-registro: --date: fecha no válida: " + std::string(79, '9') +
+           "… (AAAA-MM-DD o AAAA-MM-DDTHH:MM, años 1900 a 9999)\n"},
+      {{"processors", "add", "P", "--rules", std::string(100, '5') + "ñ"},
+       "densilab-registro: --rules necesita las reglas en vigor, cada una una vez, del 1 al 4, por ejemplo 123: " +
+           std::string(79, '5') + "…\n"},
+      {{std::string(200, 'z')},
+       "densilab-registro: orden desconocida: " + std::string(79, 'z') + "… (vea densilab-registro --help)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back().substr(0, 20));
+    EXPECT_EQ(Run(c.args), kExitUsage);
+    EXPECT_EQ(err.str(), c.says);
+  }
+}
+
+// A word that no command takes is never ignored: the line is a usage error
+// naming it, before the record is opened.
+TEST_F(CommandLineErrors, AStrayWordIsAUsageErrorNamingIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* word;
+  } const cases[] = {
+      {{"status", "Sala 1"}, "Sala 1"},
+      {{"log", "Sala 1"}, "Sala 1"},
+      {{"export", "--csv", "a.csv", "Sala 1"}, "Sala 1"},
+      {{"report", "--all", "--from", "2026-11-01", "--to", "2026-11-30", "--pdf", "a.pdf", "extra"}, "extra"},
+      {{"processors", "list", "extra"}, "extra"},
+      {{"processors", "add", "P", "Q"}, "Q"},
+      {{"baseline", "show", "--processor", "P", "extra"}, "extra"},
+      {{"events", "list", "--processor", "P", "extra"}, "extra"},
+      {{"strips", "note", "--processor", "P", "--strip", "1", "--text", "x", "extra"}, "extra"},
+      {{"strips", "--processor", "P", "extra", "más"}, "más"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.word);
+    EXPECT_EQ(Run(c.args), kExitUsage);
+    EXPECT_EQ(Lines(err.str()), 1u) << err.str();
+    EXPECT_NE(err.str().find(c.args.front() + " no admite «" + c.word + "»"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("r.sqlite"))) << "the record was opened";
+}
+
 TEST_F(CommandLineErrors, EachCommandHasItsOwnHelp) {
   EXPECT_EQ(Run({"baseline", "--help"}), kExitInControl);
   EXPECT_TRUE(out.str().starts_with("Uso: densilab-registro [--db ARCHIVO|DIRECCIÓN] baseline")) << out.str();
@@ -84,7 +140,7 @@ TEST_P(CommandLineTest, ListingsShowEachNameOnItsLine) {
   EXPECT_EQ(Lines(out.str()), 2u) << out.str();  // the header and the strip
   EXPECT_TRUE(out.str().ends_with("  J\\nL\n")) << out.str();
   EXPECT_EQ(Run({"status"}), kExitNoReference);
-  EXPECT_EQ(out.str(), "Sala\\n2: 2026-11-01T08:00:00 (a\\nb\\\\c.qcw): sin referencia; tira de hoy: no trabaja hoy\n");
+  EXPECT_EQ(out.str(), "Sala\\n2: 01/11/2026 08:00 (a\\nb\\\\c.qcw): sin referencia; tira de hoy: no trabaja hoy\n");
   ASSERT_EQ(Run({"events", "add", "--processor", "Sala\n2", "--kind", "otro", "--date", "2026-11-02",
                  "--text", "línea 1\r\nlínea 2\t\x1b"}),
             kExitInControl)
@@ -114,7 +170,7 @@ TEST_P(CommandLineTest, ExitCodesKeepTheirPromises) {
   AddStrip(1, "1.19", "0.20", "/b");
   ASSERT_EQ(Run({"import", "--processor", "B", "/b"}), kExitInControl) << err.str();
   EXPECT_EQ(Run({"status"}), kExitWarning) << out.str();
-  EXPECT_NE(out.str().find("B: 2026-11-01T08:00:00 (d01.qcw): sin referencia"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("B: 01/11/2026 08:00 (d01.qcw): sin referencia"), std::string::npos) << out.str();
 
   // Base+fog alone beyond its limit (0.03 above 0.20): out of control.
   AddStrip(7, "1.19", "0.24", "/a7");

@@ -138,7 +138,7 @@ TEST_F(CommandLineErrors, EachFailureHasItsCodeAndOneSpanishLine) {
     int code;
     const char* says;
   } const cases[] = {
-      {{"status", "--verbose"}, kExitUsage, "opción desconocida: verbose"},
+      {{"status", "--verbose"}, kExitUsage, "opción desconocida: --verbose"},
       {{"fly"}, kExitUsage, "orden desconocida: fly"},
       {{"import", "/lab"}, kExitUsage, "falta --processor NOMBRE"},
       {{"import", "--processor", "P", "--date", "ayer", "/lab"}, kExitUsage, "fecha no válida: ayer"},
@@ -210,7 +210,7 @@ TEST_F(CommandLineErrors, AReadOnlyDatabaseIsReadButNeverWritten) {
     ASSERT_EQ(::chmod(mountPoint.c_str(), 0555), 0);
   }
   EXPECT_EQ(Run({"--db", db, "status"}), kExitNoReference) << err.str();
-  EXPECT_NE(out.str().find("P: 2026-11-01T08:00:00"), std::string::npos);
+  EXPECT_NE(out.str().find("P: 01/11/2026 08:00"), std::string::npos);
   files.files["/lab/b.qcw"] = Strip("1.20");
   source.times["/lab/b.qcw"] = "2026-11-02T08:00:00";
   EXPECT_EQ(Run({"--db", db, "import", "--processor", "P", "/lab/b.qcw"}), kExitDatabase);

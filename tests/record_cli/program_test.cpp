@@ -202,6 +202,55 @@ TEST_P(PostgresMessages, EachConnectionFailureIsOneLine) {
   }
 }
 
+// A role that may only read: every writing command says so in one Spanish
+// line, the server's words after it, none of the driver's English.
+TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
+  testing::TestDatabases databases;
+  std::string error;
+  const DatabaseAddress a = databases.Make(GetParam(), error);
+  ASSERT_EQ(error, "");
+  std::string host;
+  for (char c : a.host) host += c == '/' ? std::string("%2F") : std::string(1, c);
+  const std::string owner = "postgresql://" + a.user + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  files.files["/lab/a.qcw"] = testing::Strip("1.19");
+  source.times["/lab/a.qcw"] = "2026-11-02T08:00:00";
+  const testing::FixedClock clock("2026-11-29T12:00:00");
+  std::ostringstream out, err;
+  RecordServices services{files, source, out, err, clock, false, ""};
+  ASSERT_EQ(RunRecordCommand({"densilab-registro", "--db", owner, "import", "--processor", "P", "/lab/a.qcw"}, services),
+            kExitInControl)
+      << err.str();
+  const std::string reader = "lector_" + a.database;
+  // Roles belong to the whole throwaway cluster: one per test database.
+  ASSERT_TRUE(testing::TestDatabases::Exec(a, ("CREATE ROLE " + reader + " LOGIN").c_str(), error)) << error;
+  ASSERT_TRUE(
+      testing::TestDatabases::Exec(a, ("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader).c_str(), error))
+      << error;
+  const std::string address = "postgresql://" + reader + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  EXPECT_EQ(RunRecordCommand({"densilab-registro", "--db", address, "status"}, services), kExitNoReference)
+      << err.str();
+  const std::vector<std::vector<std::string>> writes = {
+      {"strips", "note", "--processor", "P", "--strip", "1", "--text", "x"},
+      {"processors", "add", "Q"},
+      {"import", "--processor", "P", "--date", "2026-11-03", "/lab/a.qcw"},
+  };
+  for (const std::vector<std::string>& write : writes) {
+    SCOPED_TRACE(write[0]);
+    err.str("");
+    std::vector<std::string> args{"densilab-registro", "--db", address};
+    args.insert(args.end(), write.begin(), write.end());
+    EXPECT_EQ(RunRecordCommand(args, services), kExitDatabase);
+    EXPECT_EQ(Lines(err.str()), 1u) << err.str();
+    EXPECT_NE(err.str().find(": el usuario de la base de datos no tiene permiso para cambiar el registro (texto "
+                             "del servidor: ERROR: permission denied for table "),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(err.str().find("QPSQL"), std::string::npos) << err.str();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PostgresMessages, ::testing::Values(Backend::Postgres), testing::BackendName);
 
 }  // namespace

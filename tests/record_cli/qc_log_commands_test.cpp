@@ -44,9 +44,9 @@ TEST_P(QcLogCommands, TodaysStripMissingOnAWorkingDayIsExitCodeThree) {
     int code;
     const char* says;
   } const steps[] = {
-      {"2026-11-06T12:00:00", nullptr, kExitInControl, "Sala 1: 2026-11-06T08:00:00 (d06.qcw): en control; tira de hoy: sí"},
+      {"2026-11-06T12:00:00", nullptr, kExitInControl, "Sala 1: 06/11/2026 08:00 (d06.qcw): en control; tira de hoy: sí"},
       {"2026-11-08T12:00:00", nullptr, kExitInControl, "tira de hoy: no trabaja hoy"},  // Sunday
-      {"2026-11-09T12:00:00", nullptr, kExitNoReference, "Sala 1: 2026-11-06T08:00:00 (d06.qcw): en control; tira de hoy: no"},
+      {"2026-11-09T12:00:00", nullptr, kExitNoReference, "Sala 1: 06/11/2026 08:00 (d06.qcw): en control; tira de hoy: no"},
       {"2026-11-09T12:00:00", "2345", kExitInControl, "tira de hoy: no trabaja hoy"},  // no Mondays
       {"2026-11-10T12:00:00", nullptr, kExitNoReference, "tira de hoy: no"},
   };
@@ -68,12 +68,12 @@ TEST_P(QcLogCommands, TodaysStripMissingOnAWorkingDayIsExitCodeThree) {
   AddStrip(10, "1.20");
   ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
   EXPECT_EQ(Run({"status"}), kExitInControl) << out.str();
-  EXPECT_NE(out.str().find("Sala 1: 2026-11-10T08:00:00 (d10.qcw): en control; tira de hoy: sí"), std::string::npos);
+  EXPECT_NE(out.str().find("Sala 1: 10/11/2026 08:00 (d10.qcw): en control; tira de hoy: sí"), std::string::npos);
   ASSERT_EQ(Run({"strips", "exclude", "--processor", "Sala 1", "--strip", LastStrip("Sala 1"), "--reason", "velada"}),
             kExitInControl)
       << err.str();
   EXPECT_EQ(Run({"status"}), kExitNoReference) << out.str();
-  EXPECT_NE(out.str().find("Sala 1: 2026-11-06T08:00:00 (d06.qcw): en control; tira de hoy: no"), std::string::npos)
+  EXPECT_NE(out.str().find("Sala 1: 06/11/2026 08:00 (d06.qcw): en control; tira de hoy: no"), std::string::npos)
       << out.str();
 
   // A warning outweighs a processor without strips; the open action without
@@ -83,14 +83,25 @@ TEST_P(QcLogCommands, TodaysStripMissingOnAWorkingDayIsExitCodeThree) {
   ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
   ASSERT_EQ(Run({"processors", "add", "Sala 2"}), kExitInControl) << err.str();
   EXPECT_EQ(Run({"status"}), kExitWarning) << out.str();
-  EXPECT_NE(out.str().find("atención; tira de hoy: sí; acciones abiertas: 1, sin nota: 1\n"), std::string::npos)
+  EXPECT_NE(out.str().find("atención; tira de hoy: sí; acciones abiertas: 1; tiras sin acción registrada: 1\n"),
+            std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("Sala 2: sin tiras; tira de hoy: no\n"), std::string::npos) << out.str();
   ASSERT_EQ(Run({"strips", "note", "--processor", "Sala 1", "--strip", LastStrip("Sala 1"), "--text", "revelador repuesto"}),
             kExitInControl)
       << err.str();
   EXPECT_EQ(Run({"status", "--processor", "Sala 1"}), kExitWarning) << out.str();
-  EXPECT_NE(out.str().find("acciones abiertas: 1, sin nota: 0\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("; acciones abiertas: 1\n"), std::string::npos) << out.str();
+
+  // A warning left without a note still shows once a later strip in control
+  // has closed every action: the record asks for it until someone writes it.
+  now = "2026-11-13T12:00:00";
+  AddStrip(12, "1.31");
+  AddStrip(13, "1.20");
+  ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
+  EXPECT_EQ(Run({"status", "--processor", "Sala 1"}), kExitInControl) << out.str();
+  EXPECT_NE(out.str().find("en control; tira de hoy: sí; tiras sin acción registrada: 1\n"), std::string::npos)
+      << out.str();
 }
 
 TEST_P(QcLogCommands, StripEditsRoundTripThroughTheListingAndTheLog) {

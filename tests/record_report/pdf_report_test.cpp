@@ -156,7 +156,7 @@ TEST(PdfReportTest, TheLogSectionsListOpenActionsMissingDaysAndTheBaselinesReaso
   EXPECT_TRUE(HoldsInOrder(all, "Motivo: nuevo tipo de química \"RP-2\"; cubetas limpias"));
 
   // Strip 9 is open: after the heading, its line with no note.
-  const qsizetype open = all.indexOf(QStringLiteral("Acciones abiertas"));
+  const qsizetype open = all.indexOf(QStringLiteral("Acciones abiertas y tiras sin acción registrada"));
   const qsizetype missing = all.indexOf(QStringLiteral("Días de trabajo sin tira"));
   ASSERT_GE(open, 0);
   ASSERT_GT(missing, open);
@@ -173,6 +173,57 @@ TEST(PdfReportTest, TheLogSectionsListOpenActionsMissingDaysAndTheBaselinesReaso
   for (const char* day : {"14/11/2026", "15/11/2026", "17/11/2026", "10/11/2026"}) {
     EXPECT_FALSE(days.contains(QString::fromUtf8(day))) << day;
   }
+}
+
+// An action opened before the period and still open is the period's too.
+TEST(PdfReportTest, AnActionOpenedBeforeThePeriodIsListed) {
+  const QString all = PagesText(ReportPdf(FixtureHistory("cambiado el revelador"), QDate(2026, 11, 14),
+                                          QDate(2026, 11, 30), QDate(2026, 11, 16)))
+                          .join(QLatin1Char('\n'));
+  const qsizetype open = all.indexOf(QStringLiteral("Acciones abiertas y tiras sin acción registrada"));
+  ASSERT_GE(open, 0);
+  EXPECT_TRUE(HoldsInOrder(all.mid(open), "9 13/11/2026 08:00 fuera de control sin acción registrada "
+                                          "Días de trabajo sin tira"));
+}
+
+// A week after the baseline: +0.14 with a note, +0.16 without one, back in
+// control, +0.12 without a note, back in control (9 to 13 November).
+ProcessorHistory DriftHistory() {
+  ProcessorHistory h = FixtureHistory("");
+  std::vector<StripRecord> strips(h.strips.begin(), h.strips.begin() + 5);
+  const char* const speeds[] = {"1.33", "1.35", "1.19", "1.31", "1.19"};
+  const char* const days[] = {"2026-11-09", "2026-11-10", "2026-11-11", "2026-11-12", "2026-11-13"};
+  for (int k = 0; k < 5; ++k) strips.push_back(Strip(6 + k, days[k], speeds[k]));
+  strips[5].note = "rodillos limpios";
+  std::vector<BaselineRecord> baselines;
+  for (const BaselinePeriod& b : h.periods) baselines.push_back(b.record);
+  return ComputeHistory(h.processor, strips, baselines, {});
+}
+
+// Every strip beyond the warning limit needs an action: the summary lists
+// each with its verdict, the processor's pages each without one; an action
+// the next strip does not bear out says so.
+TEST(PdfReportTest, EveryStripThatNeedsAnActionIsReported) {
+  const std::vector<ProcessorHistory> one = {DriftHistory()};
+  const QStringList pages = PagesText(ReportPdfAll(one, QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 16)));
+  ASSERT_GT(pages.size(), 1);
+  EXPECT_TRUE(HoldsInOrder(pages[0], "Tiras que necesitan acción Sala 1 "
+                                     "09/11/2026 08:00, tira 6, atención: rodillos limpios; "
+                                     "acción no eficaz: la tira 7 sigue fuera de control "
+                                     "10/11/2026 08:00, tira 7, fuera de control: sin acción registrada "
+                                     "12/11/2026 08:00, tira 9, atención: sin acción registrada"))
+      << pages[0].toStdString();
+  const QString all = pages.join(QLatin1Char('\n'));
+  const qsizetype open = all.indexOf(QStringLiteral("Acciones abiertas y tiras sin acción registrada"));
+  const qsizetype missing = all.indexOf(QStringLiteral("Días de trabajo sin tira"));
+  ASSERT_GE(open, 0);
+  ASSERT_GT(missing, open);
+  const QString section = all.mid(open, missing - open);
+  EXPECT_TRUE(HoldsInOrder(section, "7 10/11/2026 08:00 fuera de control sin acción registrada "
+                                    "9 12/11/2026 08:00 atención sin acción registrada"))
+      << section.toStdString();
+  EXPECT_FALSE(section.contains(QStringLiteral("09/11/2026"))) << "strip 6 has its note and strip 8 closed it";
+  EXPECT_TRUE(HoldsInOrder(all.left(open), "rodillos limpios acción no eficaz: la tira 7 sigue fuera de control"));
 }
 
 // Every character but the line breaks is on some line, and no line is wider
@@ -271,8 +322,10 @@ TEST(PdfReportTest, TheReportOfEveryProcessorSumsUpAndNumbersItsPages) {
   EXPECT_TRUE(HoldsInOrder(summary, "Sala 1 9 (1) 3 6 0 2 +0.07 / 0.12 0.00 / 0.00 0.00 / 0.00"));
   EXPECT_TRUE(HoldsInOrder(summary, "Sala 2 5 (0) 6 5 0 0 0.00 / 0.02"));
   EXPECT_TRUE(HoldsInOrder(summary, "Sala 3 0 (0) 11 0 0 0 - - -"));
-  EXPECT_TRUE(HoldsInOrder(summary, "Días fuera de control Sala 1 09/11/2026 08:00: cambiado el revelador "
-                                    "13/11/2026 08:00: sin nota Sala 2 Ninguno. Sala 3 Ninguno."));
+  EXPECT_TRUE(HoldsInOrder(summary, "Tiras que necesitan acción Sala 1 09/11/2026 08:00, tira 6, fuera de control: "
+                                    "cambiado el revelador; acción verificada por la tira 7, 10/11/2026 "
+                                    "13/11/2026 08:00, tira 9, fuera de control: sin acción registrada "
+                                    "Sala 2 Ninguna. Sala 3 Ninguna."));
   // Then each processor's own pages, in order.
   EXPECT_LT(PageOf(pages, QStringLiteral("procesado: Sala 1")), PageOf(pages, QStringLiteral("procesado: Sala 2")));
   EXPECT_LT(PageOf(pages, QStringLiteral("procesado: Sala 2")), PageOf(pages, QStringLiteral("procesado: Sala 3")));
@@ -301,6 +354,21 @@ TEST(PdfReportTest, ReferencesAndValuesAreSignedAndInOneFormat) {
                                 "referencia desde ese día: base+velo 0.220, IV 1.142, IC 1.570"));
   EXPECT_TRUE(HoldsInOrder(all, "2 03/11/2026 08:00 M.ª Núñez \"Chelo\" 0.200 (0.00) 1.210 (+0.02) 1.570 (0.00) 1.30"));
   EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"))));
+}
+
+// A baseline of 2026 still applies in the record's last years, in the report
+// of one processor and in that of every one.
+TEST(PdfReportTest, ABaselineAppliesToAPeriodOfTheLastYear) {
+  const ProcessorHistory history = FixtureHistory("");
+  for (const int year : {9998, 9999}) {
+    const QDate from(year, 1, 1);
+    const QDate to(year, 12, 31);
+    for (const QByteArray& pdf : {ReportPdf(history, from, to, to), ReportPdfAll({history}, from, to, to)}) {
+      const QString text = PagesText(pdf).join(QLatin1Char('\n'));
+      EXPECT_TRUE(text.contains(QStringLiteral("Referencia 1, desde el 02/11/2026"))) << year;
+      EXPECT_FALSE(text.contains(QStringLiteral("Sin referencia en el periodo"))) << year;
+    }
+  }
 }
 
 }  // namespace

@@ -611,6 +611,9 @@ TEST_F(RecordWindowLogTest, ANoteTypedIsStoredBeforeTheChoiceMovesAndARefusalKee
   ASSERT_EQ(window->History()->periods[0].record.reason, "primera referencia");
   // Day 8 is "atención": an action is asked for, none written down yet.
   EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "sin acción registrada");
+  // Days 8 to 10 need an action, none written: the processor's line counts them.
+  const auto statusLine = [&] { return window->findChild<QLabel*>("estado")->text(); };
+  EXPECT_TRUE(statusLine().endsWith("; 3 tiras del rango sin acción registrada")) << statusLine().toStdString();
   EXPECT_EQ(window->Model()->data(window->Model()->index(7, StripsModel::Action), Qt::ForegroundRole)
                 .value<QBrush>()
                 .color(),
@@ -625,8 +628,10 @@ TEST_F(RecordWindowLogTest, ANoteTypedIsStoredBeforeTheChoiceMovesAndARefusalKee
   EXPECT_EQ(StoredStrip(7).operatorName, "JM");
   EXPECT_EQ(window->SelectedStripId(), window->History()->strips[2].id);
   EXPECT_EQ(detail->NoteEdit()->toPlainText(), "");
-  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "acción abierta");
+  // Day 9 is still out of control: the action did not work.
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "acción no eficaz: la tira 9 sigue fuera de control");
   EXPECT_EQ(Cell(*window, 7, StripsModel::Note), "Revelador repuesto; «ajuste»;\n línea 2");
+  EXPECT_TRUE(statusLine().endsWith("; 2 tiras del rango sin acción registrada")) << statusLine().toStdString();
 
   // Too long: refused, said, the text kept and the choice stays on its strip.
   emit window->Charts().stripClicked(8);

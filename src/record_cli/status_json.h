@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/qc_log.h"
+
+namespace densilab {
+
+// What "status --json" prints for monitoring scripts: an array of one object
+// per processor, in the order given, each with its exit code (0 to 3) from
+// `codes`:
+//   {"procesadora": "Sala 1",
+//    "ultima_tira": {"numero": 12, "fecha": "2026-12-24T08:48:00", "archivo": "hoy.qcw"} or null,
+//    "estado": "en control", "codigo": 0, "tira_de_hoy": "sí" | "no" | "no trabaja hoy",
+//    "acciones_abiertas": 1, "sin_accion": 1}
+// "sin_accion" counts the strips that ask for a corrective action and have
+// none. There are no sites yet: no "sede" key.
+std::string StatusJson(const std::vector<ProcessorOverview>& overviews, const std::vector<int>& codes);
+
+// The words of the overview, shared by the line of text and the JSON.
+std::string OverviewStatusText(const ProcessorOverview& o);
+const char* TodaysStripText(const ProcessorOverview& o);
+
+}  // namespace densilab
