@@ -1,3 +1,4 @@
+#include "record/causes_table_load.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,9 +25,9 @@
 
 namespace {
 
+// Its folder is made only with the record, by the first command that writes.
 std::string DefaultDatabase() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(data);
   return QDir(data).filePath(QStringLiteral("registro.sqlite")).toStdString();
 }
 
@@ -53,17 +54,25 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
   densilab::SystemClock clock;
   densilab::RecordStore store;
   std::string openError;
+  std::optional<densilab::RecordCreation> creation;
   const densilab::AddressParse address = densilab::ParseDatabaseAddress(invocation.database.value_or(DefaultDatabase()));
   if (!address.address) {
     openError = "No se pudo abrir la base de datos: " + address.error;
   } else {
     densilab::RecordStore::Options options;
     options.clock = &clock;
+    options.mayCreate = false;  // the window asks first
     openError = store.Open(*address.address, options);
+    if (store.Missing()) {
+      options.mayCreate = true;
+      options.makeFolder = !invocation.database;
+      creation = densilab::RecordCreation{*address.address, options};
+      openError.clear();
+    }
   }
   densilab::QtInstrumentPorts ports;
   densilab::RecordWindow window(
-      {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName()});
+      {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation});
   messages.SetParent(&window);
   window.show();
   return app.exec();
@@ -105,6 +114,7 @@ int main(int argc, char** argv) {
   // The store is opened by each command, which names --operator or, without
   // it, the login name as who makes the changes.
   densilab::RecordServices services{files, source, std::cout, std::cerr, clock, isatty(STDERR_FILENO) == 1,
-                                    DefaultDatabase(), densilab::LoginName()};
+                                    DefaultDatabase(), densilab::LoginName(),
+                                    densilab::SiteCausesFile().toStdString()};
   return densilab::RunRecordInvocation(invocation, services);
 }

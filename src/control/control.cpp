@@ -129,27 +129,51 @@ std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedD
                                                         const ControlSettings& settings) {
   std::sort(periods.begin(), periods.end(),
             [](const ControlPeriod& a, const ControlPeriod& b) { return a.firstDay < b.firstDay; });
+  // "Before a crossover" is by day; of two on one day, the one given first.
+  for (ControlPeriod& period : periods) {
+    std::stable_sort(period.shifts.begin(), period.shifts.end(),
+                     [](const ControlPeriod::Shift& a, const ControlPeriod::Shift& b) { return a.day < b.day; });
+  }
   std::vector<std::optional<StripControl>> out(strips.size());
   std::vector<std::vector<std::size_t>> members(periods.size());
   for (std::size_t i = 0; i < strips.size(); ++i) {
     const std::string& day = strips[i].day;
-    // The last period that has begun by this day.
-    auto after = std::upper_bound(periods.begin(), periods.end(), day,
-                                  [](const std::string& d, const ControlPeriod& p) {
-                                    return d < p.firstDay;
-                                  });
-    if (after == periods.begin()) continue;
-    const auto index = static_cast<std::size_t>(after - periods.begin() - 1);
+    // The crossover the strip's batch was named in, when it shifts a period.
+    Batch batch = Batch::None;
+    std::size_t index = periods.size();
+    std::size_t shiftsBefore = 0;
+    if (strips[i].batch != Batch::None) {
+      for (std::size_t p = 0; p < periods.size() && index == periods.size(); ++p) {
+        const std::vector<ControlPeriod::Shift>& shifts = periods[p].shifts;
+        for (std::size_t k = 0; k < shifts.size(); ++k) {
+          if (shifts[k].crossover != strips[i].crossover) continue;
+          batch = strips[i].batch;
+          index = p;
+          shiftsBefore = batch == Batch::New ? k + 1 : k;
+          break;
+        }
+      }
+    }
+    if (batch == Batch::None) {
+      // The last period that has begun by this day, with the shifts dated up
+      // to it.
+      auto after = std::upper_bound(periods.begin(), periods.end(), day,
+                                    [](const std::string& d, const ControlPeriod& p) {
+                                      return d < p.firstDay;
+                                    });
+      if (after == periods.begin()) continue;
+      index = static_cast<std::size_t>(after - periods.begin() - 1);
+      const std::vector<ControlPeriod::Shift>& shifts = periods[index].shifts;
+      shiftsBefore = static_cast<std::size_t>(
+          std::find_if(shifts.begin(), shifts.end(), [&day](const ControlPeriod::Shift& s) { return s.day > day; }) -
+          shifts.begin());
+    }
     const ControlPeriod& period = periods[index];
     ReferenceValues reference = period.reference;
-    // An old-batch strip of a crossover's day is judged as before it.
-    const Batch batch = strips[i].batch;
-    for (const ControlPeriod::Shift& shift : period.shifts) {
-      if (shift.day < day || (shift.day == day && batch != Batch::Old)) {
-        reference.fog += shift.by.fog;
-        reference.speed += shift.by.speed;
-        reference.contrast += shift.by.contrast;
-      }
+    for (std::size_t k = 0; k < shiftsBefore; ++k) {
+      reference.fog += period.shifts[k].by.fog;
+      reference.speed += period.shifts[k].by.speed;
+      reference.contrast += period.shifts[k].by.contrast;
     }
     const ReferenceValues today = ValuesAt(strips[i].densities, period.steps);
     StripControl c{Compare(today.fog, reference.fog), Compare(today.speed, reference.speed),
@@ -179,6 +203,15 @@ const char* LevelText(Level level) {
     case Level::InControl: return "en control";
     case Level::Warning: return "atención";
     case Level::OutOfControl: return "fuera de control";
+  }
+  return "";
+}
+
+const char* BatchText(Batch batch) {
+  switch (batch) {
+    case Batch::None: return "";
+    case Batch::Old: return "lote antiguo";
+    case Batch::New: return "lote nuevo";
   }
   return "";
 }

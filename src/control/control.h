@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +55,10 @@ struct ReferenceValues {
   friend bool operator==(const ReferenceValues&, const ReferenceValues&) = default;
 };
 
-// Which batch of a film batch crossover a strip is of, on the crossover's
-// day: the old batch is judged against the reference in force before it,
-// the new batch (and every later strip) against the shifted one.
+// Which batch of a film batch crossover a strip was named in, whatever its
+// day: the old batch is judged against the reference in force before the
+// crossover, the new batch against the shifted one. A strip named in no
+// crossover follows its day.
 enum class Batch { None, Old, New };
 
 // One strip as the control sees it: its calendar day ("2026-12-22") and its
@@ -65,9 +67,11 @@ struct DatedDensities {
   std::string day;
   StripDensities densities{};
   bool excluded = false;  // set aside: compared, but no part of trends
-  // Of a crossover on its day: an old-batch strip is judged without that
-  // day's shift and takes no place in the runs.
+  // The crossover the strip was named in (the `crossover` of its shift) and
+  // its batch there: an old-batch strip is judged without that shift and
+  // takes no place in the runs, a new-batch one with it, on any pair day.
   Batch batch = Batch::None;
+  std::int64_t crossover = 0;
 };
 
 struct Baseline {
@@ -119,7 +123,7 @@ struct StripControl {
   IndexControl speed;
   IndexControl contrast;
   bool excluded = false;
-  Batch batch = Batch::None;  // "lote antiguo" / "lote nuevo" on a crossover's day
+  Batch batch = Batch::None;  // "lote antiguo" / "lote nuevo": named in a crossover
   Level Worst() const;
   bool Trend() const { return fog.endsTrend || speed.endsTrend || contrast.endsTrend; }
 };
@@ -133,6 +137,7 @@ struct ControlPeriod {
   struct Shift {
     std::string day;
     ReferenceValues by;
+    std::int64_t crossover = 0;  // which crossover it is (its event's id): what a strip's batch names
   };
   std::vector<Shift> shifts;
 };
@@ -141,12 +146,19 @@ struct ControlPeriod {
 // file name), against the period it falls in; none for a strip before every
 // period ("sin referencia"). Periods in any order. A trend run passes over
 // an excluded strip as if it were not there.
+// A strip of neither batch takes the shifts dated up to its day. A strip
+// named in a crossover's batch belongs to that crossover's period whatever
+// its day, and takes the shifts before that crossover (by day), and that
+// crossover's own shift only when of the new batch; a batch naming no shift
+// is ignored.
 std::vector<std::optional<StripControl>> ControlHistory(const std::vector<DatedDensities>& strips,
                                                         std::vector<ControlPeriod> periods,
                                                         const ControlSettings& settings);
 
 // "en control", "atención", "fuera de control".
 const char* LevelText(Level level);
+// "lote antiguo", "lote nuevo", or "" for a strip named in no crossover.
+const char* BatchText(Batch batch);
 // The status of a strip as printed: its level, then ", " and the rule that
 // fired on it ("atención, tendencia: 7 seguidas por encima del centro"; of
 // the three indices, the first that fired, base+fog, IV, IC), "apartada"

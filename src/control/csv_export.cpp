@@ -118,7 +118,7 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
   for (const char* name : {"procesadora", "fecha", "archivo", "nota"}) csv.Field(name);
   for (int row = 1; row <= 21; ++row) csv.Field(std::string("D").append(std::to_string(row)));
   for (const char* name : {"velo", "dif_velo", "estado_velo", "iv", "dif_iv", "estado_iv", "ic",
-                           "dif_ic", "estado_ic", "estado"}) {
+                           "dif_ic", "estado_ic", "estado", "lote"}) {
     csv.Field(name);
   }
   for (std::size_t i = 0; i < kResultFieldCount; ++i) {
@@ -158,6 +158,7 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
         }
       }
       csv.Field(StatusText(control));
+      csv.Field(control ? BatchText(control->batch) : "");
       // A method may copy a reading's text as it was typed: that copy takes
       // the separator too.
       for (const std::string& text : methodTexts[stripNumber++]) {

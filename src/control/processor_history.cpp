@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace densilab {
 namespace {
@@ -18,6 +19,66 @@ std::string IdList(const std::vector<RecordId>& ids) {
 }
 
 }  // namespace
+
+int ProcessorHistory::BaselineNumber(RecordId id) const {
+  const auto found = baselineNumbers.find(id);
+  return found == baselineNumbers.end() ? 0 : found->second;
+}
+
+int ProcessorHistory::EventNumber(RecordId id) const {
+  const auto found = eventNumbers.find(id);
+  return found == eventNumbers.end() ? 0 : found->second;
+}
+
+std::map<RecordId, int> BaselineNumbers(const std::vector<BaselineRecord>& baselines,
+                                        const std::vector<StripRecord>& strips) {
+  std::map<RecordId, std::string> dayOf;
+  for (const StripRecord& s : strips) {
+    if (!s.Excluded()) dayOf[s.id] = s.Day();
+  }
+  std::vector<std::tuple<std::string, std::string, RecordId>> order;
+  for (const BaselineRecord& b : baselines) {
+    std::string first;
+    for (RecordId id : b.stripIds) {
+      if (const auto day = dayOf.find(id); day != dayOf.end() && (first.empty() || day->second < first)) {
+        first = day->second;
+      }
+    }
+    order.emplace_back(first, b.createdAt, b.id);
+  }
+  std::sort(order.begin(), order.end());
+  std::map<RecordId, int> numbers;
+  for (std::size_t i = 0; i < order.size(); ++i) numbers[std::get<2>(order[i])] = static_cast<int>(i + 1);
+  return numbers;
+}
+
+std::map<RecordId, int> EventNumbers(const std::vector<EventRecord>& events) {
+  std::vector<std::pair<std::string, RecordId>> order;
+  for (const EventRecord& e : events) order.emplace_back(e.at, e.id);
+  std::sort(order.begin(), order.end());
+  std::map<RecordId, int> numbers;
+  for (std::size_t i = 0; i < order.size(); ++i) numbers[order[i].second] = static_cast<int>(i + 1);
+  return numbers;
+}
+
+std::vector<RecordId> BaselineStripsOfDays(const std::vector<StripRecord>& strips, const std::string& from,
+                                           const std::string& to) {
+  std::vector<RecordId> ids;
+  for (const StripRecord& s : strips) {
+    if (!s.Excluded() && s.Day() >= from && s.Day() <= to) ids.push_back(s.id);
+  }
+  return ids;
+}
+
+std::string SetAsideBaselineStripRefusal(const std::vector<StripRecord>& chosen) {
+  for (const StripRecord& s : chosen) {
+    if (s.Excluded()) {
+      return "la tira " + std::to_string(s.id) + " está apartada (" + s.exclusion +
+             ") y no puede formar parte de una referencia";
+    }
+  }
+  return {};
+}
 
 BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,
                                    const ControlSettings& settings) {
@@ -48,8 +109,11 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   h.events = std::move(events);
   std::map<RecordId, const StripRecord*> byId;
   for (const StripRecord& s : h.strips) byId[s.id] = &s;
+  h.baselineNumbers = BaselineNumbers(baselines, h.strips);
+  h.eventNumbers = EventNumbers(h.events);
 
   for (const BaselineRecord& record : baselines) {
+    const std::string name = "la referencia " + std::to_string(h.BaselineNumber(record.id));
     std::vector<StripRecord> members;
     for (RecordId id : record.stripIds) {
       if (auto found = byId.find(id); found != byId.end()) members.push_back(*found->second);
@@ -58,14 +122,13 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
     // may hold one: the baseline is computed without it, and says so.
     for (const StripRecord& m : members) {
       if (m.Excluded()) {
-        h.problems.push_back("la referencia " + std::to_string(record.id) + " usa la tira " + std::to_string(m.id) +
+        h.problems.push_back(name + " usa la tira " + std::to_string(m.id) +
                              ", apartada (" + m.exclusion + "): se calcula sin ella");
       }
     }
     BaselineOutcome outcome = BaselineFromStrips(members, h.processor.settings);
     if (!outcome.baseline) {
-      h.problems.push_back("la referencia " + std::to_string(record.id) +
-                           " ya no se puede calcular: " + outcome.refusal);
+      h.problems.push_back(name + " ya no se puede calcular: " + outcome.refusal);
       continue;
     }
     h.periods.push_back({record, *outcome.baseline, {}});
@@ -83,7 +146,9 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
     }
   }
 
-  std::map<RecordId, Batch> batchOf;
+  // Each named strip's batch, and which crossover named it; of two that name
+  // one strip, the later.
+  std::map<RecordId, std::pair<Batch, RecordId>> batchOf;
   for (const EventRecord& event : h.events) {
     if (event.kind != EventKind::FilmCrossover) continue;
     const std::string day = event.at.substr(0, 10);
@@ -117,13 +182,12 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
       h.problems.push_back(problem);
       continue;
     }
-    period->shifts.push_back({day, *shift.shift});
-    // On the crossover's day its strips are told apart by batch; its pairs
-    // of earlier days are judged as every strip of those days.
+    period->shifts.push_back({day, *shift.shift, event.id});
+    // The batch a strip was named in decides how it is judged, on every
+    // pair day alike.
     for (const auto& [oldId, newId] : event.crossoverPairs) {
-      for (const auto& [id, batch] : {std::pair{oldId, Batch::Old}, std::pair{newId, Batch::New}}) {
-        if (const auto s = byId.find(id); s != byId.end() && s->second->Day() == day) batchOf[id] = batch;
-      }
+      batchOf[oldId] = {Batch::Old, event.id};
+      batchOf[newId] = {Batch::New, event.id};
     }
   }
 
@@ -141,7 +205,9 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   for (std::size_t i = 0; i < h.strips.size(); ++i) {
     dated[i].day = h.strips[i].Day();
     dated[i].excluded = h.strips[i].Excluded();
-    if (const auto batch = batchOf.find(h.strips[i].id); batch != batchOf.end()) dated[i].batch = batch->second;
+    if (const auto batch = batchOf.find(h.strips[i].id); batch != batchOf.end()) {
+      std::tie(dated[i].batch, dated[i].crossover) = batch->second;
+    }
     for (std::size_t row : rows) dated[i].densities[row] = ReadingThousandths(h.strips[i].readings[row]);
   }
   h.control = ControlHistory(dated, periods, h.processor.settings);

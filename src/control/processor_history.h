@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,20 @@ struct ProcessorHistory {
   // Baselines or crossovers that no longer compute, and baselines that hold
   // an excluded strip (computed without it).
   std::vector<std::string> problems;
+  // The processor's own numbers, 1, 2, ...: what every view shows ("R2",
+  // "Referencia 2", "S3"), where a database id is of the whole record.
+  std::map<RecordId, int> baselineNumbers;
+  std::map<RecordId, int> eventNumbers;
+  int BaselineNumber(RecordId id) const;
+  int EventNumber(RecordId id) const;
 };
+
+// A processor's baselines numbered 1, 2, ... by first day (the earliest day
+// among its strips that count), then creation, then id; its events by time,
+// then id.
+std::map<RecordId, int> BaselineNumbers(const std::vector<BaselineRecord>& baselines,
+                                        const std::vector<StripRecord>& strips);
+std::map<RecordId, int> EventNumbers(const std::vector<EventRecord>& events);
 
 // Every control value of a processor, computed from its stored values.
 ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> strips,
@@ -58,6 +72,15 @@ struct CrossoverPlan {
 };
 CrossoverPlan PlanCrossover(const ProcessorHistory& history, const std::string& day,
                             const std::vector<RecordId>& oldBatch, const std::vector<RecordId>& newBatch);
+
+// The counted strips of the days from `from` to `to`, both included, in the
+// record's order: a day range leaves set-aside strips out, as the suggestion does.
+std::vector<RecordId> BaselineStripsOfDays(const std::vector<StripRecord>& strips, const std::string& from,
+                                           const std::string& to);
+
+// Why these strips cannot be chosen for a new baseline: one set aside,
+// named with its reason; empty when none is.
+std::string SetAsideBaselineStripRefusal(const std::vector<StripRecord>& chosen);
 
 // A baseline from the given strips of the processor, computed as the record
 // would, with its refusal when it cannot be one. Excluded strips are left

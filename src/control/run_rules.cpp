@@ -12,15 +12,27 @@ void Fire(IndexControl& end, const char* text) {
   if (end.rule.empty()) end.rule = text;
 }
 
-// Strictly rising (or falling) differences over `length` strips: a tie
-// breaks the run.
-void MarkMonotone(const std::vector<IndexControl*>& series, std::size_t length, const char* rising,
-                  const char* falling) {
+// A difference within the densitometer's repeatability of the centre says
+// nothing about a change: such a strip is at the centre for the runs, it
+// breaks every run of rules 1, 2 and 4 and never extends one.
+bool Beyond(Thousandths difference, Thousandths band) { return difference > band || difference < -band; }
+
+// Strictly rising (or falling) differences over `length` strips, each beyond
+// the repeatability band: a tie or a strip within the band breaks the run.
+// A chart with one limit above looks at rises only.
+void MarkMonotone(const std::vector<IndexControl*>& series, const RunLimits& limits, std::size_t length,
+                  const char* rising, const char* falling) {
   for (int direction : {1, -1}) {
-    std::size_t runLength = 1;
-    for (std::size_t i = 1; i < series.size(); ++i) {
-      const Thousandths step = series[i]->difference - series[i - 1]->difference;
-      runLength = (direction > 0 ? step > 0 : step < 0) ? runLength + 1 : 1;
+    if (direction < 0 && limits.upperOnly) continue;
+    std::size_t runLength = 0;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      if (!Beyond(series[i]->difference, limits.band)) {
+        runLength = 0;
+        continue;
+      }
+      const bool extends = runLength > 0 && (direction > 0 ? series[i]->difference > series[i - 1]->difference
+                                                           : series[i]->difference < series[i - 1]->difference);
+      runLength = extends ? runLength + 1 : 1;
       if (runLength < length) continue;
       Fire(*series[i], direction > 0 ? rising : falling);
       for (std::size_t back = 0; back < length; ++back) series[i - back]->inTrend = true;
@@ -28,15 +40,17 @@ void MarkMonotone(const std::vector<IndexControl*>& series, std::size_t length, 
   }
 }
 
-// Differences all above (or all below) the centre over 7 strips: a
-// difference of exactly 0 breaks the run.
-void MarkSameSide(const std::vector<IndexControl*>& series) {
+// Differences all above (or all below) the centre by more than the
+// repeatability band over 7 strips: a strip within the band breaks the run.
+// A chart with one limit above looks above only.
+void MarkSameSide(const std::vector<IndexControl*>& series, const RunLimits& limits) {
   constexpr std::size_t kRun = 7;
   for (int side : {1, -1}) {
+    if (side < 0 && limits.upperOnly) continue;
     std::size_t runLength = 0;
     for (std::size_t i = 0; i < series.size(); ++i) {
       const Thousandths d = series[i]->difference;
-      runLength = (side > 0 ? d > 0 : d < 0) ? runLength + 1 : 0;
+      runLength = (side > 0 ? d > limits.band : d < -limits.band) ? runLength + 1 : 0;
       if (runLength < kRun) continue;
       Fire(*series[i], side > 0 ? "tendencia: 7 seguidas por encima del centro"
                                 : "tendencia: 7 seguidas por debajo del centro");
@@ -75,12 +89,12 @@ void MarkTwoOfThree(const std::vector<IndexControl*>& series, const RunLimits& l
 void MarkRunRules(const std::vector<IndexControl*>& series, const std::array<bool, 4>& rules,
                   const RunLimits& limits) {
   if (rules[0]) {
-    MarkMonotone(series, 4, "tendencia: 4 seguidas en aumento", "tendencia: 4 seguidas en descenso");
+    MarkMonotone(series, limits, 4, "tendencia: 4 seguidas en aumento", "tendencia: 4 seguidas en descenso");
   }
-  if (rules[1]) MarkSameSide(series);
+  if (rules[1]) MarkSameSide(series, limits);
   if (rules[2]) MarkTwoOfThree(series, limits);
   if (rules[3]) {
-    MarkMonotone(series, 6, "tendencia: 6 seguidas en aumento", "tendencia: 6 seguidas en descenso");
+    MarkMonotone(series, limits, 6, "tendencia: 6 seguidas en aumento", "tendencia: 6 seguidas en descenso");
   }
 }
 

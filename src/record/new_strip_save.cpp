@@ -12,7 +12,7 @@
 namespace densilab {
 
 WriteOutcome SaveNewStrip(RecordStore& store, FileService& files, const NewStrip& strip) {
-  if (std::string refusal = TextLimitRefusal("el operador", strip.operatorName); !refusal.empty()) {
+  if (std::string refusal = TextLimitRefusal(store, {{"el operador", &strip.operatorName}}); !refusal.empty()) {
     return WriteOutcome::Refused(refusal);
   }
   const std::string path = JoinPath(strip.folder, strip.name);

@@ -25,7 +25,9 @@ QString NewConnectionName() {
 
 RecordStore::RecordStore() : connection_(NewConnectionName()) {}
 
-RecordStore::~RecordStore() {
+RecordStore::~RecordStore() { Close(); }
+
+void RecordStore::Close() {
   strips_.Close();  // its statements end before the connection closes
   if (QSqlDatabase::contains(connection_.Name())) {
     QSqlDatabase::database(connection_.Name(), false).close();
@@ -35,6 +37,10 @@ RecordStore::~RecordStore() {
 
 std::string RecordStore::Open(const DatabaseAddress& address, const Options& options) {
   address_ = address;
+  created_ = missing_ = false;
+  // A second Open (the window's, once the user agreed to create the record)
+  // starts from a closed connection.
+  Close();
   const std::string where = "No se pudo abrir la base de datos " + address.Describe() + ": ";
   const bool sqlite = address.kind == DatabaseAddress::Kind::Sqlite;
   const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
@@ -47,7 +53,13 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
     if (sqlite) {
       const QFileInfo file(Q(address.file));
       if (file.exists() && !file.isFile()) return where + "no es un archivo";
-      if (!file.absoluteDir().exists()) return where + "la carpeta no existe";
+      if (!file.exists() && !options.mayCreate) {
+        missing_ = true;
+        return "no existe el registro " + address.Describe();
+      }
+      if (!file.absoluteDir().exists() && !(options.makeFolder && QDir().mkpath(file.absolutePath()))) {
+        return where + "la carpeta no existe";
+      }
       db.setDatabaseName(file.absoluteFilePath());
       db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
     } else {
@@ -94,8 +106,14 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
     case SchemaCheck::NotARecord:
       return where + "tiene tablas pero no es un registro de densilab-registro";
     case SchemaCheck::Fresh:
+      if (!options.mayCreate) {
+        missing_ = true;
+        return "no existe el registro " + address.Describe() + " (la base de datos está vacía)";
+      }
+      [[fallthrough]];
     case SchemaCheck::Older:
-      if (std::string failure = UpgradeSchema(db, revisions, programVersion); !failure.empty()) {
+      if (std::string failure = UpgradeSchema(db, revisions, programVersion, &created_); !failure.empty()) {
+        created_ = false;
         return where + failure;
       }
       break;

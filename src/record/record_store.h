@@ -29,6 +29,13 @@ class RecordStore {
     const std::vector<SchemaRevision>* revisions = nullptr;
     // Where "now" comes from; null: the computer's local time.
     const Clock* clock = nullptr;
+    // Whether a record that does not exist yet (a missing SQLite file, a
+    // database without tables) is created; else it is refused, untouched:
+    // only what may write should make one.
+    bool mayCreate = true;
+    // With mayCreate, a missing folder of the SQLite file is made too (the
+    // default record's); else it is refused.
+    bool makeFolder = false;
   };
 
   RecordStore();
@@ -43,6 +50,11 @@ class RecordStore {
   std::string Open(const DatabaseAddress& address) { return Open(address, Options{}); }
   const DatabaseAddress& Address() const { return address_; }
   int SchemaVersion() const { return schemaVersion_; }
+  // Whether this Open created the record (its schema on a fresh database).
+  bool Created() const { return created_; }
+  // Whether the last Open was refused because the record does not exist yet
+  // (and mayCreate was false): a front-end may offer to create it.
+  bool Missing() const { return missing_; }
 
   const std::string& Error() const { return connection_.Error(); }
 
@@ -69,6 +81,8 @@ class RecordStore {
   bool Begin();
   bool Commit();
   void Rollback();
+  // Ends every table's statements, then the connection.
+  void Close();
 
   RecordConnection connection_;
   DatabaseAddress address_;
@@ -78,6 +92,8 @@ class RecordStore {
   EventTable events_{connection_};
   BaselineTable baselines_{connection_};
   ChangeLogTable changeLog_{connection_};
+  bool created_ = false;
+  bool missing_ = false;
 };
 
 }  // namespace densilab

@@ -1,5 +1,6 @@
 #include "record/record_writes.h"
 
+#include "control/processor_history.h"
 #include "control/settings_check.h"
 #include "record/change_texts.h"
 #include "record/record_store.h"
@@ -31,11 +32,18 @@ WriteOutcome NoEvent(RecordId eventId) {
 }  // namespace
 
 WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
-  if (std::string refusal = TextLimitRefusal("el motivo", baseline.reason); !refusal.empty()) {
+  if (std::string refusal = TextLimitRefusal(store, {{"el motivo", &baseline.reason}}); !refusal.empty()) {
     return WriteOutcome::Refused(refusal);
   }
   SqlTransaction transaction(store);
-  if (!transaction || !store.Baselines().Add(baseline) ||
+  if (!transaction) return Failed(store);
+  // Read under the write lock: a strip set aside since it was chosen is refused too.
+  const std::vector<StripRecord> members = store.Strips().ByIds(baseline.processorId, baseline.stripIds);
+  if (!store.Error().empty()) return Failed(store);
+  if (std::string refusal = SetAsideBaselineStripRefusal(members); !refusal.empty()) {
+    return WriteOutcome::Refused(refusal);
+  }
+  if (!store.Baselines().Add(baseline) ||
       !Log(store, Change(baseline.processorId, "referencia " + std::to_string(baseline.id), "referencia", "",
                          BaselineChangeText(baseline))) ||
       !transaction.Commit()) {
@@ -45,7 +53,7 @@ WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
 }
 
 WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<RecordId> replacing) {
-  if (std::string refusal = TextLimitRefusal("el texto del suceso", event.text); !refusal.empty()) {
+  if (std::string refusal = TextLimitRefusal(store, {{"el texto del suceso", &event.text}}); !refusal.empty()) {
     return WriteOutcome::Refused(refusal);
   }
   SqlTransaction transaction(store);
@@ -67,6 +75,7 @@ WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<Rec
 }
 
 WriteOutcome DeleteEvent(RecordStore& store, RecordId eventId) {
+  if (std::string refusal = TextLimitRefusal(store, {}); !refusal.empty()) return WriteOutcome::Refused(refusal);
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
   const std::optional<EventRecord> old = store.Events().ById(eventId);
@@ -84,6 +93,16 @@ WriteOutcome DeleteEvent(RecordStore& store, RecordId eventId) {
 // per setting that changed.
 WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   if (std::string refusal = SettingsRefusal(processor); !refusal.empty()) return WriteOutcome::Refused(refusal);
+  if (std::string refusal = TextLimitRefusal(store, {{"el nombre", &processor.name},
+                                                     {"el lugar", &processor.location},
+                                                     {"la película", &processor.film},
+                                                     {"la química", &processor.chemistry},
+                                                     {"las notas", &processor.notes},
+                                                     {"el puerto del densitómetro", &processor.serial.port},
+                                                     {"la carpeta de las tiras", &processor.stripFolder}});
+      !refusal.empty()) {
+    return WriteOutcome::Refused(refusal);
+  }
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
   const std::optional<Processor> named = store.Processors().Find(processor.name);

@@ -149,17 +149,40 @@ SchemaState ReadSchemaState(QSqlDatabase& db, int programVersion) {
 }
 
 std::string UpgradeSchema(QSqlDatabase& db, const std::vector<SchemaRevision>& revisions,
-                          int target) {
+                          int target, bool* built) {
+  if (built) *built = false;
   const SqlDialect& dialect = SqlDialect::For(db);
+  const bool postgres = db.driverName() == QLatin1String("QPSQL");
   for (const SchemaRevision& revision : revisions) {
     if (revision.version > target) break;
-    const SchemaState state = ReadSchemaState(db, target);
-    if (!state.error.empty()) return state.error;
-    if (state.check == SchemaCheck::NotARecord) return "la base de datos no es un registro";
-    if (state.check != SchemaCheck::Fresh && revision.version <= state.version) continue;
-
     QSqlQuery query(db);
     if (!query.exec(QString::fromUtf8(dialect.beginWrite))) return SqlErrorText(query.lastError());
+    const auto abandon = [&query](std::string reason) {
+      query.exec(QStringLiteral("ROLLBACK"));
+      return reason;
+    };
+    // Another program may be building the same schema: PostgreSQL's
+    // transaction takes no lock until it writes, so the revision's step
+    // waits for the program ahead (SQLite's BEGIN IMMEDIATE already does),
+    // and the version is read under that lock, not before it.
+    if (postgres) {
+      if (!query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSchemaLockKey))) {
+        return abandon(SqlErrorText(query.lastError()));
+      }
+      query.finish();
+    }
+    const SchemaState state = ReadSchemaState(db, target);
+    if (!state.error.empty()) return abandon(state.error);
+    if (state.check == SchemaCheck::NotARecord) return abandon("la base de datos no es un registro");
+    if (state.check == SchemaCheck::Newer) {
+      return abandon("la escribió una versión más nueva de densilab-registro (esquema " +
+                     std::to_string(state.version) + ")");
+    }
+    if (state.check != SchemaCheck::Fresh && revision.version <= state.version) {
+      query.exec(QStringLiteral("ROLLBACK"));  // nothing written: the lock goes
+      continue;
+    }
+
     std::string failure;
     for (const char* statement : revision.statements) {
       if (!query.exec(Spelled(statement, dialect))) {
@@ -175,10 +198,10 @@ std::string UpgradeSchema(QSqlDatabase& db, const std::vector<SchemaRevision>& r
     if (failure.empty() && !query.exec(QStringLiteral("COMMIT"))) {
       failure = SqlErrorText(query.lastError());
     }
+    if (failure.empty() && built && state.check == SchemaCheck::Fresh) *built = true;
     if (!failure.empty()) {
-      query.exec(QStringLiteral("ROLLBACK"));
-      return "no se pudo poner al día la base de datos (revisión " +
-             std::to_string(revision.version) + ", " + revision.description + "): " + failure;
+      return abandon("no se pudo poner al día la base de datos (revisión " + std::to_string(revision.version) +
+                     ", " + revision.description + "): " + failure);
     }
   }
   return {};

@@ -44,9 +44,16 @@ struct SchemaState {
 };
 SchemaState ReadSchemaState(QSqlDatabase& db, int programVersion);
 
+// The PostgreSQL advisory lock that each revision's transaction holds, so two
+// programs building or upgrading one database take turns.
+inline constexpr long long kSchemaLockKey = 0x64656e73696c6162;  // "densilab"
+
 // Runs the revisions above the database's version, up to `target`, each in
-// its own transaction. Returns a Spanish reason, empty on success.
+// its own transaction, the version re-read inside it (under the lock).
+// Returns a Spanish reason, empty on success.
+// `built`, when given, says whether this call ran the first revision (made
+// the record) rather than another program.
 std::string UpgradeSchema(QSqlDatabase& db, const std::vector<SchemaRevision>& revisions,
-                          int target);
+                          int target, bool* built = nullptr);
 
 }  // namespace densilab

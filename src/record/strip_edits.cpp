@@ -34,6 +34,7 @@ std::optional<StripRecord> StripOf(RecordStore& store, RecordId processorId, Rec
 // transaction; a text that is already so is left as it is, unlogged.
 WriteOutcome SetStripText(RecordStore& store, RecordId processorId, RecordId stripId, std::string StripRecord::*text,
                           const std::string& value, const char* field, bool setsAside = false) {
+  if (std::string refusal = TextLimitRefusal(store, {}); !refusal.empty()) return WriteOutcome::Refused(refusal);
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
   WriteOutcome outcome;

@@ -121,8 +121,10 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   const std::vector<std::string> paths = ExpandImportPaths(source, request.paths);
   const int total = static_cast<int>(paths.size());
   if (progress) progress->Started(total);
-  if (std::string refusal = TextLimitRefusal("el operador", request.operatorName); !refusal.empty()) {
-    report.error = refusal;
+  if (std::string refusal = TextLimitRefusal(store, {{"el nombre de la procesadora", &request.processor},
+                                                     {"el operador", &request.operatorName}});
+      !refusal.empty()) {
+    report.refusal = refusal;
     return report;
   }
   // A database failure stores nothing, so nothing counts as imported.

@@ -29,6 +29,7 @@ struct ImportReport {
   bool stored = false;  // the transaction committed
   bool cancelled = false;
   std::string error;  // a database failure: nothing stored
+  std::string refusal;  // the request itself refused (a text too long): nothing stored
 };
 
 // Told how far a long import has come; may ask to stop, and then nothing is

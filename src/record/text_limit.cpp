@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "control/record_types.h"
+#include "record/record_store.h"
 
 namespace densilab {
 
@@ -12,6 +13,13 @@ std::string TextLimitRefusal(const char* what, const std::string& text) {
   if (text.size() <= kMaxRecordText) return {};
   if (std::size_t(QString::fromStdString(text).toUcs4().size()) <= kMaxRecordText) return {};
   return std::string(what) + " tiene más de " + std::to_string(kMaxRecordText) + " caracteres";
+}
+
+std::string TextLimitRefusal(const RecordStore& store, std::initializer_list<LimitedText> texts) {
+  for (const auto& [what, text] : texts) {
+    if (std::string refusal = TextLimitRefusal(what, *text); !refusal.empty()) return refusal;
+  }
+  return TextLimitRefusal("el operador", store.Actor());
 }
 
 }  // namespace densilab

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <ostream>
 
 #include "control/record_input.h"
@@ -21,7 +22,7 @@ int Show(std::ostream& out, const Processor& p, const ProcessorHistory& h) {
   if (h.periods.empty()) out << p.name << ": sin referencia\n";
   for (std::size_t i = 0; i < h.periods.size(); ++i) {
     const BaselinePeriod& period = h.periods[i];
-    out << "Referencia " << period.record.id << " desde " << period.baseline.firstDay;
+    out << "Referencia " << h.BaselineNumber(period.record.id) << " desde " << period.baseline.firstDay;
     if (i + 1 < h.periods.size()) out << " hasta la víspera del " << h.periods[i + 1].baseline.firstDay;
     out << " (" << period.record.stripIds.size() << " tiras)\n";
     if (!period.record.reason.empty()) out << "  motivo: " << OneLineText(period.record.reason) << "\n";
@@ -68,11 +69,7 @@ std::variant<Choice, Failure> ChoiceOf(const CommandInput& in) {
 std::vector<RecordId> ChosenIds(const Choice& choice, const ProcessorHistory& h) {
   if (choice.suggested) return SuggestBaselineStrips(h.strips, h.events);
   if (!choice.ids.empty()) return choice.ids;
-  std::vector<RecordId> ids;
-  for (const StripRecord& s : h.strips) {
-    if (s.Day() >= choice.from && s.Day() <= choice.to) ids.push_back(s.id);
-  }
-  return ids;
+  return BaselineStripsOfDays(h.strips, choice.from, choice.to);
 }
 
 class BaselineCommand : public Command {
@@ -103,6 +100,7 @@ class BaselineCommand : public Command {
         }
       }
     }
+    if (auto failure = RecordSession::NeedsProcessor(in)) return Fail(s.err, *failure);
     Choice choice{true, {}, {}, {}};  // "suggest": the suggested strips
     if (action == "set") {
       auto chosen = ChoiceOf(in);
@@ -129,6 +127,9 @@ class BaselineCommand : public Command {
       }
       chosen.push_back(*found);
     }
+    if (std::string refusal = SetAsideBaselineStripRefusal(chosen); !refusal.empty()) {
+      return Fail(s.err, {kExitRefused, refusal});
+    }
     const BaselineOutcome outcome = BaselineFromStrips(chosen, p.settings);
     s.out << (action == "suggest" ? "Tiras sugeridas:" : "Tiras:");
     for (const StripRecord& strip : chosen) s.out << " " << strip.id << " (" << strip.Day() << ")";
@@ -144,8 +145,12 @@ class BaselineCommand : public Command {
     if (const WriteOutcome saved = SaveBaseline(session.Store(), record); !saved) {
       return Fail(s.err, Unsaved(saved));
     }
-    s.out << "Referencia " << record.id << " guardada; se aplica desde el " << outcome.baseline->firstDay
-          << ".\n";
+    // Its number among the processor's baselines, as every view shows it;
+    // saved already, a failed read only leaves the number out.
+    const std::map<RecordId, int> numbers = BaselineNumbers(session.Store().Baselines().Of(p.id), h.strips);
+    const auto number = numbers.find(record.id);
+    s.out << "Referencia " << (number == numbers.end() ? "" : std::to_string(number->second) + " ")
+          << "guardada; se aplica desde el " << outcome.baseline->firstDay << ".\n";
     return kExitInControl;
   }
 };

@@ -94,14 +94,17 @@ std::variant<DatabaseAddress, Failure> RecordSession::Address() const {
   return *address.address;
 }
 
-std::optional<Failure> RecordSession::Open() {
+std::optional<Failure> RecordSession::Open(Creates creates) {
   auto address = Address();
   if (auto* failure = std::get_if<Failure>(&address)) return *failure;
   RecordStore::Options options;
   options.clock = &services_.clock;
+  options.mayCreate = creates == Creates::Yes;
+  options.makeFolder = !input_.Database();  // the default record's folder
   if (std::string error = store_.Open(std::get<DatabaseAddress>(address), options); !error.empty()) {
     return Failure{kExitDatabase, error};
   }
+  if (store_.Created()) services_.err << "densilab-registro: registro nuevo: " << store_.Address().Describe() << "\n";
   // Who the change log names: the operator given, else whoever is logged in.
   const std::string given = input_.Has("operator") ? input_.Value("operator") : std::string();
   store_.SetActor(given.empty() ? services_.loginName : given);
@@ -117,8 +120,13 @@ std::optional<Failure> RecordSession::OpenWritingTo(const std::string& output) {
   return Open();
 }
 
+std::optional<Failure> RecordSession::NeedsProcessor(const CommandInput& input) {
+  if (!input.Has("processor")) return Failure{kExitUsage, "falta --processor NOMBRE"};
+  return std::nullopt;
+}
+
 std::variant<Processor, Failure> RecordSession::NamedProcessor() {
-  if (!input_.Has("processor")) return Failure{kExitUsage, "falta --processor NOMBRE"};
+  if (auto failure = NeedsProcessor(input_)) return *failure;
   const std::string name = input_.Value("processor");
   std::optional<Processor> p = store_.Processors().Find(name);
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};

@@ -62,10 +62,16 @@ class RecordSession {
 
   // The database address from --db or the default, without opening it.
   std::variant<DatabaseAddress, Failure> Address() const;
-  std::optional<Failure> Open();
+  // Opens the record; one that does not exist yet is refused ("no existe el
+  // registro"), unless the command writes one (`creates`): then it is made
+  // and said once on stderr.
+  enum class Creates { No, Yes };
+  std::optional<Failure> Open(Creates creates = Creates::No);
   // Opens the record for a command that writes `output`, refused before
   // anything is written when that path is the record's own file.
   std::optional<Failure> OpenWritingTo(const std::string& output);
+  // A usage error when --processor is missing: checked before the record is opened.
+  static std::optional<Failure> NeedsProcessor(const CommandInput& input);
   // The processor named by --processor, which must exist.
   std::variant<Processor, Failure> NamedProcessor();
   // The processor named by --processor, or every one.

@@ -1,3 +1,4 @@
+#include <map>
 #include <ostream>
 
 #include "record_cli/command_support.h"
@@ -11,8 +12,10 @@ namespace {
 int List(std::ostream& out, std::ostream& err, RecordSession& session, const Processor& p) {
   const std::vector<EventRecord> events = session.Store().Events().Of(p.id);
   if (!session.Store().Error().empty()) return Fail(err, {kExitDatabase, session.Store().Error()});
+  // By the processor's own numbers, as the charts' tags show them.
+  const std::map<RecordId, int> numbers = EventNumbers(events);
   for (const EventRecord& e : events) {
-    out << e.id << "  " << e.at << "  " << EventKindText(e.kind);
+    out << numbers.at(e.id) << "  " << e.at << "  " << EventKindText(e.kind);
     if (!e.text.empty()) out << ": " << OneLineText(e.text);
     out << "\n";
   }
@@ -36,6 +39,7 @@ class EventsCommand : public Command {
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
     if (action != "add" && action != "list") return Fail(s.err, {kExitUsage, "events necesita add o list"});
+    if (auto failure = RecordSession::NeedsProcessor(in)) return Fail(s.err, *failure);
     if (action == "list") {
       RecordSession session(in, s);
       if (auto failure = session.Open()) return Fail(s.err, *failure);
@@ -79,12 +83,16 @@ class EventsCommand : public Command {
         return Fail(s.err, {kExitRefused, (plan.shiftRefused ? "cruce no válido: " : "") + plan.refusal});
       }
       event.crossoverPairs = plan.pairs;
-      s.out << "Desplaza la referencia " << plan.period->record.id << " desde el " << day << ": base+velo "
+      s.out << "Desplaza la referencia " << std::get<ProcessorHistory>(loaded).BaselineNumber(plan.period->record.id)
+            << " desde el " << day << ": base+velo "
             << Signed(plan.shift.fog, 3) << ", IV " << Signed(plan.shift.speed, 3) << ", IC "
             << Signed(plan.shift.contrast, 3) << "\n";
     }
     if (const WriteOutcome saved = SaveEvent(session.Store(), event); !saved) return Fail(s.err, Unsaved(saved));
-    s.out << "Suceso " << event.id << " guardado: " << event.at << " " << EventKindText(event.kind) << "\n";
+    // Saved already: a failed read only leaves its number out.
+    const std::map<RecordId, int> numbers = EventNumbers(session.Store().Events().Of(p.id));
+    const auto number = numbers.find(event.id);
+    s.out << "Suceso " << (number == numbers.end() ? "" : std::to_string(number->second) + " ") << "guardado: " << event.at << " " << EventKindText(event.kind) << "\n";
     return kExitInControl;
   }
 };

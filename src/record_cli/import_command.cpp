@@ -63,12 +63,13 @@ class ImportCommand : public Command {
     request.keepGoing = in.Has("keep-going");
     request.operatorName = in.Value("operator");
     RecordSession session(in, s);
-    if (auto failure = session.Open()) return Fail(s.err, *failure);
+    if (auto failure = session.Open(RecordSession::Creates::Yes)) return Fail(s.err, *failure);
     ImportReport report;
     {
       TerminalProgress progress(s.err, s.progressOnTerminal);
       report = ImportStrips(session.Store(), s.files, s.source, request, &progress);
     }
+    if (!report.refusal.empty()) return Fail(s.err, {kExitRefused, report.refusal + ". No se ha guardado nada."});
     if (!report.error.empty()) return Fail(s.err, {kExitDatabase, report.error + ". No se ha guardado nada."});
     if (!report.stored) {
       const auto& [file, reason] = report.refused.front();

@@ -73,8 +73,15 @@ class ProcessorsCommand : public Command {
                                             ShownValue(in.Value("rules"))});
       }
     }
+    const std::string name = in.Word(1);
+    if (action != "list" && name.empty()) {
+      return Fail(s.err, {kExitUsage, "processors " + action + " necesita el nombre"});
+    }
     RecordSession session(in, s);
-    if (auto failure = session.Open()) return Fail(s.err, *failure);
+    // Only a new processor may start a record.
+    if (auto failure = session.Open(action == "add" ? RecordSession::Creates::Yes : RecordSession::Creates::No)) {
+      return Fail(s.err, *failure);
+    }
     RecordStore& store = session.Store();
     if (action == "list") {
       const std::vector<Processor> all = store.Processors().All();
@@ -82,8 +89,6 @@ class ProcessorsCommand : public Command {
       List(s.out, all);
       return kExitInControl;
     }
-    const std::string name = in.Word(1);
-    if (name.empty()) return Fail(s.err, {kExitUsage, "processors " + action + " necesita el nombre"});
     std::optional<Processor> existing = store.Processors().Find(name);
     if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
     if (action == "add" && existing) return Fail(s.err, {kExitRefused, "ya hay una procesadora llamada " + ShownValue(name)});

@@ -19,6 +19,7 @@ struct RecordServices {
   bool progressOnTerminal = false;  // stderr is a terminal: progress on one line
   std::string defaultDatabase;      // the SQLite file used without --db
   std::string loginName = {};       // who the change log names when --operator is not given
+  std::string causesFile = {};      // a site's table of likely causes; empty: the built-in one only
 };
 
 }  // namespace densilab

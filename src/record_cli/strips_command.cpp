@@ -2,6 +2,8 @@
 #include <ostream>
 
 #include "control/qc_log.h"
+#include "control/strip_causes.h"
+#include "record/causes_table_load.h"
 #include "record/strip_edits.h"
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
@@ -28,7 +30,7 @@ std::string IndexCell(const std::optional<StripControl>& control, const IndexCon
 }
 
 // What marks the strip: the run rule that fired on each index, why it is set
-// aside, its batch on a crossover's day, and its corrective action.
+// aside, the crossover batch it was named in, and its corrective action.
 std::string FlagsCell(const StripRecord& strip, const std::optional<StripControl>& control,
                       const StripAction* action) {
   std::vector<std::string> flags;
@@ -42,8 +44,7 @@ std::string FlagsCell(const StripRecord& strip, const std::optional<StripControl
         flags.push_back(std::string(label) + " tendencia");
       }
     }
-    if (control->batch == Batch::Old) flags.push_back("lote antiguo");
-    if (control->batch == Batch::New) flags.push_back("lote nuevo");
+    if (control->batch != Batch::None) flags.push_back(BatchText(control->batch));
   }
   if (strip.Excluded()) flags.push_back("apartada: " + OneLineText(strip.exclusion));
   if (action) {
@@ -80,6 +81,45 @@ void List(std::ostream& out, const ProcessorHistory& h, const std::string& from,
   table.Write(out);
 }
 
+// One strip whole: its readings, indices, status, marks, note and, when it
+// needs an action or a rule flagged it, the likely causes of its pattern.
+void ShowOne(std::ostream& out, std::ostream& err, const ProcessorHistory& h, std::size_t i,
+             const std::string& causesFile) {
+  const StripRecord& strip = h.strips[i];
+  const std::optional<StripControl>& control = h.control[i];
+  const std::vector<StripAction> actions = CorrectiveActions(h);
+  out << "Tira " << strip.id << " de " << h.processor.name << ": " << TimeCell(strip.takenAt) << ", "
+      << OneLineText(strip.sourceFile) << "\n";
+  out << "Lecturas:";
+  for (std::size_t r = 0; r < strip.readings.size(); ++r) {
+    out << (r % 7 == 0 ? "\n  " : "  ") << (r + 1) << ": " << OneLineText(strip.readings[r]);
+  }
+  out << "\n";
+  if (control) {
+    const std::pair<const char*, const IndexControl*> indexes[] = {
+        {"Base+velo", &control->fog}, {"IV", &control->speed}, {"IC", &control->contrast}};
+    for (const auto& [label, index] : indexes) {
+      out << label << ": " << ThousandthsToText(index->value, 3) << " " << Signed(index->difference)
+          << " (referencia " << ThousandthsToText(index->reference, 3) << ")\n";
+    }
+  }
+  out << "Estado: " << StatusText(control) << "\n";
+  const std::string marks = FlagsCell(strip, control, i < actions.size() ? &actions[i] : nullptr);
+  out << "Marcas: " << (marks.empty() ? "ninguna" : marks) << "\n";
+  out << "Operador: " << (strip.operatorName.empty() ? "-" : OneLineText(strip.operatorName)) << "\n";
+  out << "Nota: " << (strip.note.empty() ? "-" : OneLineText(strip.note)) << "\n";
+  if (!NeedsCauses(control)) return;
+  const CausesTableInForce table = LoadCausesTable(QString::fromStdString(causesFile));
+  if (!table.warning.empty()) err << "Aviso: " << table.warning << "\n";
+  const LikelyCauses causes = CausesOf(h, i, table.table);
+  if (causes.Empty()) {
+    out << kCausesHeading << ": ningún patrón de la tabla coincide\n";
+    return;
+  }
+  out << CausesHeading(causes) << "\n";
+  for (std::size_t k = 0; k < causes.causes.size(); ++k) out << "  " << (k + 1) << ". " << causes.causes[k] << "\n";
+}
+
 // What an edit of one strip was asked, read before the record is opened.
 struct Edit {
   std::string action;  // note, operator, exclude, include
@@ -95,6 +135,12 @@ std::variant<Edit, Failure> EditOf(const CommandInput& in) {
   bool ok = false;
   edit.strip = QString::fromStdString(in.Value("strip")).trimmed().toLongLong(&ok);
   if (!ok || edit.strip <= 0) return Failure{kExitUsage, "--strip necesita el número de una tira"};
+  if (edit.action == "show") {
+    for (const char* option : {"text", "reason", "operator"}) {
+      if (in.Has(option)) return Failure{kExitUsage, "strips show no admite --" + std::string(option)};
+    }
+    return edit;
+  }
   const bool takesText = edit.action == "note" || edit.action == "operator";
   const bool takesReason = edit.action == "exclude";
   if (!takesText && in.Has("text")) return Failure{kExitUsage, "strips " + edit.action + " no admite --text"};
@@ -116,6 +162,17 @@ int ApplyEdit(const Edit& edit, RecordSession& session, RecordServices& s) {
   auto named = session.NamedProcessor();
   if (auto* failure = std::get_if<Failure>(&named)) return Fail(s.err, *failure);
   const Processor p = std::get<Processor>(named);
+  if (edit.action == "show") {
+    auto loaded = session.History(p);
+    if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
+    const ProcessorHistory& h = std::get<ProcessorHistory>(loaded);
+    for (std::size_t i = 0; i < h.strips.size(); ++i) {
+      if (h.strips[i].id != edit.strip) continue;
+      ShowOne(s.out, s.err, h, i, s.causesFile);
+      return kExitInControl;
+    }
+    return Fail(s.err, {kExitRefused, "la tira " + std::to_string(edit.strip) + " no es de " + p.name});
+  }
   RecordStore& store = session.Store();
   // A strip that is not of the processor is the use case's refusal, naming it.
   WriteOutcome saved;
@@ -146,6 +203,9 @@ class StripsCommand : public Command {
                 "      Las tiras en una tabla: número, fecha y hora, base+velo, IV e IC con\n"
                 "      su diferencia, estado, marcas (la regla de tendencia, apartada y su\n"
                 "      motivo, lote antiguo o nuevo, la acción), operador y nota.\n"
+                "  strips show --processor NOMBRE --strip NÚMERO\n"
+                "      Una tira entera: lecturas, índices, estado, marcas, operador, nota y,\n"
+                "      si pide una acción o la marca una regla, sus posibles causas.\n"
                 "  strips note --processor NOMBRE --strip NÚMERO --text TEXTO\n"
                 "      La nota de la tira: la acción correctora (vacía la borra).\n"
                 "  strips operator --processor NOMBRE --strip NÚMERO --text TEXTO\n"
@@ -164,9 +224,9 @@ class StripsCommand : public Command {
   std::size_t WordsTaken(const std::vector<std::string>& words) const override { return words.empty() ? 0 : 1; }
   int Execute(const CommandInput& in, RecordServices& s) const override {
     const std::string action = in.Word(0);
-    if (!action.empty() && action != "note" && action != "operator" && action != "exclude" &&
+    if (!action.empty() && action != "show" && action != "note" && action != "operator" && action != "exclude" &&
         action != "include") {
-      return Fail(s.err, {kExitUsage, "strips necesita note, operator, exclude o include, o nada para la lista"});
+      return Fail(s.err, {kExitUsage, "strips necesita show, note, operator, exclude o include, o nada para la lista"});
     }
     if (!action.empty()) {
       for (const char* option : {"from", "to"}) {
@@ -180,6 +240,7 @@ class StripsCommand : public Command {
       auto range = OptionalDayRange(in);
       if (auto* failure = std::get_if<Failure>(&range)) return Fail(s.err, *failure);
       const auto& [from, to] = std::get<DayRange>(range);
+      if (auto failure = RecordSession::NeedsProcessor(in)) return Fail(s.err, *failure);
       RecordSession session(in, s);
       if (auto failure = session.Open()) return Fail(s.err, *failure);
       auto named = session.NamedProcessor();

@@ -105,9 +105,9 @@ void ControlCharts::Build(Index index) {
                          .arg(strip.id)
                          .arg(ShownTime(strip.takenAt), QString::fromStdString(strip.note)));
   });
-  // The old batch of a crossover's day: judged against the reference before
-  // it, so no part of the path or of the new batch's runs; its level still
-  // shows in the square's colour.
+  // A crossover's old batch, on every pair day: judged against the reference
+  // before it, so no part of the path or of the new batch's runs; its level
+  // still shows in the square's colour.
   for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
     auto* series = new QScatterSeries;
     series->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -115,7 +115,7 @@ void ControlCharts::Build(Index index) {
     series->setColor(Qt::transparent);
     series->setBorderColor(LevelColor(level).darker(130));
     series->setPen(QPen(LevelColor(level).darker(130), 2));
-    series->setName(QStringLiteral("lote antiguo, el día del cruce"));
+    series->setName(QStringLiteral("lote antiguo de un cruce"));
     attach(series);
     parts.oldBatch[static_cast<std::size_t>(level)] = series;
   }
@@ -319,11 +319,12 @@ void ControlCharts::NotesIn(const ProcessorHistory& history, QDate from, QDate t
     const QDate day = QDate::fromString(QString::fromStdString(period.baseline.firstDay), Qt::ISODate);
     const qint64 x = StartOf(day);
     if (x < begin || x >= end) continue;
+    const int number = history.BaselineNumber(period.record.id);
     QString text = QStringLiteral("Referencia %1, desde el %2")
-                       .arg(period.record.id)
+                       .arg(number)
                        .arg(day.toString(QStringLiteral("dd/MM/yyyy")));
     if (!period.record.reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(period.record.reason);
-    found.push_back({x, {QStringLiteral("R%1").arg(period.record.id), text}});
+    found.push_back({x, {QStringLiteral("R%1").arg(number), text}});
   }
   for (const EventRecord& event : history.events) {
     const qint64 x = TimeOf(event.at);
@@ -332,12 +333,12 @@ void ControlCharts::NotesIn(const ProcessorHistory& history, QDate from, QDate t
         QDateTime::fromMSecsSinceEpoch(x).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
         QString::fromUtf8(EventKindText(event.kind)));
     if (!event.text.empty()) text += QStringLiteral(": ") + QString::fromStdString(event.text);
-    found.push_back({x, {QStringLiteral("S"), text}});
+    // Numbered among all the processor's events, so a tag names the same
+    // event whatever the range.
+    found.push_back({x, {QStringLiteral("S%1").arg(history.EventNumber(event.id)), text}});
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  int events = 0;  // numbered in time order
   for (auto& [x, note] : found) {
-    if (note.tag == QStringLiteral("S")) note.tag += QString::number(++events);
     note.text = note.tag + QStringLiteral(": ") + note.text;
     times.push_back(x);
     notes.push_back(std::move(note));
@@ -505,7 +506,7 @@ QString ControlCharts::PointText(Index index, int strip) const {
              QString::fromStdString(s.sourceFile));
   }
   // The level, the rule that fired here (or the run it is part of), and the
-  // batch of a crossover's day.
+  // crossover's batch it was named in.
   QString status = QString::fromUtf8(LevelText(c.level));
   if (c.endsTrend) {
     status += QStringLiteral(", ") + (c.rule.empty() ? QStringLiteral("tendencia") : QString::fromStdString(c.rule));

@@ -23,7 +23,7 @@ namespace densilab {
 // contrast index, as differences from each strip's own baseline, on one
 // shared date range: centre line, warning and action lines, points coloured by
 // status, trend runs ringed, strips set aside hollow grey (apart from the
-// path), the old batch of a crossover's day as hollow squares in its level's
+// path), every strip of a crossover's old batch as hollow squares in its level's
 // colour (apart from the path and the rings, named in a legend), a star over each strip with a note (the note on hover), events and
 // new baselines (with their reason) as labelled vertical lines. Everything is worked out once per history, a
 // point's time when first needed; a new range only refills the series with

@@ -49,8 +49,8 @@ QString Gradient(const std::string& text) {
   return ok ? Q(ThousandthsToText(RoundToHundredths(ToThousandths(value)), 2)) : Q(text);
 }
 
-// The status with the run rule that fired on each index and the batch of a
-// crossover's day.
+// The status with the run rule that fired on each index and the crossover
+// batch it was named in.
 QString StatusOf(const StripRecord& strip, const std::optional<StripControl>& c) {
   if (strip.Excluded()) return QStringLiteral("apartada: ") + Q(strip.exclusion);
   if (!c) return Q(StatusText(c));
@@ -152,7 +152,7 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
     if (b.baseline.firstDay > toDay || (!last && history.periods[i + 1].baseline.firstDay <= fromDay)) continue;
     anyBaseline = true;
     page.Text(QStringLiteral("Referencia %1, desde el %2: pasos velocidad %3, alto %4, bajo %5; %6")
-                  .arg(b.record.id)
+                  .arg(history.BaselineNumber(b.record.id))
                   .arg(ReportDay(b.baseline.firstDay))
                   .arg(b.baseline.steps.speed)
                   .arg(b.baseline.steps.high)
@@ -274,7 +274,8 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   page.Text(QStringLiteral("Sucesos del periodo"), 12, true);
   for (const std::size_t i : items.events) {
     const EventRecord& e = history.events[i];
-    page.Text(QStringLiteral("%1  %2%3")
+    page.Text(QStringLiteral("S%1  %2  %3%4")
+                  .arg(history.EventNumber(e.id))
                   .arg(ReportMinute(e.at),
                        QString::fromUtf8(EventKindText(e.kind)),
                        e.text.empty() ? QString() : QStringLiteral(": ") + Q(e.text)),

@@ -129,7 +129,7 @@ void EventDialog::Update() {
   const auto text = [](Thousandths t) { return Q(SignedThousandthsText(t, 3)); };
   preview_->setText(QStringLiteral("%1 parejas; desplaza la referencia %2 desde el %3: base+velo %4, IV %5, IC %6.")
                         .arg(plan.pairs.size())
-                        .arg(plan.period->record.id)
+                        .arg(history_.BaselineNumber(plan.period->record.id))
                         .arg(time_->date().toString(Qt::ISODate), text(plan.shift.fog), text(plan.shift.speed),
                              text(plan.shift.contrast)));
 }

@@ -115,7 +115,11 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   model_ = new StripsModel(this);
   CreateWidgets();
   CreateActions();
-  if (!services_.openError.empty()) {
+  if (services_.creation) {
+    // Asked once the window shows; empty until the record is there.
+    services_.openError = "no existe el registro " + services_.creation->address.Describe();
+    QTimer::singleShot(0, this, &RecordWindow::OfferCreation);
+  } else if (!services_.openError.empty()) {
     // Said once, after the window shows; the window stays usable, empty.
     QTimer::singleShot(0, this, [this] { Fail(services_.openError, "Base de datos"); });
   } else {
@@ -128,6 +132,18 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
 }
 
 RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::OfferCreation() {
+  const RecordCreation creation = *services_.creation;
+  services_.creation.reset();
+  const std::string where = creation.address.Describe();
+  const Message ask{"No existe el registro " + where + ". ¿Quiere crearlo?", "Registro nuevo", MessageIcon::Question};
+  if (services_.messages.Show(ask) != MessageAnswer::Yes) return;  // stays empty: nothing written
+  services_.openError = services_.store.Open(creation.address, creation.options);
+  if (!services_.openError.empty()) return Fail(services_.openError, "Base de datos");
+  services_.store.SetActor(services_.actor);
+  LoadProcessors(QString());
+}
 
 void RecordWindow::CreateWidgets() {
   processors_ = new QListWidget(this);
@@ -739,6 +755,7 @@ void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
                              MessageIcon::Exclamation});
     return;
   }
+  if (!report.refusal.empty()) return Fail(report.refusal + ". No se ha guardado nada.", "Importar tiras");
   if (!report.error.empty()) return Fail(report.error + ". No se ha guardado nada.", "Importar tiras");
   std::string summary = "Importadas: " + std::to_string(report.imported) +
                         "; ya estaban: " + std::to_string(report.skipped) +

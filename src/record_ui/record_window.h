@@ -9,6 +9,7 @@
 
 #include "control/processor_history.h"
 #include "control/qc_log.h"
+#include "record/record_store.h"
 
 class QChartView;
 class QComboBox;
@@ -39,6 +40,13 @@ class StripSource;
 class StripsModel;
 class TypedDateEdit;
 
+// A record that does not exist yet: the window asks whether to create it,
+// and opens it so when the user says yes.
+struct RecordCreation {
+  DatabaseAddress address;
+  RecordStore::Options options;  // with mayCreate
+};
+
 struct RecordWindowServices {
   RecordStore& store;
   std::string openError;  // the database could not be opened: shown once
@@ -49,6 +57,7 @@ struct RecordWindowServices {
   InstrumentPorts& ports;
   const Clock& clock;  // "today" of the overview, the missing strips
   std::string actor;   // who the change log names, unless an operator is typed
+  std::optional<RecordCreation> creation = std::nullopt;  // the store is not open: ask first
 };
 
 // The record window: the processors, each in the colour of its latest
@@ -136,6 +145,8 @@ class RecordWindow : public QMainWindow {
   bool Write(const std::string& path, const QByteArray& bytes, const char* what);
   void UpdateStatus();
   void RefreshListed();
+  // Asks whether to create the missing record; opens it, or leaves the window empty.
+  void OfferCreation();
 
   RecordWindowServices services_;
   std::optional<ProcessorHistory> history_;

@@ -17,7 +17,7 @@ QString Value(const IndexControl& c) {
 }
 
 // The status as the control names it (the rule that fired included), and
-// the batch of a crossover's day.
+// the crossover batch it was named in.
 QString StatusCell(const StripRecord& strip, const std::optional<StripControl>& control) {
   QString text = strip.Excluded() ? QStringLiteral("apartada: %1").arg(QString::fromStdString(strip.exclusion))
                                   : QString::fromStdString(StatusText(control));

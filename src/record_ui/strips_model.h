@@ -12,7 +12,7 @@ namespace densilab {
 
 // The processor's strips as a table: date, base+fog, speed index, contrast
 // index (each with its difference), average gradient, status (in its
-// colour, with the rule that fired and the batch of a crossover's day), the
+// colour, with the rule that fired and the crossover batch it was named in), the
 // corrective action's state, note (the operator on the date's
 // hover). A strip set aside
 // is grey with its reason as its status. Sorting uses the raw values

@@ -44,7 +44,7 @@ TEST(ExportCsv, QuotesOnlyTheFieldsThatNeedItAndEndsRowsWithCrLf) {
   EXPECT_NE(lines[0].find(",velo,dif_velo,estado_velo,iv,dif_iv,estado_iv,ic,dif_ic,estado_ic,estado,"),
             std::string::npos);
   // The log's columns come last, after the methods' result fields.
-  EXPECT_NE(lines[0].find(",estado,paso1,"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(",estado,lote,paso1,"), std::string::npos) << lines[0];
   const std::string logColumns = ",operador,apartada,acción,tira";
   EXPECT_EQ(lines[0].substr(lines[0].size() - logColumns.size()), logColumns) << lines[0];
   EXPECT_EQ(lines[1].substr(lines[1].size() - 5), ",,,,1") << lines[1];

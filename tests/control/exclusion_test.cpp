@@ -69,11 +69,11 @@ TEST(ExcludedStrip, EverythingCountedIsAsIfItWereAbsent) {
     std::string lastStatus;          // the overview's latest counted strip
     std::vector<RecordId> suggested;  // with no events
   } const cases[] = {
-      // 0, 0.02, (0.09), 0.04, 0.06: four rising counted strips.
-      {"in the middle of a trend run", Daily({0, 20, 90, 40, 60}, {8}), {kNovember},
+      // 0.02, 0.03, (0.09), 0.04, 0.06: four rising counted strips.
+      {"in the middle of a trend run", Daily({20, 30, 90, 40, 60}, {8}), {kNovember},
        "en control, tendencia: 4 seguidas en aumento", {1, 2, 3, 4, 5}},
       // Two rises, then an excluded fall, then two more rises.
-      {"a fall that would break the run", Daily({0, 20, -50, 40, 60}, {8}), {kNovember},
+      {"a fall that would break the run", Daily({20, 30, -50, 40, 60}, {8}), {kNovember},
        "en control, tendencia: 4 seguidas en aumento", {1, 2, 3, 4, 5}},
       {"the latest strip excluded", Daily({0, 200}, {7}), {kNovember}, "en control", {1, 2, 3, 4, 5}},
       {"every strip after the baseline excluded", Daily({200, 300}, {6, 7}), {kNovember}, "en control",

@@ -192,16 +192,17 @@ TEST_F(ComputeHistoryTest, ACrossoverShiftsTheBaselineInForceOnItsDay) {
   ASSERT_EQ(h.periods[1].shifts.size(), 1u);
   EXPECT_EQ(h.periods[1].shifts[0].day, "2026-12-08");
   EXPECT_EQ(h.periods[1].shifts[0].by, (ReferenceValues{0, 40, 0}));
-  EXPECT_EQ(ControlOf(h, 27)->speed.difference, 0);    // 2026-12-07: before the crossover
-  // On its day the old batch is judged as before it, the new against the
-  // shifted reference; later strips against the shifted one.
-  EXPECT_EQ(ControlOf(h, 28)->speed.difference, 0);
-  EXPECT_EQ(ControlOf(h, 28)->batch, Batch::Old);
-  EXPECT_EQ(ControlOf(h, 48)->speed.difference, 0);
-  EXPECT_EQ(ControlOf(h, 48)->batch, Batch::New);
-  EXPECT_EQ(ControlOf(h, 29)->speed.difference, -40);
-  EXPECT_EQ(ControlOf(h, 29)->batch, Batch::None);
-  EXPECT_EQ(ControlOf(h, 47)->batch, Batch::None);  // a pair of a day before the crossover
+  // Every pair day alike: the old batch is judged as before the crossover,
+  // the new against the shifted reference, even before the crossover's day.
+  for (RecordId day = 6; day <= 10; ++day) {
+    SCOPED_TRACE(day);
+    EXPECT_EQ(ControlOf(h, 20 + day)->speed.difference, 0);
+    EXPECT_EQ(ControlOf(h, 20 + day)->batch, Batch::Old);
+    EXPECT_EQ(ControlOf(h, 40 + day)->speed.difference, 0);
+    EXPECT_EQ(ControlOf(h, 40 + day)->batch, Batch::New);
+  }
+  EXPECT_EQ(ControlOf(h, 25)->speed.difference, 0);  // 2026-12-05, of no batch: before the crossover
+  EXPECT_EQ(ControlOf(h, 25)->batch, Batch::None);
 }
 
 TEST_F(ComputeHistoryTest, WhatNoLongerComputesIsListedAsAProblem) {
@@ -212,7 +213,8 @@ TEST_F(ComputeHistoryTest, WhatNoLongerComputesIsListedAsAProblem) {
   const ProcessorHistory h = ComputeHistory(ExampleProcessor(), strips, {november, lost}, {early});
   EXPECT_EQ(h.periods.size(), 1u);
   ASSERT_EQ(h.problems.size(), 2u);
-  EXPECT_NE(h.problems[0].find("la referencia 3 ya no se puede calcular: una referencia necesita al menos 5 tiras"),
+  // Named by the processor's own number: the second of its baselines.
+  EXPECT_NE(h.problems[0].find("la referencia 2 ya no se puede calcular: una referencia necesita al menos 5 tiras"),
             std::string::npos)
       << h.problems[0];
   EXPECT_EQ(h.problems[1], "el cruce del 2026-10-15 es anterior a toda referencia");

@@ -26,7 +26,8 @@ Outcome MarksOf(const std::string& rules, bool fog, const std::vector<Thousandth
             const std::string& kinds = "") {
   ControlSettings settings;
   settings.runRules = *RunRulesFromCode(rules);
-  const ControlPeriod period{Day(0), {2, 3, 4}, {kFog, kSpeed, 0}, {}};
+  // A crossover that shifts nothing: what the 'o' strips were named in.
+  const ControlPeriod period{Day(0), {2, 3, 4}, {kFog, kSpeed, 0}, {{Day(0), {}, 1}}};
   std::vector<ControlPeriod> periods{period};
   std::vector<DatedDensities> strips;
   for (std::size_t i = 0; i < differences.size(); ++i) {
@@ -35,7 +36,10 @@ Outcome MarksOf(const std::string& rules, bool fog, const std::vector<Thousandth
     s.densities[1] = kSpeed + (fog ? 0 : differences[i]);
     const char kind = i < kinds.size() ? kinds[i] : ' ';
     s.excluded = kind == 'e';
-    if (kind == 'o') s.batch = Batch::Old;
+    if (kind == 'o') {
+      s.batch = Batch::Old;
+      s.crossover = 1;
+    }
     if (kind == 'b') periods.push_back({Day(i), period.steps, period.reference, {}});
     strips.push_back(s);
   }
@@ -61,21 +65,23 @@ TEST(RunRules, EachRuleReachesItsRunAndNoMore) {
     std::string marks;
     std::string lastRule;
   } const cases[] = {
-      {"4 rising", "1", false, {0, 10, 20, 30, 40}, "", "rrrxx", "tendencia: 4 seguidas en aumento"},
-      {"4 falling", "1", false, {30, 20, 10, 0}, "", "rrrx", "tendencia: 4 seguidas en descenso"},
+      {"4 rising", "1", false, {20, 30, 40, 50, 60}, "", "rrrxx", "tendencia: 4 seguidas en aumento"},
+      {"4 falling", "1", false, {-20, -30, -40, -50}, "", "rrrx", "tendencia: 4 seguidas en descenso"},
       {"3 rising, one short", "1", false, {0, 10, 20, 10}, "", "....", ""},
-      {"4 rising across a new baseline", "1", false, {0, 10, 20, 30}, "  b", "....", ""},
-      {"4 rising across a strip set aside", "1", false, {0, 10, -50, 20, 30}, "  e", "rr.rx",
+      {"4 rising across a new baseline", "1", false, {20, 30, 40, 50}, "  b", "....", ""},
+      {"4 rising across a strip set aside", "1", false, {20, 30, -50, 40, 50}, "  e", "rr.rx",
        "tendencia: 4 seguidas en aumento"},
 
-      {"7 above", "2", false, {10, 20, 10, 20, 10, 20, 10, 30}, "", "rrrrrrxx",
+      {"7 above", "2", false, {20, 30, 20, 30, 20, 30, 20, 40}, "", "rrrrrrxx",
        "tendencia: 7 seguidas por encima del centro"},
-      {"7 below", "2", false, {-10, -10, -10, -10, -10, -10, -10}, "", "rrrrrrx",
+      {"7 below", "2", false, {-20, -20, -20, -20, -20, -20, -20}, "", "rrrrrrx",
        "tendencia: 7 seguidas por debajo del centro"},
-      {"6 above, one short", "2", false, {0, 10, 10, 10, 10, 10, 10}, "", ".......", ""},
-      {"a difference of 0 breaks it", "2", false, {10, 10, 10, 0, 10, 10, 10, 10}, "", "........", ""},
-      {"7 above across a new baseline", "2", false, {10, 10, 10, 10, 10, 10, 10}, "    b", ".......", ""},
-      {"7 above across a strip set aside", "2", false, {10, 10, 10, -50, 10, 10, 10, 10}, "   e",
+      {"6 above, one short", "2", false, {0, 20, 20, 20, 20, 20, 20}, "", ".......", ""},
+      {"a difference within 0.01 breaks it", "2", false, {20, 20, 20, 10, 20, 20, 20, 20}, "", "........", ""},
+      {"differences within 0.01 make no run", "2", false, {10, 10, 10, 10, 10, 10, 10}, "", ".......", ""},
+      {"nor below", "2", false, {-10, -10, -10, -10, -10, -10, -10}, "", ".......", ""},
+      {"7 above across a new baseline", "2", false, {20, 20, 20, 20, 20, 20, 20}, "    b", ".......", ""},
+      {"7 above across a strip set aside", "2", false, {20, 20, 20, -50, 20, 20, 20, 20}, "   e",
        "rrr.rrrx", "tendencia: 7 seguidas por encima del centro"},
 
       {"2 of 3 above", "3", false, {110, 0, 120}, "", "rrx", "tendencia: 2 de 3 más allá de la atención, por encima"},
@@ -91,21 +97,28 @@ TEST(RunRules, EachRuleReachesItsRunAndNoMore) {
        "tendencia: 2 de 3 más allá del límite, por encima"},
       {"base+fog: its limit, not the warning one", "3", true, {30, 30, 30}, "", "...", ""},
       {"base+fog: never below", "3", true, {-40, -40, -40}, "", "...", ""},
+      // Base+fog's one limit is above: so are its runs.
+      {"base+fog: 7 above", "2", true, {20, 20, 20, 20, 20, 20, 20}, "", "rrrrrrx",
+       "tendencia: 7 seguidas por encima del centro"},
+      {"base+fog: 7 below is no run", "2", true, {-20, -20, -20, -20, -20, -20, -20}, "", ".......", ""},
+      {"base+fog: 4 falling is no run", "1", true, {-20, -30, -40, -50}, "", "....", ""},
+      {"a rise through the band starts beyond it", "1", false, {0, 10, 20, 30, 40, 50}, "", "..rrrx",
+       "tendencia: 4 seguidas en aumento"},
 
-      {"6 rising", "4", false, {0, 10, 20, 30, 40, 50, 60}, "", "rrrrrxx", "tendencia: 6 seguidas en aumento"},
-      {"6 falling", "4", false, {50, 40, 30, 20, 10, 0}, "", "rrrrrx", "tendencia: 6 seguidas en descenso"},
-      {"a tie breaks it", "4", false, {0, 10, 20, 20, 30, 40, 50}, "", ".......", ""},
-      {"6 rising across a new baseline", "4", false, {0, 10, 20, 30, 40, 50}, "   b", "......", ""},
-      {"6 rising across a strip set aside", "4", false, {0, 10, 20, 90, 30, 40, 50}, "   e", "rrr.rrx",
+      {"6 rising", "4", false, {20, 30, 40, 50, 60, 70, 80}, "", "rrrrrxx", "tendencia: 6 seguidas en aumento"},
+      {"6 falling", "4", false, {-20, -30, -40, -50, -60, -70}, "", "rrrrrx", "tendencia: 6 seguidas en descenso"},
+      {"a tie breaks it", "4", false, {20, 30, 40, 40, 50, 60, 70}, "", ".......", ""},
+      {"6 rising across a new baseline", "4", false, {20, 30, 40, 50, 60, 70}, "   b", "......", ""},
+      {"6 rising across a strip set aside", "4", false, {20, 30, 40, 110, 50, 60, 70}, "   e", "rrr.rrx",
        "tendencia: 6 seguidas en aumento"},
 
       // Of two rules on one strip, the lower-numbered names it.
-      {"4 and 6 rising", "14", false, {0, 10, 20, 30, 40, 50}, "", "rrrxxx", "tendencia: 4 seguidas en aumento"},
-      {"7 above and 6 rising", "24", false, {10, 20, 30, 40, 50, 60, 70}, "", "rrrrrxx",
+      {"4 and 6 rising", "14", false, {20, 30, 40, 50, 60, 70}, "", "rrrxxx", "tendencia: 4 seguidas en aumento"},
+      {"7 above and 6 rising", "24", false, {20, 30, 40, 50, 60, 70, 80}, "", "rrrrrxx",
        "tendencia: 7 seguidas por encima del centro"},
       {"no rule in force", "", false, {0, 110, 120, 130, 140, 150, 160}, "", ".......", ""},
-      // The old batch of a crossover's day is no part of the runs.
-      {"4 rising across an old-batch strip", "1", false, {0, 10, -50, 20, 30}, "  o", "rr.rx",
+      // A crossover's old batch is no part of the runs.
+      {"4 rising across an old-batch strip", "1", false, {20, 30, -50, 40, 50}, "  o", "rr.rx",
        "tendencia: 4 seguidas en aumento"},
   };
   for (const Case& c : cases) {

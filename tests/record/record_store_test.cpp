@@ -6,9 +6,14 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <chrono>
+#include <thread>
 
 #include "control/processor_history.h"
+#include "record/schema.h"
 #include "record/test_databases.h"
 #include "record/test_writes.h"
 
@@ -352,8 +357,10 @@ TEST_P(RecordStoreTest, TheHistoryIsComputedFromTheStoredReadings) {
   for (const auto& c : h.control) statuses.push_back(StatusText(c));
   EXPECT_EQ(statuses, (std::vector<std::string>{"en control", "en control", "en control", "en control",
                                                 "en control", "en control", "atención",
-                                                // 0, +0.06, +0.12, +0.17 from day 5: four rises
-                                                "fuera de control, tendencia: 4 seguidas en aumento",
+                                                // +0.12, +0.17: 2 of 3 beyond +0.10
+                                                "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima",
+                                                // +0.06, +0.12, +0.17, +0.22 from day 6: four rises (day 5's 0
+                                                // is within the repeatability and starts none)
                                                 "fuera de control, tendencia: 4 seguidas en aumento",
                                                 // then 2 of 3 beyond +0.10
                                                 "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima"}));
@@ -415,6 +422,82 @@ TEST_P(RecordStoreTest, ADatabaseOfANewerVersionIsRefusedAndNotWritten) {
     EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), before);
   }
 }
+
+TEST_P(RecordStoreTest, ARecordThatDoesNotExistIsCreatedOnlyWhenAsked) {
+  RecordStore::Options readOnly;
+  readOnly.mayCreate = false;
+  const std::string refused = store.Open(address, readOnly);
+  EXPECT_EQ(refused.rfind("no existe el registro " + address.Describe(), 0), 0u) << refused;
+  EXPECT_TRUE(store.Missing());
+  if (GetParam() == Backend::Sqlite) {
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(address.file)));
+  } else {
+    std::string error;  // still without tables: a table of that name can be made
+    EXPECT_TRUE(testing::TestDatabases::Exec(address, "CREATE TABLE schema_version (x INTEGER)", error)) << error;
+    EXPECT_TRUE(testing::TestDatabases::Exec(address, "DROP TABLE schema_version", error)) << error;
+  }
+  ASSERT_EQ(store.Open(address), "");  // the same store, asked to create it
+  EXPECT_TRUE(store.Created());
+  EXPECT_FALSE(store.Missing());
+  RecordStore again;
+  ASSERT_EQ(again.Open(address, readOnly), "");
+  EXPECT_FALSE(again.Created());
+}
+
+// Two programs opening one new PostgreSQL database at once: the second
+// waits for the first's schema step under its lock, then finds the revision
+// done and goes on from there, instead of building it again.
+class SchemaRaceTest : public RecordStoreTest {};
+
+TEST_P(SchemaRaceTest, ASecondProgramWaitsForTheSchemaBeingBuiltThenUsesIt) {
+  const QString connection = QStringLiteral("first-program");
+  {
+    QSqlDatabase first = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    first.setHostName(QString::fromStdString(address.host));
+    first.setPort(address.port);
+    first.setUserName(QString::fromStdString(address.user));
+    first.setDatabaseName(QString::fromStdString(address.database));
+    ASSERT_TRUE(first.open());
+    QSqlQuery q(first);
+    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSchemaLockKey)));
+    // The first program builds revision 1, not yet committed.
+    const SqlDialect& dialect = SqlDialect::For(first);
+    for (const char* statement : SchemaRevisions().front().statements) {
+      QString sql = QString::fromUtf8(statement);
+      sql.replace(QStringLiteral("{id}"), QString::fromUtf8(dialect.idColumn));
+      sql.replace(QStringLiteral("{key}"), QString::fromUtf8(dialect.keyType));
+      ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE schema_version SET version = 1")));
+
+    std::string secondError = "not opened";
+    std::thread second([&] {
+      RecordStore other;
+      secondError = other.Open(address);
+      if (other.Created()) secondError = "said it created the record";
+    });
+    // It waits for the lock: seen from the first program's connection.
+    bool waiting = false;
+    for (int i = 0; i < 3000 && !waiting; ++i) {
+      QSqlQuery locks(first);
+      waiting = locks.exec(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")) &&
+                locks.next() && locks.value(0).toInt() == 1;
+      if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(q.exec(QStringLiteral("COMMIT")));
+    second.join();
+    EXPECT_EQ(secondError, "");
+  }
+  QSqlDatabase::removeDatabase(connection);
+  RecordStore third;
+  ASSERT_EQ(third.Open(address), "");
+  EXPECT_EQ(third.SchemaVersion(), CurrentSchemaVersion());
+  EXPECT_FALSE(third.Created());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SchemaRaceTest, ::testing::Values(Backend::Postgres), testing::BackendName);
 
 // Each revision runs in one transaction with its version: one that fails
 // leaves the database at the revision before, usable.
@@ -570,6 +653,21 @@ TEST_F(SqliteFileTest, ASecondWriterWaitsThenReportsTheDatabaseBusy) {
   firstWrites.Rollback();
   EXPECT_TRUE(secondWrites.Begin()) << second.Error();
   secondWrites.Rollback();
+}
+
+TEST_F(SqliteFileTest, TheDefaultRecordsFolderIsMadeWithTheRecordOnly) {
+  DatabaseAddress a;
+  a.file = (databases.Folder() + QStringLiteral("/densilab/densilab-registro/registro.sqlite")).toStdString();
+  RecordStore::Options options;
+  options.mayCreate = false;
+  options.makeFolder = true;
+  RecordStore reader;
+  EXPECT_EQ(reader.Open(a, options), "no existe el registro " + a.file);
+  EXPECT_FALSE(QFileInfo::exists(databases.Folder() + QStringLiteral("/densilab")));
+  options.mayCreate = true;
+  RecordStore writer;
+  ASSERT_EQ(writer.Open(a, options), "");
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(a.file)));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "control/new_strip_control.h"
 #include "record/history_load.h"
 #include "record/new_strip_save.h"
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
+#include "record/strip_edits.h"
 #include "record/test_databases.h"
 #include "record/test_writes.h"
 #include "strip/strip_format.h"
@@ -111,6 +114,66 @@ TEST_P(RecordWritesTest, ABaselineIsStoredWholeOrNotAtAll) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].id, b.id);
   EXPECT_EQ(stored[0].stripIds, b.stripIds);
+}
+
+TEST_P(RecordWritesTest, ASetAsideStripIsRefusedForANewBaselineAndNothingIsStored) {
+  ASSERT_TRUE(ExcludeStrip(store, p1.id, ids[2], "tira velada"));
+  BaselineRecord b;
+  b.processorId = p1.id;
+  b.stripIds = ids;  // six strips: five would still count without it
+  const WriteOutcome outcome = SaveBaseline(store, b);
+  EXPECT_EQ(outcome.status, WriteOutcome::Status::Refused);
+  EXPECT_EQ(outcome.reason, "la tira " + std::to_string(ids[2]) +
+                                " está apartada (tira velada) y no puede formar parte de una referencia");
+  EXPECT_TRUE(store.Baselines().Of(p1.id).empty());
+  EXPECT_EQ(store.ChangeLog().Of(0, "", "").size(), 2u);  // the processor's and the strip's, nothing more
+}
+
+// The change-log row is part of the change's own transaction: a row that
+// cannot be written leaves no baseline, event or setting behind.
+TEST_P(RecordWritesTest, AChangeLogRowThatFailsLeavesNoChangeBehind) {
+  EventRecord kept = Crossover({});
+  kept.kind = EventKind::Other;
+  kept.text = "antes";
+  ASSERT_TRUE(SaveEvent(store, kept));
+  std::string error;
+  ASSERT_TRUE(testing::TestDatabases::RefuseWrites(address, "change_log", "INSERT", error)) << error;
+  const std::size_t logged = store.ChangeLog().Of(0, "", "").size();
+
+  BaselineRecord b;
+  b.processorId = p1.id;
+  b.stripIds = {ids.begin(), ids.begin() + 5};
+  EventRecord added = kept;
+  added.text = "otro";
+  EventRecord edited = kept;
+  edited.text = "después";
+  Processor p2;
+  p2.name = "P2";
+  Processor changed = p1;
+  changed.location = "planta 2";
+  const std::pair<const char*, std::function<WriteOutcome()>> writes[] = {
+      {"baseline", [&] { return SaveBaseline(store, b); }},
+      {"new event", [&] { return SaveEvent(store, added); }},
+      {"edited event", [&] { return SaveEvent(store, edited, kept.id); }},
+      {"deleted event", [&] { return DeleteEvent(store, kept.id); }},
+      {"new processor", [&] { return SaveProcessor(store, p2); }},
+      {"changed processor", [&] { return SaveProcessor(store, changed); }},
+  };
+  for (const auto& [what, write] : writes) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(write().status, WriteOutcome::Status::Failed);
+  }
+  EXPECT_TRUE(store.Baselines().Of(p1.id).empty());
+  const std::vector<EventRecord> events = store.Events().Of(p1.id);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].id, kept.id);
+  EXPECT_EQ(events[0].text, "antes");
+  EXPECT_FALSE(store.Processors().Find("P2"));
+  EXPECT_EQ(store.Processors().Find("P1")->location, "");
+  EXPECT_EQ(store.ChangeLog().Of(0, "", "").size(), logged);
+
+  ASSERT_TRUE(testing::TestDatabases::DropRefusal(address, "change_log", error)) << error;
+  EXPECT_TRUE(SaveBaseline(store, b));
 }
 
 TEST_P(RecordWritesTest, AnEditReplacesTheEventAndItsPairsInOneTransaction) {

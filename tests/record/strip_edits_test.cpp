@@ -215,36 +215,20 @@ TEST_P(StripEditsTest, AStripABaselineIsComputedFromIsNotSetAside) {
 // The change and its log row are one transaction: whichever fails, neither
 // is kept.
 TEST_P(StripEditsTest, AWriteThatFailsLeavesNeitherTheChangeNorItsLogRow) {
-  const bool sqlite = GetParam() == Backend::Sqlite;
   const struct {
     const char* table;
     const char* when;
   } cases[] = {{"strips", "UPDATE"}, {"change_log", "INSERT"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
-    const std::string name = std::string("refuse_") + c.table;
-    const std::string create =
-        sqlite ? "CREATE TRIGGER " + name + " BEFORE " + c.when + " ON " + c.table +
-                     " BEGIN SELECT RAISE(ABORT, 'refused'); END"
-               : "CREATE TRIGGER " + name + " BEFORE " + c.when + " ON " + c.table +
-                     " FOR EACH ROW EXECUTE FUNCTION refuse_write()";
     std::string error;
-    if (!sqlite) {
-      ASSERT_TRUE(testing::TestDatabases::Exec(
-          address,
-          "CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS "
-          "$$ BEGIN RAISE EXCEPTION 'refused'; END $$",
-          error))
-          << error;
-    }
-    ASSERT_TRUE(testing::TestDatabases::Exec(address, create.c_str(), error)) << error;
+    ASSERT_TRUE(testing::TestDatabases::RefuseWrites(address, c.table, c.when, error)) << error;
     const WriteOutcome outcome = SetStripNote(store, p1.id, ids[0], "revisada");
     EXPECT_EQ(outcome.status, WriteOutcome::Status::Failed);
     EXPECT_NE(outcome.reason, "");
     EXPECT_EQ(Stored(ids[0]).note, "");
     EXPECT_TRUE(Log().empty());
-    const std::string drop = "DROP TRIGGER " + name + (sqlite ? "" : " ON " + std::string(c.table));
-    ASSERT_TRUE(testing::TestDatabases::Exec(address, drop.c_str(), error)) << error;
+    ASSERT_TRUE(testing::TestDatabases::DropRefusal(address, c.table, error)) << error;
   }
   EXPECT_TRUE(SetStripNote(store, p1.id, ids[0], "revisada"));
   EXPECT_EQ(Log().size(), 1u);

@@ -82,6 +82,28 @@ class TestDatabases {
 
   QString Folder() const { return folder_.path(); }
 
+  // A trigger that makes every `when` (INSERT, UPDATE) on `table` fail, as a
+  // full disk or a constraint would; DropRefusal takes it away.
+  static bool RefuseWrites(const DatabaseAddress& a, const std::string& table, const std::string& when,
+                           std::string& error) {
+    const bool sqlite = a.kind == DatabaseAddress::Kind::Sqlite;
+    if (!sqlite && !Exec(a,
+                         "CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'refused'; END $$",
+                         error)) {
+      return false;
+    }
+    const std::string create = "CREATE TRIGGER refuse_" + table + " BEFORE " + when + " ON " + table +
+                               (sqlite ? " BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                       : " FOR EACH ROW EXECUTE FUNCTION refuse_write()");
+    return Exec(a, create.c_str(), error);
+  }
+  static bool DropRefusal(const DatabaseAddress& a, const std::string& table, std::string& error) {
+    const bool sqlite = a.kind == DatabaseAddress::Kind::Sqlite;
+    const std::string drop = "DROP TRIGGER refuse_" + table + (sqlite ? "" : " ON " + table);
+    return Exec(a, drop.c_str(), error);
+  }
+
   // Runs one statement on its own connection, as another program would.
   static bool Exec(const DatabaseAddress& a, const char* sql, std::string& error) {
     static std::atomic<int> serial{0};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/fake_strip_source.h"
+#include "record/record_store.h"
 #include "record/test_databases.h"
 #include "record_cli/command_line.h"
 #include "support/fake_files.h"
@@ -65,7 +66,7 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
     err.str("");
     args.insert(args.begin(), {"densilab-registro", "--db", db});
     const FixedClock clock(now);
-    RecordServices services{files, source, out, err, clock, false, "", "tecnico"};
+    RecordServices services{files, source, out, err, clock, false, "", "tecnico", causesFile};
     return RunRecordCommand(args, services);
   }
 
@@ -74,6 +75,7 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
   // "Now" for the store and for status: a Sunday, a day off for a processor
   // of the usual working days, unless a test sets another.
   std::string now = "2026-11-29T12:00:00";
+  std::string causesFile;  // a site's causes table; none unless a test sets one
   FakeFiles files;
   FakeStripSource source;
   std::ostringstream out;
@@ -91,6 +93,13 @@ class CommandLineErrors : public ::testing::Test {
     const FixedClock clock("2026-11-29T12:00:00");
     RecordServices services{files, source, out, err, clock, false, folder.filePath("r.sqlite").toStdString()};
     return RunRecordCommand(args, services);
+  }
+  // The default record made, empty, as a first writing command would.
+  void MakeEmptyRecord() {
+    DatabaseAddress a;
+    a.file = folder.filePath("r.sqlite").toStdString();
+    RecordStore store;
+    ASSERT_EQ(store.Open(a), "");
   }
   QTemporaryDir folder;
   FakeFiles files;

@@ -40,8 +40,9 @@ TEST_P(CommandLineTest, ImportBaselineAndStatusGiveTheExitCodes) {
   } const days[] = {
       {"1.22", kExitInControl, "IV 1.220, diferencia +0.03: en control"},
       {"1.25", kExitInControl, "diferencia +0.06"},
-      {"1.28", kExitInControl, "IV 1.280, diferencia +0.09: en control, tendencia"},
-      {"1.31", kExitWarning, "atención"},
+      // The run starts at +0.03, beyond the densitometer's repeatability.
+      {"1.28", kExitInControl, "IV 1.280, diferencia +0.09: en control\n"},
+      {"1.31", kExitWarning, "IV 1.310, diferencia +0.12: atención, tendencia"},
       {"1.40", kExitOutOfControl, "fuera de control"},
   };
   int day = 6;
@@ -56,6 +57,43 @@ TEST_P(CommandLineTest, ImportBaselineAndStatusGiveTheExitCodes) {
   ASSERT_EQ(Run({"processors", "add", "Sala 2"}), kExitInControl) << err.str();
   EXPECT_EQ(Run({"status"}), kExitOutOfControl);
   EXPECT_NE(out.str().find("Sala 2: sin tiras"), std::string::npos);
+}
+
+// Baselines and events are numbered per processor, in time order: a
+// processor's only baseline is "Referencia 1" whatever the others hold, and
+// the number printed on saving is the one listed after.
+TEST_P(CommandLineTest, BaselinesAndEventsAreNumberedPerProcessor) {
+  for (int day = 1; day <= 6; ++day) AddStrip(day, "1.19");
+  ASSERT_EQ(Run({"import", "--processor", "Sala 1", "/lab"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"import", "--processor", "Sala 2", "/lab"}), kExitInControl) << err.str();
+  // Sala 1: a baseline from the 2nd, then one from the 1st (its first).
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala 1", "--from", "2026-11-02", "--to", "2026-11-06"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Referencia 1 guardada"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala 1", "--from", "2026-11-01", "--to", "2026-11-05"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Referencia 1 guardada"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "Sala 1"}), kExitInControl);
+  EXPECT_NE(out.str().find("Referencia 1 desde 2026-11-01 hasta la víspera del 2026-11-02"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Referencia 2 desde 2026-11-02"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "Sala 2", "--suggested"}), kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Referencia 1 guardada"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "Sala 2"}), kExitInControl);
+  EXPECT_NE(out.str().find("Referencia 1 desde 2026-11-01"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("Referencia 3"), std::string::npos) << out.str();
+
+  ASSERT_EQ(Run({"events", "add", "--processor", "Sala 1", "--kind", "recarga", "--date", "2026-11-03T09:00"}),
+            kExitInControl) << err.str();
+  ASSERT_EQ(Run({"events", "add", "--processor", "Sala 2", "--kind", "recarga", "--date", "2026-11-04T09:00"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Suceso 1 guardado: 2026-11-04T09:00:00"), std::string::npos) << out.str();
+  // An earlier event comes first: the list follows time.
+  ASSERT_EQ(Run({"events", "add", "--processor", "Sala 2", "--kind", "otro", "--date", "2026-11-02T09:00"}),
+            kExitInControl) << err.str();
+  EXPECT_NE(out.str().find("Suceso 1 guardado: 2026-11-02T09:00:00"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"events", "list", "--processor", "Sala 2"}), kExitInControl);
+  EXPECT_EQ(out.str(), "1  2026-11-02T09:00:00  otro\n2  2026-11-04T09:00:00  recarga de química\n");
 }
 
 TEST_P(CommandLineTest, AFilmBatchCrossoverShiftsTheReference) {
@@ -89,6 +127,15 @@ TEST_P(CommandLineTest, AFilmBatchCrossoverShiftsTheReference) {
   EXPECT_EQ(Run({"baseline", "show", "--processor", "P"}), kExitInControl);
   EXPECT_NE(out.str().find("cruce de lote del 2026-11-10: base+velo 0.000, IV +0.054"), std::string::npos)
       << out.str();
+  // Every named strip carries its batch, on each pair day.
+  EXPECT_EQ(Run({"strips", "--processor", "P"}), kExitInControl);
+  const auto count = [](const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(out.str(), "lote antiguo"), 5) << out.str();
+  EXPECT_EQ(count(out.str(), "lote nuevo"), 5) << out.str();
 
   // A crossover that is not five pairs of one day each is refused, unstored.
   EXPECT_EQ(Run({"events", "add", "--processor", "P", "--kind", "cruce", "--date", "2026-11-10",
@@ -98,6 +145,31 @@ TEST_P(CommandLineTest, AFilmBatchCrossoverShiftsTheReference) {
   EXPECT_EQ(Run({"events", "list", "--processor", "P"}), kExitInControl);
   const std::string events = out.str();
   EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 1) << events;
+}
+
+// A day range leaves a set-aside strip out, as --suggested does; naming one
+// in --strips is refused with its reason, nothing stored.
+TEST_P(CommandLineTest, ABaselineOfADayRangeTakesNoSetAsideStrip) {
+  for (int day = 1; day <= 6; ++day) AddStrip(day, day == 3 ? "1.40" : "1.20");
+  ASSERT_EQ(Run({"import", "--processor", "P", "/lab"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"strips", "exclude", "--processor", "P", "--strip", "3", "--reason", "tira velada"}), kExitInControl)
+      << err.str();
+  EXPECT_EQ(Run({"baseline", "set", "--processor", "P", "--strips", "1,2,3,4,5,6"}), kExitRefused);
+  EXPECT_EQ(err.str(), "densilab-registro: la tira 3 está apartada (tira velada) y no puede formar parte de una "
+                       "referencia\n");
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "P"}), kExitInControl);
+  EXPECT_EQ(out.str(), "P: sin referencia\n");
+
+  ASSERT_EQ(Run({"baseline", "set", "--processor", "P", "--from", "2026-11-01", "--to", "2026-11-06"}), kExitInControl)
+      << err.str();
+  EXPECT_NE(out.str().find("Tiras: 1 (2026-11-01) 2 (2026-11-02) 4 (2026-11-04) 5 (2026-11-05) 6 (2026-11-06)\n"),
+            std::string::npos)
+      << out.str();
+  ASSERT_EQ(Run({"strips", "include", "--processor", "P", "--strip", "3"}), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"baseline", "show", "--processor", "P"}), kExitInControl);
+  EXPECT_NE(out.str().find("(5 tiras)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("IV 1.200"), std::string::npos) << out.str();  // strip 3's 1.40 never in it
+  EXPECT_EQ(out.str().find("Aviso"), std::string::npos) << out.str();
 }
 
 TEST_P(CommandLineTest, ExportWritesOneRowPerStrip) {
@@ -151,6 +223,7 @@ TEST_F(CommandLineErrors, EachFailureHasItsCodeAndOneSpanishLine) {
       {{"processors", "add", "P", "--warning-limit", "0.2"}, kExitRefused, "límite de atención"},
       {{"processors", "add", "P", "--fog-limit", "x"}, kExitUsage, "--fog-limit necesita una densidad"},
   };
+  MakeEmptyRecord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
     EXPECT_EQ(Run(c.args), c.code);
@@ -179,6 +252,8 @@ TEST_F(CommandLineErrors, ADatabaseThatCannotBeUsedIsExitCodeFive) {
   EXPECT_EQ(Run({"--db", path.toStdString(), "status"}), kExitDatabase);
   EXPECT_NE(err.str().find("el archivo no es una base de datos"), std::string::npos) << err.str();
   EXPECT_EQ(Run({"--db", "/no/such/folder/r.sqlite", "status"}), kExitDatabase);
+  EXPECT_EQ(err.str(), "densilab-registro: no existe el registro /no/such/folder/r.sqlite\n");
+  EXPECT_EQ(Run({"--db", "/no/such/folder/r.sqlite", "import", "--processor", "P", "/lab"}), kExitDatabase);
   EXPECT_NE(err.str().find("la carpeta no existe"), std::string::npos) << err.str();
 }
 

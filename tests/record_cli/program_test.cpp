@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlError>
@@ -63,7 +64,7 @@ class ProgramTest : public ::testing::Test {
                                   QStringLiteral("2026-11-0%1").arg(day), path},
                                  Bare());
       ASSERT_EQ(ran.code, 0) << ran.err.toStdString();
-      ASSERT_EQ(ran.err, "");
+      ASSERT_EQ(ran.err, day == 1 ? ("densilab-registro: registro nuevo: " + db + "\n").toUtf8() : QByteArray());
     }
   }
   QTemporaryDir folder;
@@ -84,6 +85,50 @@ TEST_F(ProgramTest, AReportRunsWithItsOptionsInAnyOrder) {
   // A text command after its options, too, with no Qt warning.
   const Ran status = RunProgram({"--processor", "P", "--db", db, "status"}, Bare());
   EXPECT_EQ(status.code, kExitNoReference) << status.err.toStdString();
+  EXPECT_EQ(status.err, "");
+}
+
+// Only a command that writes makes a record, and says so once; a read or a
+// usage error on a record that is not there leaves the disk as it was. The
+// default record too, in the user's data folder.
+TEST_F(ProgramTest, AReadOrATypoCreatesNoRecordAndAFirstImportDoes) {
+  QProcessEnvironment env = Bare();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("datos")));
+  const QString typo = folder.filePath(QStringLiteral("tpyo.sqlite"));
+  const QString fresh = folder.filePath(QStringLiteral("new.sqlite"));
+  const QString home = folder.filePath(QStringLiteral("datos/densilab/densilab-registro/registro.sqlite"));
+  const struct {
+    QStringList args;
+    int code;
+    QByteArray err;
+  } reads[] = {
+      {{"--db", typo, "status"}, kExitDatabase, "densilab-registro: no existe el registro " + typo.toUtf8() + "\n"},
+      {{"--db", fresh, "strips"}, kExitUsage, "densilab-registro: falta --processor NOMBRE\n"},
+      {{"--db", fresh, "strips", "note", "--processor", "P", "--strip", "1", "--text", "x"}, kExitDatabase,
+       "densilab-registro: no existe el registro " + fresh.toUtf8() + "\n"},
+      {{"status"}, kExitDatabase, "densilab-registro: no existe el registro " + home.toUtf8() + "\n"},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Ran ran = RunProgram(c.args, env);
+    EXPECT_EQ(ran.code, c.code);
+    EXPECT_EQ(ran.err, c.err);
+  }
+  EXPECT_FALSE(QFile::exists(typo));
+  EXPECT_FALSE(QFile::exists(fresh));
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("datos"))));
+
+  const QString strip = folder.filePath(QStringLiteral("d1.qcw"));
+  QFile f(strip);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray::fromStdString(testing::Strip("1.19")));
+  f.close();
+  const Ran first = RunProgram({"import", "--processor", "P", strip}, env);
+  EXPECT_EQ(first.code, 0) << first.err.toStdString();
+  EXPECT_EQ(first.err, "densilab-registro: registro nuevo: " + home.toUtf8() + "\n");
+  EXPECT_TRUE(QFile::exists(home));
+  const Ran status = RunProgram({"status"}, env);
+  EXPECT_EQ(status.code, kExitNoReference);
   EXPECT_EQ(status.err, "");
 }
 
@@ -111,7 +156,7 @@ TEST_F(ProgramTest, ALongImportShowsNoProgressOffATerminal) {
   }
   const Ran ran = RunProgram({"--db", db, "import", "--processor", "P", "--date", "2026-11-01", strips}, Bare());
   EXPECT_EQ(ran.code, 0) << ran.err.toStdString();
-  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(ran.err, ("densilab-registro: registro nuevo: " + db + "\n").toUtf8());  // and no progress
   EXPECT_NE(ran.out.indexOf("Importadas: "), -1) << ran.out.toStdString();
 }
 

@@ -197,7 +197,7 @@ TEST_P(QcLogCommands, ARefusedOrWrongEditChangesNothingAndHasItsCode) {
       {{"strips", "include", "--processor", "P", "--strip", "1", "--reason", "x"}, kExitUsage,
        "strips include no admite --reason"},
       {{"strips", "operator", "--processor", "P", "--text", "MR"}, kExitUsage, "falta --strip"},
-      {{"strips", "borrar", "--processor", "P"}, kExitUsage, "strips necesita note, operator, exclude o include"},
+      {{"strips", "borrar", "--processor", "P"}, kExitUsage, "strips necesita show, note, operator, exclude o include"},
       {{"strips", "--processor", "P", "--strip", "1"}, kExitUsage, "la lista de tiras no admite --strip"},
       {{"processors", "set", "P", "--working-days", "128"}, kExitUsage, "--working-days necesita"},
       {{"processors", "set", "P", "--working-days", "113"}, kExitUsage, "--working-days necesita"},

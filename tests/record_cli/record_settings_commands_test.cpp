@@ -86,6 +86,7 @@ TEST_F(CommandLineErrors, TheReportIsOfOneProcessorOrOfAllAndWritesNothingOtherw
        "el registro no tiene ninguna procesadora"},
       {{"processors", "add", "P", "--rules", "1234 "}, kExitUsage, "--rules necesita"},
   };
+  MakeEmptyRecord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[2]);
     EXPECT_EQ(Run(c.args), c.code) << err.str();

@@ -48,7 +48,9 @@ ProcessorHistory DailyHistory(QDate first, int days, const std::vector<EventReco
 }
 
 EventRecord Event(const std::string& at, EventKind kind, const std::string& text = {}) {
+  static RecordId stored = 0;  // each its own id, as the record gives
   EventRecord e;
+  e.id = ++stored;
   e.processorId = 1;
   e.at = at;
   e.kind = kind;
@@ -209,8 +211,8 @@ TEST(ControlChartsNotes, TagsOfNearbyLinesNeverOverlap) {
       EXPECT_EQ(notes[0].text, "R1: Referencia 1, desde el 01/01/2026");
       EXPECT_EQ(notes[1].text, "S1: 01/01/2026 10:00 mantenimiento: al principio");
     }
-    EXPECT_EQ(notes.back().text.toStdString(), "S" + std::to_string(year ? 8 : 7) +
-                                                   ": 16/11/2026 09:00 recarga de química: recarga número 16");
+    // Numbered among all the processor's events, whatever the range.
+    EXPECT_EQ(notes.back().text.toStdString(), "S8: 16/11/2026 09:00 recarga de química: recarga número 16");
 
     DrawnCharts drawn(charts);
     for (int i = 0; i < ControlCharts::kCount; ++i) {
@@ -267,11 +269,11 @@ ProcessorHistory CrossoverHistory() {
   return ComputeHistory(p, strips, {baseline}, {crossover});
 }
 
-// The old batch of the crossover's day is judged as before the crossover and
-// drawn apart: a hollow square in its level's colour, off the path and out
-// of the trend rings, named on hover and in the legend; the new batch of that
-// day stays on the path, named too.
-TEST(ControlChartsCrossover, TheOldBatchOfItsDayIsDrawnApart) {
+// Every old-batch strip, on each pair day, is judged as before the crossover
+// and drawn apart: a hollow square in its level's colour, off the path and
+// out of the trend rings, named on hover and in the legend; the new batch
+// stays on the path, named too.
+TEST(ControlChartsCrossover, EveryOldBatchStripIsDrawnApart) {
   const ProcessorHistory history = CrossoverHistory();
   ASSERT_TRUE(history.problems.empty()) << history.problems.front();
   const std::size_t oldStrip = history.strips.size() - 2;  // 10 November 08:00
@@ -282,12 +284,15 @@ TEST(ControlChartsCrossover, TheOldBatchOfItsDayIsDrawnApart) {
   charts.SetHistory(&history);
   charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 10));
   QChart* chart = charts.Chart(ControlCharts::Speed);
-  EXPECT_EQ(charts.VisibleOldBatchPoints(ControlCharts::Speed), 1);
+  EXPECT_EQ(charts.VisibleOldBatchPoints(ControlCharts::Speed), 5);
   int counted = 0;
   for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
     counted += charts.VisiblePoints(ControlCharts::Speed, level);
   }
-  EXPECT_EQ(counted, 14);  // every strip but the old batch's of that day
+  EXPECT_EQ(counted, 10);  // every strip but the old batch's
+  const std::size_t earlyOld = 5;  // 6 November, a pair day before the crossover's
+  ASSERT_EQ(history.control[earlyOld]->batch, Batch::Old);
+  EXPECT_NE(charts.PointText(ControlCharts::Speed, int(earlyOld)).indexOf("lote antiguo"), -1);
 
   const qint64 at = QDateTime(QDate(2026, 11, 10), QTime(8, 0)).toMSecsSinceEpoch();
   const auto holds = [&](const QXYSeries* series) {
@@ -315,17 +320,19 @@ TEST(ControlChartsCrossover, TheOldBatchOfItsDayIsDrawnApart) {
   const QString newText = charts.PointText(ControlCharts::Speed, int(newStrip));
   EXPECT_NE(newText.indexOf("lote nuevo"), -1) << newText.toStdString();
 
-  // The legend names the squares, and only them; a range without the
-  // crossover's day has none.
+  // The legend names the squares, and only them; a range without a pair day
+  // has none.
   std::optional<DrawnCharts> drawn(charts);
   QStringList shown;
   for (QLegendMarker* marker : chart->legend()->markers()) {
     if (marker->isVisible()) shown << marker->label();
   }
   EXPECT_TRUE(chart->legend()->isVisible());
-  EXPECT_EQ(shown, QStringList{QStringLiteral("lote antiguo, el día del cruce")});
+  EXPECT_EQ(shown, QStringList{QStringLiteral("lote antiguo de un cruce")});
   drawn.reset();
-  charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 9));
+  charts.SetRange(QDate(2026, 11, 6), QDate(2026, 11, 6));
+  EXPECT_EQ(charts.VisibleOldBatchPoints(ControlCharts::Speed), 1);
+  charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 5));
   EXPECT_EQ(charts.VisibleOldBatchPoints(ControlCharts::Speed), 0);
   EXPECT_FALSE(chart->legend()->isVisible());
 }
@@ -397,7 +404,8 @@ TEST(ControlChartsRange, ShowsTheStripsOfItsDaysAndAClickFindsEach) {
 // A flagged strip's hover names the rule that fired on it.
 TEST(ControlChartsRules, TheHoverNamesTheRule) {
   std::vector<StripRecord> strips = DailyHistory(QDate(2026, 11, 1), 9).strips;
-  const char* rising[] = {"1.20", "1.21", "1.22", "1.23"};
+  // Each beyond the densitometer's repeatability of the centre.
+  const char* rising[] = {"1.22", "1.23", "1.24", "1.25"};
   for (int s = 5; s < 9; ++s) strips[std::size_t(s)].readings[9] = rising[s - 5];
   Processor p;
   p.id = 1;
@@ -407,7 +415,7 @@ TEST(ControlChartsRules, TheHoverNamesTheRule) {
   ControlCharts charts;
   charts.SetHistory(&history);
   charts.SetRange(QDate(2026, 11, 1), QDate(2026, 11, 9));
-  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 5);  // from the last baseline day, 1.18
+  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 4);
   const QString text = charts.PointText(ControlCharts::Speed, 8);
   EXPECT_NE(text.indexOf("en control, tendencia: 4 seguidas en aumento"), -1) << text.toStdString();
   EXPECT_NE(charts.PointText(ControlCharts::Speed, 6).indexOf("en una tendencia"), -1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The record window on a real X server (Xvfb, the xcb platform): it opens on
-# an empty SQLite record, titled "Densilab Registro", and Ctrl+Q ends it with
-# exit status 0, having created the record's file.
+# The record window on a real X server (Xvfb, the xcb platform): on a record
+# that is not there yet it asks whether to create it ("Registro nuevo"),
+# Enter says yes (the default), the window titled "Densilab Registro" opens
+# on the empty record, and Ctrl+Q ends it with exit status 0.
 # Usage: real_display_smoke.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -24,6 +25,15 @@ app=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Densilab Registro$' | head -n 1)
 [ -n "$window" ] || { echo "no window titled Densilab Registro"; exit 1; }
 echo "window $window"
+question=$(timeout 60 xdotool search --sync --onlyvisible --name '^Registro nuevo$' | head -n 1)
+[ -n "$question" ] || { echo "no question before the record is created"; exit 1; }
+[ ! -e "$workdir/registro.sqlite" ] || { echo "the record was created before the answer"; exit 1; }
+# Until the answer has made the record: a loaded machine may drop a key.
+for _ in $(seq 120); do
+  [ -s "$workdir/registro.sqlite" ] && break
+  xdotool windowfocus --sync "$question" key --clearmodifiers Return 2>/dev/null || true
+  sleep 0.5
+done
 [ -s "$workdir/registro.sqlite" ] || { echo "the empty record was not created"; exit 1; }
 # Until the program has ended, however long a loaded machine takes to
 # handle the input; the test's own timeout bounds a failure.

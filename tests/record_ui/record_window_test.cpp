@@ -256,10 +256,11 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   window->SetRange(RecordWindow::Range::All);
 
   // Days 6 to 10: +0.04, +0.08 in control, +0.12 warning, +0.16, +0.20 out;
-  // from day 5 on, five strict rises: a trend from day 8.
+  // from day 6 on (day 5's 0 is within the repeatability), four strict rises:
+  // a trend from day 9.
   const StripsModel& model = *window->Model();
   const char* expected[] = {"en control", "en control", "en control", "en control", "en control",
-                            "en control", "en control", "atención, tendencia: 4 seguidas en aumento",
+                            "en control", "en control", "atención",
                             "fuera de control, tendencia: 4 seguidas en aumento",
                             "fuera de control, tendencia: 4 seguidas en aumento"};
   for (int row = 0; row < 10; ++row) {
@@ -288,7 +289,7 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::InControl), 7);
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::Warning), 1);
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Speed, Level::OutOfControl), 2);
-  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 6);  // days 5 to 10
+  EXPECT_EQ(charts.VisibleTrendPoints(ControlCharts::Speed), 5);  // days 6 to 10
   EXPECT_EQ(charts.VisiblePoints(ControlCharts::Contrast, Level::InControl), 10);
   EXPECT_EQ(charts.PointText(ControlCharts::Speed, 8).toStdString(),
             "2026-11-19 08:00:00\nIV 1.350, diferencia +0.16\nfuera de control, tendencia: 4 seguidas en aumento\nd19.qcw");
@@ -466,7 +467,7 @@ TEST_F(RecordWindowTest, TheRunRulesInForceRoundTripAndNameTheFlag) {
 // A crossover stored through the record's own writes: on its day the old
 // batch's strip is named in the table and drawn apart on the charts, the new
 // batch's is named too.
-TEST_F(RecordWindowTest, TheCrossoversDayNamesAndDrawsEachBatch) {
+TEST_F(RecordWindowTest, ACrossoverNamesAndDrawsEachBatchOnEveryPairDay) {
   auto window = Open();
   ImportAll(*window);
   WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
@@ -502,11 +503,13 @@ TEST_F(RecordWindowTest, TheCrossoversDayNamesAndDrawsEachBatch) {
   };
   EXPECT_EQ(status(18), "en control; lote antiguo");  // 1.19 on the reference before the crossover
   EXPECT_NE(status(19).find("; lote nuevo"), std::string::npos) << status(19);
-  EXPECT_EQ(status(16).find("lote"), std::string::npos) << status(16);  // a day before the crossover
+  EXPECT_EQ(status(16), "en control; lote antiguo");  // a pair day before the crossover's
+  EXPECT_NE(status(17).find("; lote nuevo"), std::string::npos) << status(17);
+  EXPECT_EQ(status(9).find("lote"), std::string::npos) << status(9);  // named in no batch
 
   const ControlCharts& charts = window->Charts();
   for (int i = 0; i < ControlCharts::kCount; ++i) {
-    EXPECT_EQ(charts.VisibleOldBatchPoints(static_cast<ControlCharts::Index>(i)), 1) << i;
+    EXPECT_EQ(charts.VisibleOldBatchPoints(static_cast<ControlCharts::Index>(i)), 5) << i;
   }
   EXPECT_NE(charts.PointText(ControlCharts::Speed, 18).indexOf("lote antiguo"), -1);
 }
@@ -588,6 +591,44 @@ TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) 
   EXPECT_EQ(messages.shown.size(), 2u);
 }
 
+// A record that is not there yet: the window asks before it makes one, and
+// a "No" leaves the disk as it was.
+TEST(RecordWindowStart, AMissingRecordIsCreatedOnlyWhenTheUserSaysYes) {
+  QTemporaryDir folder;
+  KeepSettingsIn(folder);
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::Yes ? "yes" : "no");
+    DatabaseAddress address;
+    address.file = folder.filePath(answer == MessageAnswer::Yes ? "si/registro.sqlite" : "no/registro.sqlite").toStdString();
+    RecordStore store;
+    RecordStore::Options options;
+    options.mayCreate = false;
+    ASSERT_EQ(store.Open(address, options), "no existe el registro " + address.file);
+    ASSERT_TRUE(store.Missing());
+    options.mayCreate = true;
+    options.makeFolder = true;
+    testing::FakeFiles files;
+    testing::FakeStripSource source;
+    testing::FakeMessages messages;
+    messages.answers.push_back(answer);
+    NoPicker picker;
+    NoPorts ports;
+    testing::FixedClock clock;
+    RecordWindow window({store, "", files, source, messages, picker, ports, clock, "ana", RecordCreation{address, options}});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "No existe el registro " + address.file + ". ¿Quiere crearlo?");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Question);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1u);  // asked once, and nothing failed
+    EXPECT_EQ(QFile::exists(QString::fromStdString(address.file)), answer == MessageAnswer::Yes);
+    if (answer == MessageAnswer::Yes) {
+      EXPECT_EQ(store.SchemaVersion(), CurrentSchemaVersion());
+      EXPECT_EQ(store.Actor(), "ana");
+    }
+  }
+}
 
 // The QC log in the window: ten days imported, the first five the baseline.
 class RecordWindowLogTest : public RecordWindowTest {
@@ -674,7 +715,7 @@ TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStrip
   // The latest counted strip is day 8's: the processor is "atención", and
   // today's (day 10) strip, set aside, is missing.
   const QListWidgetItem* entry = window->ProcessorList()->item(1);
-  EXPECT_EQ(entry->toolTip(), "Sala 1: atención, tendencia: 4 seguidas en aumento; sin tira de hoy");
+  EXPECT_EQ(entry->toolTip(), "Sala 1: atención; sin tira de hoy");  // its rises start beyond ±0.01, on day 6
   EXPECT_EQ(entry->text(), "⚠ Sala 1");
   EXPECT_EQ(entry->background().color(), StatusColor(window->History()->control[7]).lighter(170));
   EXPECT_TRUE(messages.shown.empty() || messages.shown.back().title != "Apartar la tira");
