@@ -69,7 +69,6 @@ TEST_F(CrossoverBatchTest, TheBatchAStripWasNamedInDecidesWhateverItsDay) {
   const EventRecord onFirstDay = Crossover(7, "2026-11-10T10:00:00", 10, 20);
   const EventRecord onLastDay = Crossover(7, "2026-11-14T10:00:00", 10, 20);
   const EventRecord second = Crossover(8, "2026-11-22T10:00:00", 40, 50);
-  const std::string rising = "tendencia: 4 seguidas en aumento";
   struct Case {
     const char* what;
     std::vector<EventRecord> events;
@@ -83,9 +82,11 @@ TEST_F(CrossoverBatchTest, TheBatchAStripWasNamedInDecidesWhateverItsDay) {
       {"old 1.140 on the fourth day, against 1.200", {onFirstDay}, 13, -60, Level::InControl, Batch::Old, ""},
       {"old on the crossover's day", {onFirstDay}, 10, -20, Level::InControl, Batch::Old, ""},
       {"new on the crossover's day, against 1.250", {onFirstDay}, 20, -30, Level::InControl, Batch::New, ""},
-      {"no batch on a later pair day: the shift", {onFirstDay}, 30, 0, Level::InControl, Batch::None, rising},
-      {"the new batch's rising run, the old batch left out", {onFirstDay}, 23, 10, Level::InControl, Batch::New,
-       rising},
+      // The new batch rises by a hundredth a strip through the centre:
+      // within the densitometer's repeatability, no run; nor does the old
+      // batch's 1.140 start a falling one.
+      {"no batch on a later pair day: the shift", {onFirstDay}, 30, 0, Level::InControl, Batch::None, ""},
+      {"the new batch, the old batch left out", {onFirstDay}, 23, 10, Level::InControl, Batch::New, ""},
       // Dated on the last pair day.
       {"new on an earlier pair day, against 1.250", {onLastDay}, 21, -20, Level::InControl, Batch::New, std::nullopt},
       {"old on an earlier pair day", {onLastDay}, 11, -10, Level::InControl, Batch::Old, std::nullopt},

@@ -69,6 +69,7 @@ struct RefusingBuffer : std::streambuf {
 };
 
 TEST_F(CommandLineErrors, AnOutputThatCannotBeWrittenIsAFailure) {
+  MakeEmptyRecord();
   RefusingBuffer refusing;
   std::ostream full(&refusing);
   const testing::FixedClock clock("2026-11-29T12:00:00");

@@ -514,6 +514,36 @@ TEST_F(RecordWindowTest, ACrossoverNamesAndDrawsEachBatchOnEveryPairDay) {
   EXPECT_NE(charts.PointText(ControlCharts::Speed, 18).indexOf("lote antiguo"), -1);
 }
 
+// The list of the charts' tags under them: a long event's text wraps to the
+// list's width, whole, with nothing to scroll sideways, however narrow the
+// window.
+TEST_F(RecordWindowTest, TheListUnderTheChartsWrapsItsLongLines) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  EventRecord event;
+  event.processorId = window->History()->processor.id;
+  event.at = "2026-11-11T09:00:00";  // the baseline's first day
+  event.kind = EventKind::Maintenance;
+  event.text = "cambiados los rodillos del transporte, limpiadas las cubetas del revelador y del fijador, "
+               "revisada la temperatura del secado y comprobado el reabastecimiento fin-del-texto";
+  ASSERT_TRUE(SaveEvent(store, event));
+  window->ShowOverview();  // afresh from the record
+  window->SelectProcessor("Sala 1");
+  window->SetRange(RecordWindow::Range::All);
+  window->resize(700, 800);
+  auto* notes = window->findChild<QListWidget*>(QStringLiteral("notas"));
+  ASSERT_NE(notes, nullptr);
+  ASSERT_EQ(notes->count(), 2);  // R1 and S1
+  QListWidgetItem* item = notes->item(1);
+  ASSERT_TRUE(item->text().endsWith(QStringLiteral("fin-del-texto")));
+  const int oneLine = notes->fontMetrics().height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notes->visualItemRect(item).height() >= 2 * oneLine; }));
+  EXPECT_EQ(notes->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(notes->visualItemRect(item).right(), notes->viewport()->width());
+}
+
 // "Informe de todas las procesadoras…": the period asked for, every
 // processor's report after a summary in one PDF; never over the record.
 TEST_F(RecordWindowTest, TheReportOfAllProcessorsAsksThePeriodAndWritesOnePdf) {
