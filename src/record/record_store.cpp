@@ -35,6 +35,35 @@ void RecordStore::Close() {
   }
 }
 
+// Qt's connection to the address, opened; a Spanish message on a refusal.
+std::string RecordStore::Connect(const DatabaseAddress& address, const Options& options, const QString& driver,
+                                 const std::string& where) {
+  const bool sqlite = address.kind == DatabaseAddress::Kind::Sqlite;
+  QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_.Name());
+  if (sqlite) {
+    const QFileInfo file(Q(address.file));
+    if (file.exists() && !file.isFile()) return where + "no es un archivo";
+    if (!file.exists() && !options.mayCreate) {
+      missing_ = true;
+      return "no existe el registro " + address.Describe();
+    }
+    if (!file.absoluteDir().exists() && !(options.makeFolder && QDir().mkpath(file.absolutePath()))) {
+      return where + "la carpeta no existe";
+    }
+    db.setDatabaseName(file.absoluteFilePath());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
+  } else {
+    // No password here: libpq takes it from PGPASSWORD or ~/.pgpass.
+    db.setHostName(Q(address.host));
+    db.setPort(address.port);
+    db.setUserName(Q(address.user));
+    db.setDatabaseName(Q(address.database));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+  }
+  if (!db.open()) return where + SqlErrorText(db.lastError());
+  return {};
+}
+
 std::string RecordStore::Open(const DatabaseAddress& address, const Options& options) {
   address_ = address;
   created_ = missing_ = false;
@@ -48,30 +77,7 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
     return where + "falta el controlador " + driver.toStdString() + " de Qt (paquete " +
            (sqlite ? "libqt6sql6-sqlite" : "libqt6sql6-psql") + ")";
   }
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_.Name());
-    if (sqlite) {
-      const QFileInfo file(Q(address.file));
-      if (file.exists() && !file.isFile()) return where + "no es un archivo";
-      if (!file.exists() && !options.mayCreate) {
-        missing_ = true;
-        return "no existe el registro " + address.Describe();
-      }
-      if (!file.absoluteDir().exists() && !(options.makeFolder && QDir().mkpath(file.absolutePath()))) {
-        return where + "la carpeta no existe";
-      }
-      db.setDatabaseName(file.absoluteFilePath());
-      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
-    } else {
-      // No password here: libpq takes it from PGPASSWORD or ~/.pgpass.
-      db.setHostName(Q(address.host));
-      db.setPort(address.port);
-      db.setUserName(Q(address.user));
-      db.setDatabaseName(Q(address.database));
-      db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    }
-    if (!db.open()) return where + SqlErrorText(db.lastError());
-  }
+  if (std::string failure = Connect(address, options, driver, where); !failure.empty()) return failure;
   QSqlDatabase db = connection_.Db();
   QSqlQuery query(db);
   if (sqlite) {

@@ -83,6 +83,8 @@ class RecordStore {
   void Rollback();
   // Ends every table's statements, then the connection.
   void Close();
+  std::string Connect(const DatabaseAddress& address, const Options& options, const QString& driver,
+                      const std::string& where);
 
   RecordConnection connection_;
   DatabaseAddress address_;
