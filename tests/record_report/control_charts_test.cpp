@@ -273,7 +273,7 @@ TEST(ControlChartsNotes, TagsOfABaselineAndAnEventOnItsDayNeverOverlap) {
       QChart* chart = charts.Chart(static_cast<ControlCharts::Index>(i));
       const auto tags = TagBoxes(chart);
       ASSERT_EQ(tags.size(), 2u) << i;
-      EXPECT_EQ(tags[0].first, "R4");
+      EXPECT_EQ(tags[0].first, "R2");
       EXPECT_EQ(tags[1].first, "S1");
       EXPECT_FALSE(tags[0].second.intersects(tags[1].second)) << i;
       const QRectF plot = chart->mapRectToScene(chart->plotArea());
