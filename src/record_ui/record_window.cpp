@@ -336,7 +336,7 @@ void RecordWindow::LoadProcessors(const QString& select) {
   all_.clear();
   std::vector<Processor> processors;
   if (services_.openError.empty()) {
-    processors = services_.store.Processors();
+    processors = services_.store.Processors().All();
     if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
   }
   const std::string today = services_.clock.Today();
@@ -432,7 +432,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
   history_.reset();
   if (!same) detail_->Show(nullptr);
   if (!name.isEmpty()) {
-    const std::optional<Processor> p = services_.store.FindProcessor(name.toStdString());
+    const std::optional<Processor> p = services_.store.Processors().Find(name.toStdString());
     if (!services_.store.Error().empty()) {
       Fail(services_.store.Error(), "Base de datos");
     } else if (p) {
@@ -853,7 +853,7 @@ void RecordWindow::SaveReportOfAll() {
   if (period.exec() != QDialog::Accepted) return;
   // Afresh: another program may have written to the record since the list was read.
   std::vector<ProcessorHistory> histories;
-  const std::vector<Processor> processors = services_.store.Processors();
+  const std::vector<Processor> processors = services_.store.Processors().All();
   if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
   for (const Processor& p : processors) {
     HistoryLoad load = LoadHistory(services_.store, p);

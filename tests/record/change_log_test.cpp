@@ -44,7 +44,7 @@ class ChangeLogTest : public ::testing::TestWithParam<Backend> {
   }
   // The rows written since the last call.
   std::vector<ChangeRecord> NewRows() {
-    std::vector<ChangeRecord> all = store.Changes(0, "", "");
+    std::vector<ChangeRecord> all = store.ChangeLog().Of(0, "", "");
     std::vector<ChangeRecord> rows(all.begin() + std::ptrdiff_t(std::min(seen, all.size())), all.end());
     seen = all.size();
     return rows;
@@ -52,7 +52,7 @@ class ChangeLogTest : public ::testing::TestWithParam<Backend> {
   RecordId AddStrip(const std::string& at) {
     const NewStrip strip{p1.id, at, Readings(), "/tiras", at.substr(0, 10) + ".qcw", "AG"};
     EXPECT_TRUE(SaveNewStrip(store, files, strip));
-    return store.StripsOf(p1.id).back().id;
+    return store.Strips().Of(p1.id).back().id;
   }
 
   testing::TestDatabases databases;
@@ -78,7 +78,7 @@ TEST_P(ChangeLogTest, AProcessorIsLoggedWhenAddedAndEachSettingItChanges) {
   p1.settings.warningLimit = 80;
   p1.workingDays = *WorkingDays::FromCode("123456");
   ASSERT_TRUE(SaveProcessor(store, p1));
-  EXPECT_EQ(store.FindProcessor("P1")->workingDays.Code(), "123456");
+  EXPECT_EQ(store.Processors().Find("P1")->workingDays.Code(), "123456");
   rows = NewRows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].field, "límite de atención");
@@ -95,7 +95,7 @@ TEST_P(ChangeLogTest, AProcessorIsLoggedWhenAddedAndEachSettingItChanges) {
 TEST_P(ChangeLogTest, StripsBaselinesAndEventsAreLogged) {
   NewRows();
   const RecordId first = AddStrip("2026-12-01T08:00:00");
-  EXPECT_EQ(store.StripsOf(p1.id).back().operatorName, "AG");
+  EXPECT_EQ(store.Strips().Of(p1.id).back().operatorName, "AG");
   std::vector<ChangeRecord> rows = NewRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].subject, "tira " + std::to_string(first));
@@ -107,8 +107,8 @@ TEST_P(ChangeLogTest, StripsBaselinesAndEventsAreLogged) {
   b.stripIds = {first};
   b.reason = "nuevo tipo de química";
   ASSERT_TRUE(SaveBaseline(store, b));
-  EXPECT_EQ(store.BaselinesOf(p1.id).at(0).reason, "nuevo tipo de química");
-  EXPECT_EQ(store.BaselinesOf(p1.id).at(0).createdAt, "2026-12-01T07:00:00");
+  EXPECT_EQ(store.Baselines().Of(p1.id).at(0).reason, "nuevo tipo de química");
+  EXPECT_EQ(store.Baselines().Of(p1.id).at(0).createdAt, "2026-12-01T07:00:00");
   rows = NewRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].subject, "referencia 1");
@@ -148,7 +148,7 @@ TEST_P(ChangeLogTest, BaselinesAndEventsAreNamedByTheProcessorsOwnNumber) {
   ASSERT_TRUE(SaveProcessor(store, p2));
   const NewStrip other{p2.id, "2026-11-30T08:00:00", Readings(), "/tiras2", "2026-11-30.qcw", "AG"};
   ASSERT_TRUE(SaveNewStrip(store, files, other));
-  BaselineRecord first{0, p2.id, "", {store.StripsOf(p2.id).back().id}, ""};
+  BaselineRecord first{0, p2.id, "", {store.Strips().Of(p2.id).back().id}, ""};
   ASSERT_TRUE(SaveBaseline(store, first));
   EventRecord refill{0, p2.id, "2026-11-30T09:00:00", EventKind::ChemistryRefill, "5 l", {}};
   ASSERT_TRUE(SaveEvent(store, refill));
@@ -182,7 +182,7 @@ TEST_P(ChangeLogTest, AnImportIsOneRowWithItsCounts) {
   NewRows();
   ImportReport report = ImportStrips(store, files, source, request);
   ASSERT_TRUE(report.stored) << report.error;
-  for (const StripRecord& s : store.StripsOf(p1.id)) EXPECT_EQ(s.operatorName, "JL");
+  for (const StripRecord& s : store.Strips().Of(p1.id)) EXPECT_EQ(s.operatorName, "JL");
   files.files["/lab/c.qcw"] = StripBytes("1.21");
   request.paths = {"/lab/a.qcw", "/lab/c.qcw"};
   report = ImportStrips(store, files, source, request);
@@ -214,7 +214,7 @@ TEST_P(ChangeLogTest, TheLogIsReadByProcessorAndBetweenDays) {
   }
   const auto notes = [&](RecordId processor, const std::string& from, const std::string& to) {
     std::vector<std::string> out;
-    for (const ChangeRecord& c : store.Changes(processor, from, to)) {
+    for (const ChangeRecord& c : store.ChangeLog().Of(processor, from, to)) {
       if (c.field == "nota") out.push_back(c.newValue);
     }
     return out;
@@ -226,8 +226,8 @@ TEST_P(ChangeLogTest, TheLogIsReadByProcessorAndBetweenDays) {
   EXPECT_EQ(notes(p1.id, "", ""), (Notes{days[0], days[1], days[2], days[3]}));
   EXPECT_TRUE(notes(p2.id, "", "").empty());
   // P2's own row is its addition.
-  ASSERT_EQ(store.Changes(p2.id, "", "").size(), 1u);
-  EXPECT_EQ(store.Changes(p2.id, "", "")[0].field, "alta");
+  ASSERT_EQ(store.ChangeLog().Of(p2.id, "", "").size(), 1u);
+  EXPECT_EQ(store.ChangeLog().Of(p2.id, "", "")[0].field, "alta");
   EXPECT_EQ(store.Error(), "");
 }
 
