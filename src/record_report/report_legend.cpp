@@ -88,7 +88,7 @@ int Lay(ReportPage& page, bool paint) {
        QStringLiteral("anillo: tendencia (regla de rachas)")},
       {mark + pen, hollow(kExcludedColor, mark, pen, false), QStringLiteral("círculo gris hueco: tira apartada")},
       {mark + pen, hollow(LevelColor(Level::InControl).darker(130), mark, pen, true),
-       QStringLiteral("cuadrado hueco: lote antiguo el día del cruce")},
+       QStringLiteral("cuadrado hueco: tira del lote antiguo de un cruce")},
       {mark,
        [&](QPainter& p, double x, double y) {
          p.setPen(Qt::NoPen);

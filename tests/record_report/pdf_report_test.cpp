@@ -512,7 +512,7 @@ TEST(PdfReportTest, TheLegendNamesEveryMarkOfTheCharts) {
   ASSERT_FALSE(pages.isEmpty());
   EXPECT_TRUE(HoldsInOrder(pages[0], "en control atención fuera de control sin referencia centro "
                                      "límite de atención límite de acción anillo: tendencia (regla de rachas) "
-                                     "círculo gris hueco: tira apartada cuadrado hueco: lote antiguo el día del cruce "
+                                     "círculo gris hueco: tira apartada cuadrado hueco: tira del lote antiguo de un cruce "
                                      "estrella: tira con nota R1 referencia nueva S1 suceso"));
 }
 
