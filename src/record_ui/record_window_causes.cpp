@@ -21,8 +21,8 @@ void RecordWindow::ShowCausesWarning() {
   auto* warning = new QLabel(QStringLiteral("Aviso: %1").arg(QString::fromStdString(services_.causes.warning)), this);
   warning->setObjectName(QStringLiteral("avisoCausas"));
   warning->setStyleSheet(QStringLiteral("color: #b00000"));
-  warning->setWordWrap(true);
-  warning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // never widens the window
+  // One line that never widens the window; the whole text on hovering it.
+  warning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   warning->setToolTip(warning->text());
   statusBar()->addWidget(warning, 1);
 }
