@@ -271,6 +271,7 @@ void RecordWindow::CreateWidgets() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("estado"));
   statusBar()->addWidget(status_, 1);
+  ShowCausesWarning();
 }
 
 void RecordWindow::CreateActions() {
@@ -655,7 +656,7 @@ void RecordWindow::ShowStrip(int strip) {
   table_->setCurrentIndex(index);
   if (table_->currentIndex().row() != index.row()) return;  // kept on a strip whose edits could not be stored
   table_->scrollTo(index);
-  if (!moves) detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
+  if (!moves) ShowInDetail(static_cast<std::size_t>(strip));
 }
 
 void RecordWindow::StripChosen(const QModelIndex& current, const QModelIndex& previous) {
@@ -668,8 +669,7 @@ void RecordWindow::StripChosen(const QModelIndex& current, const QModelIndex& pr
     return;
   }
   if (current.isValid()) {
-    const int strip = sorted_->mapToSource(current).row();
-    detail_->Show(&history_->strips[static_cast<std::size_t>(strip)]);
+    ShowInDetail(static_cast<std::size_t>(sorted_->mapToSource(current).row()));
   }
 }
 
@@ -773,7 +773,7 @@ void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
 void RecordWindow::NewStrip() {
   if (!history_) return Fail("Elija una procesadora (o añada una) antes de leer una tira.", "Nueva tira");
   NewStripDialog dialog(*history_, {services_.store, services_.files, services_.messages, services_.picker,
-                                    services_.ports, services_.clock},
+                                    services_.ports, services_.clock, services_.causes.table},
                         this);
   if (dialog.exec() == QDialog::Accepted) Reload();
 }
@@ -842,7 +842,7 @@ void RecordWindow::SaveReport() {
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF"), QStringLiteral("PDF (*.pdf)"), name);
   if (path) Write(*path,
                   ReportPdf(*history_, charts_->From(), charts_->To(),
-                            QDate::fromString(Q(services_.clock.Today()), Qt::ISODate)),
+                            QDate::fromString(Q(services_.clock.Today()), Qt::ISODate), services_.causes.table),
                   "el informe");
 }
 
@@ -865,7 +865,7 @@ void RecordWindow::SaveReportOfAll() {
                            .arg(period.From().toString(Qt::ISODate), period.To().toString(Qt::ISODate));
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF de todas las procesadoras"),
                                               QStringLiteral("PDF (*.pdf)"), name);
-  if (path) Write(*path, ReportPdfAll(histories, period.From(), period.To(), today), "el informe");
+  if (path) Write(*path, ReportPdfAll(histories, period.From(), period.To(), today, services_.causes.table), "el informe");
 }
 
 void RecordWindow::SaveChartsImage() {

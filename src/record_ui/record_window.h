@@ -9,6 +9,7 @@
 
 #include "control/processor_history.h"
 #include "control/qc_log.h"
+#include "record/causes_table_load.h"
 #include "record/record_store.h"
 
 class QChartView;
@@ -58,6 +59,7 @@ struct RecordWindowServices {
   const Clock& clock;  // "today" of the overview, the missing strips
   std::string actor;   // who the change log names, unless an operator is typed
   std::optional<RecordCreation> creation = std::nullopt;  // the store is not open: ask first
+  CausesTableInForce causes = {};  // read once at the start; its warning shown once
 };
 
 // The record window: the processors, each in the colour of its latest
@@ -134,6 +136,8 @@ class RecordWindow : public QMainWindow {
   std::string SaveStripEdits(const StripRecord& strip, const std::string& note, const std::string& who);
   const ProcessorHistory* Reload();
   void ShowStrip(int strip);
+  void ShowInDetail(std::size_t strip);
+  void ShowCausesWarning();
   void RangeChanged();
   // The range the range box and the dates choose, the dates set to it.
   std::pair<QDate, QDate> ChosenRange();
