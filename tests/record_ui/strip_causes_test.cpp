@@ -88,10 +88,10 @@ class StripCausesTest : public ::testing::Test {
     request.paths = {"/lab"};
     const ImportReport report = ImportStrips(store, files, source, request);
     ASSERT_TRUE(report.stored && report.imported == 7) << report.error;
-    const Processor p = *store.FindProcessor("Sala 1");
+    const Processor p = *store.Processors().Find("Sala 1");
     BaselineRecord baseline;
     baseline.processorId = p.id;
-    for (const StripRecord& s : store.StripsOf(p.id)) {
+    for (const StripRecord& s : store.Strips().Of(p.id)) {
       if (baseline.stripIds.size() < 5) baseline.stripIds.push_back(s.id);
     }
     ASSERT_TRUE(SaveBaseline(store, baseline)) << SaveBaseline(store, baseline).reason;
@@ -118,7 +118,7 @@ class StripCausesTest : public ::testing::Test {
     ADD_FAILURE() << "no strip on day " << day;
   }
   std::string StoredNote(int day) {
-    for (const StripRecord& s : store.StripsOf(store.FindProcessor("Sala 1")->id)) {
+    for (const StripRecord& s : store.Strips().Of(store.Processors().Find("Sala 1")->id)) {
       if (s.Day() == "2026-11-0" + std::to_string(day)) return s.note;
     }
     return "?";
@@ -208,7 +208,7 @@ TEST_F(StripCausesTest, ASiteTableIsReadOnceAndABadOneIsSaidInTheStatusBar) {
 // The readings typed one by one: the causes show once the 21 are in, from the
 // history with the new strip in it; a strip in control shows none.
 TEST_F(StripCausesTest, NuevaTiraShowsTheCausesOnceTheReadingsShowThePattern) {
-  const ProcessorHistory history = *LoadHistory(store, *store.FindProcessor("Sala 1")).history;
+  const ProcessorHistory history = *LoadHistory(store, *store.Processors().Find("Sala 1")).history;
   struct Case {
     int percent;
     bool causes;
