@@ -80,14 +80,14 @@ BENCHMARK(BM_ImportTenThousandStripFiles)->Unit(benchmark::kMillisecond);
 void BM_StatusOfTenYears(benchmark::State& state) {
   static bench::TenYears record;
   RecordStore& store = record.store;
-  const RecordId id = store.FindProcessor("Sala 1")->id;
+  const RecordId id = store.Processors().Find("Sala 1")->id;
   const bool readOnly = state.range(0) == 1;
   for (auto _ : state) {
     if (readOnly) {
-      benchmark::DoNotOptimize(store.StripsOf(id).size());
+      benchmark::DoNotOptimize(store.Strips().Of(id).size());
       continue;
     }
-    const HistoryLoad load = LoadHistory(store, *store.FindProcessor("Sala 1"));
+    const HistoryLoad load = LoadHistory(store, *store.Processors().Find("Sala 1"));
     if (!load.history || load.history->control.size() != 3650 || !load.history->control.back()) std::abort();
     benchmark::DoNotOptimize(load.history->control.back()->speed.difference);
   }

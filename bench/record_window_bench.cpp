@@ -54,7 +54,7 @@ BENCHMARK(BM_OpenTenYearProcessor)->Unit(benchmark::kMillisecond);
 
 void BM_MonthReport(benchmark::State& state) {
   bench::TenYears& record = Record();
-  const HistoryLoad load = LoadHistory(record.store, *record.store.FindProcessor("Sala 1"));
+  const HistoryLoad load = LoadHistory(record.store, *record.store.Processors().Find("Sala 1"));
   for (auto _ : state) {
     const QByteArray pdf = ReportPdf(*load.history, QDate(2025, 11, 1), QDate(2025, 11, 30));
     benchmark::DoNotOptimize(pdf.size());

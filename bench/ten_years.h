@@ -10,6 +10,7 @@
 #include <string>
 
 #include "record/record_store.h"
+#include "record/sql_transaction.h"
 #include "strip/strip_format.h"
 
 namespace densilab::bench {
@@ -35,8 +36,8 @@ struct TenYears {
     if (!store.Open(address).empty()) std::abort();
     Processor p;
     p.name = "Sala 1";
-    store.Begin();
-    store.AddProcessor(p);
+    SqlTransaction transaction(store);
+    store.Processors().Add(p);
     QDate day(2016, 1, 1);
     BaselineRecord b;
     b.processorId = p.id;
@@ -46,14 +47,14 @@ struct TenYears {
       s.takenAt = day.toString(QStringLiteral("yyyy-MM-ddT08:00:00")).toStdString();
       s.sourceFile = "t.qcw";
       s.readings = ParseStrip(StripBytes(i).toStdString(), true).readings;
-      store.AddStrip(s);
+      store.Strips().Add(s);
       if (b.stripIds.size() < 5) b.stripIds.push_back(s.id);
     }
-    store.AddBaseline(b);
+    store.Baselines().Add(b);
     Processor empty;  // to click away to and back from
     empty.name = "Sala 2";
-    store.AddProcessor(empty);
-    if (!store.Commit()) std::abort();
+    store.Processors().Add(empty);
+    if (!transaction.Commit()) std::abort();
   }
   QTemporaryDir folder;
   DatabaseAddress address;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qc/nearest_reading.h"
+#include "control/run_rules.h"
 #include "control/thousandths.h"
 
 namespace densilab {
@@ -39,10 +40,6 @@ enum class RunRule {
   TwoOfThreeWarning = 3,  // 2 of 3 successive strips beyond the warning limit on the same side
   Trend6 = 4,           // 6 successive strips each rising, or each falling; a tie breaks the run
 };
-// "123": the rules in force, as stored and typed; FromCode refuses anything
-// but distinct digits 1 to 4.
-std::string RunRulesCode(const std::array<bool, 4>& rules);
-std::optional<std::array<bool, 4>> RunRulesFromCode(const std::string& code);
 
 struct BaselineSteps {
   int speed = 0;
@@ -115,22 +112,6 @@ struct CrossoverOutcome {
 };
 CrossoverOutcome ComputeCrossoverShift(const std::vector<CrossoverPair>& pairs,
                                        const BaselineSteps& steps);
-
-enum class Level { InControl, Warning, OutOfControl };
-
-struct IndexControl {
-  Thousandths value = 0;       // the day's value
-  Thousandths reference = 0;   // what it is compared with
-  Thousandths difference = 0;  // value - reference, rounded to hundredths
-  Level level = Level::InControl;
-  bool endsTrend = false;  // a run rule fired on this strip (it completes, or continues, a run)
-  bool inTrend = false;    // one of the strips of such a run
-  // The rule that fired here, named for people: "tendencia: 4 seguidas en
-  // aumento", "tendencia: 7 seguidas por encima del centro", "tendencia: 2
-  // de 3 más allá de la atención, por debajo"...; empty when none did. Of two
-  // rules firing on one strip, the lower-numbered.
-  std::string rule;
-};
 
 // An excluded strip keeps its values, differences and levels, computed
 // against its period so it can be drawn apart, but is marked `excluded`: it

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "control/control.h"
+#include "control/index_control.h"
 
 namespace densilab {
+
+// "123": the rules in force, as stored and typed; FromCode refuses anything
+// but distinct digits 1 to 4.
+std::string RunRulesCode(const std::array<bool, 4>& rules);
+std::optional<std::array<bool, 4>> RunRulesFromCode(const std::string& code);
 
 // Differences of ±0.01 are within what one densitometer reads twice on the
 // same strip, and a centre from 5 strips is itself off by about 0.005: a

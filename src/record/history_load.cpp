@@ -6,17 +6,17 @@ namespace densilab {
 
 HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
   HistoryLoad out;
-  std::vector<StripRecord> strips = store.StripsOf(processor.id);
+  std::vector<StripRecord> strips = store.Strips().Of(processor.id);
   if (!store.Error().empty()) {
     out.error = store.Error();
     return out;
   }
-  std::vector<BaselineRecord> baselines = store.BaselinesOf(processor.id);
+  std::vector<BaselineRecord> baselines = store.Baselines().Of(processor.id);
   if (!store.Error().empty()) {
     out.error = store.Error();
     return out;
   }
-  std::vector<EventRecord> events = store.EventsOf(processor.id);
+  std::vector<EventRecord> events = store.Events().Of(processor.id);
   if (!store.Error().empty()) {
     out.error = store.Error();
     return out;

@@ -34,7 +34,7 @@ WriteOutcome SaveNewStrip(RecordStore& store, FileService& files, const NewStrip
 
   SqlTransaction transaction(store);
   if (!transaction) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
-  const std::optional<bool> added = store.AddStripIfNew(row);
+  const std::optional<bool> added = store.Strips().AddIfNew(row);
   if (!added) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
   if (!*added) return WriteOutcome::Refused("esa tira (la misma hora y las mismas lecturas) ya está en el registro");
   ChangeRecord change;
@@ -43,7 +43,7 @@ WriteOutcome SaveNewStrip(RecordStore& store, FileService& files, const NewStrip
   change.field = "tira nueva";
   change.newValue = strip.takenAt + ", " + strip.name +
                     (strip.operatorName.empty() ? std::string() : ", operador " + strip.operatorName);
-  if (!store.AddChange(change)) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
+  if (!store.ChangeLog().Add(change)) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
   if (const std::string error = files.WriteWhole(path, EncodeStrip(strip.readings)); !error.empty()) {
     return WriteOutcome::Failed("no se pudo grabar el archivo " + path + ": " + error +
                                 ". No se ha guardado nada");

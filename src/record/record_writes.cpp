@@ -1,5 +1,7 @@
 #include "record/record_writes.h"
 
+#include <map>
+
 #include "control/processor_history.h"
 #include "control/settings_check.h"
 #include "record/change_texts.h"
@@ -23,10 +25,27 @@ ChangeRecord Change(RecordId processorId, std::string subject, std::string field
   return change;
 }
 
-bool Log(RecordStore& store, ChangeRecord change) { return store.AddChange(change); }
+bool Log(RecordStore& store, ChangeRecord change) { return store.ChangeLog().Add(change); }
 
 WriteOutcome NoEvent(RecordId eventId) {
   return WriteOutcome::Refused("no hay ningún suceso " + std::to_string(eventId));
+}
+
+// A baseline or an event as the change log names it: by its number among
+// the processor's own, in time order, as its pages and charts show it ("R2",
+// "S3"); by the record's id when the processor's rows cannot be read.
+std::string BaselineSubject(RecordStore& store, const BaselineRecord& baseline) {
+  const std::vector<StripRecord> strips = store.Strips().Of(baseline.processorId);
+  const std::vector<BaselineRecord> baselines = store.Baselines().Of(baseline.processorId);
+  const std::map<RecordId, int> numbers = BaselineNumbers(baselines, strips);
+  const auto number = numbers.find(baseline.id);
+  return "referencia " + std::to_string(number == numbers.end() ? baseline.id : number->second);
+}
+
+std::string EventSubject(RecordStore& store, const EventRecord& event) {
+  const std::map<RecordId, int> numbers = EventNumbers(store.Events().Of(event.processorId));
+  const auto number = numbers.find(event.id);
+  return "suceso " + std::to_string(number == numbers.end() ? event.id : number->second);
 }
 
 }  // namespace
@@ -38,14 +57,15 @@ WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
   // Read under the write lock: a strip set aside since it was chosen is refused too.
-  const std::vector<StripRecord> members = store.StripsByIds(baseline.processorId, baseline.stripIds);
+  const std::vector<StripRecord> members = store.Strips().ByIds(baseline.processorId, baseline.stripIds);
   if (!store.Error().empty()) return Failed(store);
   if (std::string refusal = SetAsideBaselineStripRefusal(members); !refusal.empty()) {
     return WriteOutcome::Refused(refusal);
   }
-  if (!store.AddBaseline(baseline) ||
-      !Log(store, Change(baseline.processorId, "referencia " + std::to_string(baseline.id), "referencia", "",
-                         BaselineChangeText(baseline))) ||
+  if (!store.Baselines().Add(baseline)) return Failed(store);
+  const std::string subject = BaselineSubject(store, baseline);
+  if (!store.Error().empty() ||
+      !Log(store, Change(baseline.processorId, subject, "referencia", "", BaselineChangeText(baseline))) ||
       !transaction.Commit()) {
     return Failed(store);
   }
@@ -60,14 +80,14 @@ WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<Rec
   if (!transaction) return Failed(store);
   std::string before;
   if (replacing) {
-    const std::optional<EventRecord> old = store.EventById(*replacing);
+    const std::optional<EventRecord> old = store.Events().ById(*replacing);
     if (!store.Error().empty()) return Failed(store);
     if (!old) return NoEvent(*replacing);
     before = EventChangeText(*old);
   }
-  if ((replacing && !store.DeleteEvent(*replacing)) || !store.AddEvent(event) ||
-      !Log(store, Change(event.processorId, "suceso " + std::to_string(event.id), "suceso", before,
-                         EventChangeText(event))) ||
+  if ((replacing && !store.Events().Delete(*replacing)) || !store.Events().Add(event)) return Failed(store);
+  const std::string subject = EventSubject(store, event);
+  if (!store.Error().empty() || !Log(store, Change(event.processorId, subject, "suceso", before, EventChangeText(event))) ||
       !transaction.Commit()) {
     return Failed(store);
   }
@@ -78,12 +98,12 @@ WriteOutcome DeleteEvent(RecordStore& store, RecordId eventId) {
   if (std::string refusal = TextLimitRefusal(store, {}); !refusal.empty()) return WriteOutcome::Refused(refusal);
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
-  const std::optional<EventRecord> old = store.EventById(eventId);
+  const std::optional<EventRecord> old = store.Events().ById(eventId);
   if (!store.Error().empty()) return Failed(store);
   if (!old) return NoEvent(eventId);
-  if (!store.DeleteEvent(eventId) ||
-      !Log(store, Change(old->processorId, "suceso " + std::to_string(eventId), "suceso", EventChangeText(*old), "")) ||
-      !transaction.Commit()) {
+  const std::string subject = EventSubject(store, *old);  // its number while it is there
+  if (!store.Error().empty() || !store.Events().Delete(eventId) ||
+      !Log(store, Change(old->processorId, subject, "suceso", EventChangeText(*old), "")) || !transaction.Commit()) {
     return Failed(store);
   }
   return {};
@@ -105,7 +125,7 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   }
   SqlTransaction transaction(store);
   if (!transaction) return Failed(store);
-  const std::optional<Processor> named = store.FindProcessor(processor.name);
+  const std::optional<Processor> named = store.Processors().Find(processor.name);
   if (!store.Error().empty()) return Failed(store);
   if (named && named->id != processor.id) {
     return WriteOutcome::Refused("ya hay una procesadora llamada " + processor.name);
@@ -113,7 +133,7 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   const RecordId id = processor.id;
   std::optional<Processor> old;
   if (id != 0) {
-    old = store.ProcessorById(id);
+    old = store.Processors().ById(id);
     if (!store.Error().empty()) return Failed(store);
     if (!old) return WriteOutcome::Refused("no hay ninguna procesadora número " + std::to_string(id));
   }
@@ -121,7 +141,7 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
     processor.id = id;  // nothing was stored
     return Failed(store);
   };
-  if (!(id == 0 ? store.AddProcessor(processor) : store.UpdateProcessor(processor))) return fail();
+  if (!(id == 0 ? store.Processors().Add(processor) : store.Processors().Update(processor))) return fail();
   const auto now = ProcessorChangeFields(processor);
   if (!old) {
     std::string settings;

@@ -24,7 +24,7 @@ QString Spelled(const char* statement, const SqlDialect& dialect) {
 
 const std::vector<SchemaRevision> kRevisions = {
     {1,
-     "processors, strips, events with crossover pairs, baselines",
+     "procesadoras, tiras, sucesos con las parejas de los cruces, referencias",
      {
          R"(CREATE TABLE schema_version (version INTEGER NOT NULL))",
          R"(INSERT INTO schema_version (version) VALUES (0))",
@@ -77,7 +77,7 @@ const std::vector<SchemaRevision> kRevisions = {
               PRIMARY KEY (baseline_id, strip_id)))",
      }},
     {2,
-     "the processor's densitometer port and the folder its strips are saved in",
+     "el puerto del densitómetro de cada procesadora y la carpeta de sus tiras",
      {
          R"(ALTER TABLE processors ADD COLUMN serial_port TEXT NOT NULL DEFAULT '')",
          R"(ALTER TABLE processors ADD COLUMN serial_baud INTEGER NOT NULL DEFAULT 1200)",
@@ -87,8 +87,8 @@ const std::vector<SchemaRevision> kRevisions = {
          R"(ALTER TABLE processors ADD COLUMN strip_folder TEXT NOT NULL DEFAULT '')",
      }},
     {3,
-     "the QC log: who read a strip, strips set aside, each baseline's reason, the working days "
-     "and the change log",
+     "el diario de control: quién leyó cada tira, las tiras apartadas, el motivo de cada "
+     "referencia, los días de trabajo y el historial de cambios",
      {
          R"(ALTER TABLE strips ADD COLUMN operator_name TEXT NOT NULL DEFAULT '')",
          R"(ALTER TABLE strips ADD COLUMN exclusion TEXT NOT NULL DEFAULT '')",
@@ -108,7 +108,7 @@ const std::vector<SchemaRevision> kRevisions = {
          R"(CREATE INDEX change_log_processor ON change_log (processor_id, id))",
      }},
     {4,
-     "the run rules in force for each processor",
+     "las reglas de tendencia de cada procesadora",
      {
          R"(ALTER TABLE processors ADD COLUMN run_rules TEXT NOT NULL DEFAULT '123')",
      }},

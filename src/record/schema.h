@@ -21,7 +21,7 @@ struct SqlDialect {
 // revision.
 struct SchemaRevision {
   int version;
-  const char* description;
+  const char* description;  // in Spanish: a failed upgrade names it to the user
   std::vector<const char*> statements;
 };
 

@@ -13,13 +13,13 @@ WriteOutcome Failed(const RecordStore& store) { return WriteOutcome::Failed(stor
 
 // The strip, of that processor; else the refusal or the failure, in `outcome`.
 std::optional<StripRecord> StripOf(RecordStore& store, RecordId processorId, RecordId stripId, WriteOutcome& outcome) {
-  std::optional<StripRecord> strip = store.StripById(stripId);
+  std::optional<StripRecord> strip = store.Strips().ById(stripId);
   if (!store.Error().empty()) {
     outcome = Failed(store);
     return std::nullopt;
   }
   if (strip && strip->processorId == processorId) return strip;
-  const std::optional<Processor> processor = store.ProcessorById(processorId);
+  const std::optional<Processor> processor = store.Processors().ById(processorId);
   if (!store.Error().empty()) {
     outcome = Failed(store);
   } else {
@@ -41,7 +41,7 @@ WriteOutcome SetStripText(RecordStore& store, RecordId processorId, RecordId str
   std::optional<StripRecord> strip = StripOf(store, processorId, stripId, outcome);
   if (!strip) return outcome;
   if (setsAside) {
-    for (const BaselineRecord& baseline : store.BaselinesOf(processorId)) {
+    for (const BaselineRecord& baseline : store.Baselines().Of(processorId)) {
       if (std::find(baseline.stripIds.begin(), baseline.stripIds.end(), stripId) != baseline.stripIds.end()) {
         return WriteOutcome::Refused("la tira " + std::to_string(stripId) + " es de la referencia " +
                                      std::to_string(baseline.id) +
@@ -58,7 +58,7 @@ WriteOutcome SetStripText(RecordStore& store, RecordId processorId, RecordId str
   change.oldValue = (*strip).*text;
   change.newValue = value;
   (*strip).*text = value;
-  if (!store.UpdateStrip(*strip) || !store.AddChange(change) || !transaction.Commit()) return Failed(store);
+  if (!store.Strips().Update(*strip) || !store.ChangeLog().Add(change) || !transaction.Commit()) return Failed(store);
   return {};
 }
 

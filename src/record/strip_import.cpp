@@ -1,7 +1,7 @@
 #include "record/strip_import.h"
 
 #include <algorithm>
-#include <deque>
+#include <array>
 #include <string_view>
 
 #include "record/record_store.h"
@@ -56,6 +56,65 @@ std::vector<std::string> ExpandImportPaths(const StripSource& source,
   return files;
 }
 
+namespace {
+
+// The time a strip of `path` is recorded at: the one corrected for the file,
+// else the request's, else (none here) the file's own.
+std::optional<std::string> RequestedTime(const ImportRequest& request, const std::string& path) {
+  if (const auto corrected = request.takenAtByFile.find(path); corrected != request.takenAtByFile.end()) {
+    return corrected->second;
+  }
+  return request.takenAt;
+}
+
+// The strip a file holds, with the time it was taken; or why the record
+// refuses it.
+struct ReadStrip {
+  std::string refusal;
+  std::array<std::string, 21> readings;
+  std::string takenAt;
+};
+
+ReadStrip ReadOne(const FileService::ReadResult& read, const StripSource& source, const std::string& path,
+                  std::optional<std::string> takenAt) {
+  ReadStrip out;
+  if (!read.ok) {
+    out.refusal = "no se pudo leer: " + read.error;
+    return out;
+  }
+  StripParse parse = ParseStrip(read.bytes, read.wholeFile);
+  out.refusal = parse.error != StripParseError::None ? DescribeParseError(parse)
+                                                     : RecordRefusal(parse, read.bytes, read.wholeFile);
+  if (!out.refusal.empty()) return out;
+  if (!takenAt) {
+    // The time the read's own opening saw, when it brings one: no second
+    // look at the file.
+    takenAt = read.modifiedAt ? source.LocalTimeOf(*read.modifiedAt) : source.ModifiedAt(path);
+    if (!takenAt) {
+      out.refusal = "no se pudo leer su fecha";
+      return out;
+    }
+  }
+  out.readings = std::move(parse.readings);
+  out.takenAt = std::move(*takenAt);
+  return out;
+}
+
+ChangeRecord ImportChange(RecordId processorId, const ImportReport& report, const std::vector<std::string>& paths) {
+  ChangeRecord change;
+  change.processorId = processorId;
+  change.subject = "importación";
+  change.field = "importación";
+  change.newValue = "importadas " + std::to_string(report.imported) + "; ya estaban " + std::to_string(report.skipped) +
+                    "; rechazadas " + std::to_string(report.refused.size()) + "; de ";
+  for (std::size_t i = 0; i < paths.size(); ++i) change.newValue += (i == 0 ? "" : ", ") + paths[i];
+  return change;
+}
+
+}  // namespace
+
+// Any return before the commit rolls the transaction back (its destructor),
+// and with it every strip written.
 ImportReport ImportStrips(RecordStore& store, const FileService& files, const StripSource& source,
                           const ImportRequest& request, ImportProgress* progress) {
   ImportReport report;
@@ -68,117 +127,53 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     report.refusal = refusal;
     return report;
   }
-  SqlTransaction transaction(store);
-  if (!transaction) {
-    report.error = store.Error();
-    return report;
-  }
-  const auto abandon = [&](std::string error) {
-    transaction.Rollback();
-    report.error = std::move(error);
-    report.imported = 0;
-    return report;
+  // A database failure stores nothing, so nothing counts as imported.
+  const auto failed = [&store, &report] {
+    ImportReport failure = report;
+    failure.imported = 0;
+    failure.error = store.Error();
+    return failure;
   };
-
-  const std::optional<Processor> processor = store.FindOrAddProcessor(request.processor, report.newProcessor);
+  SqlTransaction transaction(store);
+  if (!transaction) return failed();
+  const std::optional<Processor> processor = store.Processors().FindOrAdd(request.processor, report.newProcessor);
   if (!processor) {
     report.newProcessor = false;
-    return abandon(store.Error());
+    return failed();
   }
 
-  // The strips go to the store a batch at a time, one statement each; the
-  // database stores a batch while the next one's files are read, and that
-  // one is sent before the first one's answer is awaited, so the server has
-  // the next batch when it ends one.
-  constexpr std::size_t kBatch = 500;
-  constexpr std::size_t kBatchesOnTheirWay = 2;
-  std::vector<StripRecord> pending;
-  pending.reserve(std::min(paths.size(), kBatch));
-  // Only the counts come back: which strips were stored, and their ids, the
-  // import does not need. The size of each batch on its way, oldest first:
-  std::deque<std::size_t> sent;
-  const auto receive = [&] {
-    const std::optional<std::size_t> stored = store.ReceiveStripCount();
-    const std::size_t size = sent.front();
-    sent.pop_front();
-    if (!stored) return false;
-    report.imported += static_cast<int>(*stored);
-    report.skipped += static_cast<int>(size - *stored);
-    return true;
-  };
-  const auto store_pending = [&] {
-    const std::size_t size = pending.size();
-    if (!store.SendStrips(std::move(pending), true)) return false;
-    sent.push_back(size);
-    pending.clear();
-    pending.reserve(kBatch);
-    return sent.size() < kBatchesOnTheirWay || receive();
-  };
-  const auto receive_all = [&] {
-    while (!sent.empty()) {
-      if (!receive()) return false;
-    }
-    return true;
-  };
+  StripWriter& writer = store.Strips().Writer();
   // The service may read a few files ahead of the one being stored.
   const std::unique_ptr<FileService::Reading> reading = files.ReadInTurn(paths, StripFile::kMaxStripBytes);
   int done = 0;
   for (const std::string& path : paths) {
     if (progress && progress->Cancelled()) {
-      transaction.Rollback();
-      report = ImportReport{};
-      report.cancelled = true;
-      return report;
+      ImportReport cancelled;
+      cancelled.cancelled = true;
+      return cancelled;
     }
-    const FileService::ReadResult read = reading->Next();
-    std::string refusal;
-    StripParse parse;
-    std::optional<std::string> takenAt = request.takenAt;
-    if (const auto corrected = request.takenAtByFile.find(path); corrected != request.takenAtByFile.end()) {
-      takenAt = corrected->second;
-    }
-    if (!read.ok) {
-      refusal = "no se pudo leer: " + read.error;
+    ReadStrip read = ReadOne(reading->Next(), source, path, RequestedTime(request, path));
+    if (!read.refusal.empty()) {
+      report.refused.emplace_back(path, read.refusal);
+      if (!request.keepGoing) return report;
     } else {
-      parse = ParseStrip(read.bytes, read.wholeFile);
-      refusal = parse.error != StripParseError::None ? DescribeParseError(parse)
-                                                     : RecordRefusal(parse, read.bytes, read.wholeFile);
-      if (refusal.empty() && !takenAt) {
-        // The time the read's own opening saw, when it brings one: no second
-        // look at the file.
-        takenAt = read.modifiedAt ? source.LocalTimeOf(*read.modifiedAt) : source.ModifiedAt(path);
-        if (!takenAt) refusal = "no se pudo leer su fecha";
-      }
-    }
-    if (!refusal.empty()) {
-      report.refused.emplace_back(path, refusal);
-      if (!request.keepGoing) {
-        transaction.Rollback();
-        report.imported = 0;
-        report.skipped = 0;
-        return report;
-      }
-    } else {
-      StripRecord& strip = pending.emplace_back();
+      StripRecord strip;
       strip.processorId = processor->id;
-      strip.takenAt = std::move(*takenAt);
-      strip.readings = std::move(parse.readings);
+      strip.takenAt = std::move(read.takenAt);
+      strip.readings = std::move(read.readings);
       strip.sourceFile = FileNameOf(path);
       strip.operatorName = request.operatorName;
-      if (pending.size() == kBatch && !store_pending()) return abandon(store.Error());
+      if (!writer.Add(std::move(strip))) return failed();
     }
     ++done;
     if (progress) progress->Advanced(done, total);
   }
-  if (!store_pending() || !receive_all()) return abandon(store.Error());
-  ChangeRecord change;
-  change.processorId = processor->id;
-  change.subject = "importación";
-  change.field = "importación";
-  change.newValue = "importadas " + std::to_string(report.imported) + "; ya estaban " + std::to_string(report.skipped) +
-                    "; rechazadas " + std::to_string(report.refused.size()) + "; de ";
-  for (std::size_t i = 0; i < request.paths.size(); ++i) change.newValue += (i == 0 ? "" : ", ") + request.paths[i];
-  if (!store.AddChange(change) || !transaction.Commit()) return abandon(store.Error());
+  const std::optional<StripWriter::Counts> written = writer.Finish();
+  if (!written) return failed();
+  report.imported = static_cast<int>(written->stored);
+  report.skipped = static_cast<int>(written->alreadyThere);
+  ChangeRecord change = ImportChange(processor->id, report, request.paths);
+  if (!store.ChangeLog().Add(change) || !transaction.Commit()) return failed();
   report.stored = true;
   return report;
 }

@@ -147,7 +147,7 @@ class BaselineCommand : public Command {
     }
     // Its number among the processor's baselines, as every view shows it;
     // saved already, a failed read only leaves the number out.
-    const std::map<RecordId, int> numbers = BaselineNumbers(session.Store().BaselinesOf(p.id), h.strips);
+    const std::map<RecordId, int> numbers = BaselineNumbers(session.Store().Baselines().Of(p.id), h.strips);
     const auto number = numbers.find(record.id);
     s.out << "Referencia " << (number == numbers.end() ? "" : std::to_string(number->second) + " ")
           << "guardada; se aplica desde el " << outcome.baseline->firstDay << ".\n";

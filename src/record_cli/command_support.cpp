@@ -128,7 +128,7 @@ std::optional<Failure> RecordSession::NeedsProcessor(const CommandInput& input) 
 std::variant<Processor, Failure> RecordSession::NamedProcessor() {
   if (auto failure = NeedsProcessor(input_)) return *failure;
   const std::string name = input_.Value("processor");
-  std::optional<Processor> p = store_.FindProcessor(name);
+  std::optional<Processor> p = store_.Processors().Find(name);
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
   if (!p) return Failure{kExitRefused, "no hay ninguna procesadora llamada " + ShownValue(name)};
   return *p;
@@ -140,7 +140,7 @@ std::variant<std::vector<Processor>, Failure> RecordSession::ChosenProcessors() 
     if (auto* failure = std::get_if<Failure>(&named)) return *failure;
     return std::vector<Processor>{std::get<Processor>(named)};
   }
-  std::vector<Processor> all = store_.Processors();
+  std::vector<Processor> all = store_.Processors().All();
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
   return all;
 }

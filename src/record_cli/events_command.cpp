@@ -10,7 +10,7 @@ namespace densilab {
 namespace {
 
 int List(std::ostream& out, std::ostream& err, RecordSession& session, const Processor& p) {
-  const std::vector<EventRecord> events = session.Store().EventsOf(p.id);
+  const std::vector<EventRecord> events = session.Store().Events().Of(p.id);
   if (!session.Store().Error().empty()) return Fail(err, {kExitDatabase, session.Store().Error()});
   // By the processor's own numbers, as the charts' tags show them.
   const std::map<RecordId, int> numbers = EventNumbers(events);
@@ -90,7 +90,7 @@ class EventsCommand : public Command {
     }
     if (const WriteOutcome saved = SaveEvent(session.Store(), event); !saved) return Fail(s.err, Unsaved(saved));
     // Saved already: a failed read only leaves its number out.
-    const std::map<RecordId, int> numbers = EventNumbers(session.Store().EventsOf(p.id));
+    const std::map<RecordId, int> numbers = EventNumbers(session.Store().Events().Of(p.id));
     const auto number = numbers.find(event.id);
     s.out << "Suceso " << (number == numbers.end() ? "" : std::to_string(number->second) + " ") << "guardado: " << event.at << " " << EventKindText(event.kind) << "\n";
     return kExitInControl;

@@ -37,9 +37,9 @@ class LogCommand : public Command {
       only = std::get<Processor>(named).id;
     }
     std::map<RecordId, std::string> names;
-    for (const Processor& p : store.Processors()) names[p.id] = p.name;
+    for (const Processor& p : store.Processors().All()) names[p.id] = p.name;
     if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
-    const std::vector<ChangeRecord> changes = store.Changes(only, from, to);
+    const std::vector<ChangeRecord> changes = store.ChangeLog().Of(only, from, to);
     if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
     for (const ChangeRecord& c : changes) {
       s.out << c.at << "  " << OneLineText(c.who) << (c.role.empty() ? "" : " (" + OneLineText(c.role) + ")")

@@ -84,12 +84,12 @@ class ProcessorsCommand : public Command {
     }
     RecordStore& store = session.Store();
     if (action == "list") {
-      const std::vector<Processor> all = store.Processors();
+      const std::vector<Processor> all = store.Processors().All();
       if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
       List(s.out, all);
       return kExitInControl;
     }
-    std::optional<Processor> existing = store.FindProcessor(name);
+    std::optional<Processor> existing = store.Processors().Find(name);
     if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
     if (action == "add" && existing) return Fail(s.err, {kExitRefused, "ya hay una procesadora llamada " + ShownValue(name)});
     if (action == "set" && !existing) {

@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QCategoryAxis>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "record_report/status_colors.h"
 #include "record_report/shown_time.h"
@@ -61,6 +63,7 @@ void ControlCharts::Build(Index index) {
   parts.chart->setTitle(QString::fromUtf8(kTitles[index]));
   parts.chart->legend()->hide();
   parts.chart->setMargins(QMargins(4, 2, 28, 2));  // room for the last date's label
+  connect(parts.chart, &QChart::plotAreaChanged, this, [this, index] { PlaceTags(index); });
   parts.axisX = new QCategoryAxis;
   parts.axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   parts.axisX->setTruncateLabels(false);  // a few whole dates, not many cut ones
@@ -77,12 +80,13 @@ void ControlCharts::Build(Index index) {
   parts.path = new QLineSeries;
   parts.path->setPen(QPen(QColor(150, 150, 150), 1));
   attach(parts.path);
-  // Hollow markers: the rings of a trend run, the strips set aside.
+  // Hollow markers: the rings of a trend run, the strips set aside. Outlines
+  // only, with no brush at all: PDF/A has no transparency, and a transparent
+  // brush comes out of the report's writer as a solid black one.
   const auto hollow = [&attach](qreal size, const QColor& color, qreal width) {
     auto* series = new QScatterSeries;
     series->setMarkerSize(size);
-    series->setColor(Qt::transparent);
-    series->setBorderColor(color);
+    series->setBrush(Qt::NoBrush);
     series->setPen(QPen(color, width));
     attach(series);
     return series;
@@ -112,8 +116,7 @@ void ControlCharts::Build(Index index) {
     auto* series = new QScatterSeries;
     series->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     series->setMarkerSize(9);
-    series->setColor(Qt::transparent);
-    series->setBorderColor(LevelColor(level).darker(130));
+    series->setBrush(Qt::NoBrush);  // hollow in the PDF too, as above
     series->setPen(QPen(LevelColor(level).darker(130), 2));
     series->setName(QStringLiteral("lote antiguo de un cruce"));
     attach(series);
@@ -249,9 +252,9 @@ void ControlCharts::AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2,
 }
 
 // A note's short tag over its line, the full text on hover.
-void ControlCharts::AddNoteMark(ChartParts& parts, qint64 x, double y, const GuideNote& note) {
+void ControlCharts::AddNoteMark(ChartParts& parts, qint64 x, const GuideNote& note) {
   auto* mark = new QScatterSeries;
-  mark->append(double(x), y);
+  mark->append(double(x), 0);
   mark->setMarkerSize(6);
   const QColor color = note.tag.startsWith(QLatin1Char('R')) ? QColor(90, 90, 90) : kEventColor;
   mark->setColor(color);
@@ -268,6 +271,44 @@ void ControlCharts::AddNoteMark(ChartParts& parts, qint64 x, double y, const Gui
     if (state) emit noteHovered(text);
   });
   parts.labels.push_back(mark);
+}
+
+// Each tag on the first of three rows under the top where it keeps clear of
+// the tags before it, clear of the left axis's labels; a tag with no room is
+// left to the list and the hover. Worked out on the plot's size in pixels,
+// so rows never overlap however short the chart (the window's are), and
+// again whenever that size changes.
+void ControlCharts::PlaceTags(Index index) {
+  ChartParts& parts = charts_[index];
+  if (parts.labels.empty()) return;
+  QRectF plot = parts.chart->plotArea();
+  if (plot.width() < 1 || plot.height() < 1) plot = QRectF(0, 0, 800, 190);  // not laid out yet: a report's size
+  const QFontMetricsF metrics(parts.labels.front()->pointLabelsFont());
+  const double gap = metrics.averageCharWidth();
+  // A label stands above its marker: a row holds both, and a margin.
+  const double mark = parts.labels.front()->markerSize();
+  const double rowHeight = metrics.height() + mark + 3;
+  const double span = double(std::max<qint64>(1, parts.end - parts.begin));
+  const double valuePerPixel = 2 * parts.top / plot.height();
+  std::array<double, 3> rowEnds;
+  rowEnds.fill(-1e300);
+  for (std::size_t n = 0; n < parts.labels.size(); ++n) {
+    QScatterSeries* label = parts.labels[n];
+    const double x = double(noteTimes_[n]);
+    const double width = metrics.horizontalAdvance(label->pointLabelsFormat());
+    // In pixels from the plot's left edge; a tag at the very start moves right.
+    const double at = std::max((x - double(parts.begin)) / span * plot.width(), width / 2);
+    std::optional<std::size_t> row;
+    for (std::size_t r = 0; r < rowEnds.size() && !row; ++r) {
+      if (at - width / 2 >= rowEnds[r] + gap && double(r + 1) * rowHeight + mark <= plot.height()) row = r;
+    }
+    label->setVisible(row.has_value());
+    label->setPointLabelsVisible(row.has_value());
+    if (!row) continue;
+    rowEnds[*row] = at + width / 2;
+    const double y = parts.top - (double(*row + 1) * rowHeight) * valuePerPixel;
+    label->replace(0, QPointF(double(parts.begin) + at / plot.width() * span, y));
+  }
 }
 
 // Grid lines at midnights, a whole number of days apart, five to ten of them:
@@ -421,13 +462,7 @@ void ControlCharts::Fill(Index index) {
   for (std::size_t l = 0; l < parts.limits.size(); ++l) {
     parts.limits[l]->replace(QList<QPointF>{{double(begin), levels[l]}, {double(axisEnd), levels[l]}});
   }
-  // Each note's line, and its tag on the first of three rows under the top
-  // where it keeps clear of the tags before it; a tag with no room is left
-  // to the list and the hover. Tags start clear of the left axis's labels.
-  const double span = double(axisEnd - begin);
-  const double room = span * 0.06;
-  std::array<double, 3> rowEnds;
-  rowEnds.fill(-1e300);
+  // Each note's line, with its tag; PlaceTags puts the tags in rows.
   for (std::size_t n = 0; n < notes_.size(); ++n) {
     const qint64 x = noteTimes_[n];
     const bool baseline = notes_[n].tag.startsWith(QLatin1Char('R'));
@@ -437,14 +472,12 @@ void ControlCharts::Fill(Index index) {
             [this, text = notes_[n].text](const QPointF&, bool state) {
               if (state) emit noteHovered(text);
             });
-    const double at = std::max(double(x), double(begin) + room / 2);
-    for (std::size_t row = 0; row < rowEnds.size(); ++row) {
-      if (at - rowEnds[row] < room) continue;
-      rowEnds[row] = at;
-      AddNoteMark(parts, static_cast<qint64>(at), top * (0.8 - 0.3 * double(row)), notes_[n]);
-      break;
-    }
+    AddNoteMark(parts, x, notes_[n]);
   }
+  parts.top = top;
+  parts.begin = begin;
+  parts.end = axisEnd;
+  PlaceTags(index);
   ShowLegend(parts);
 }
 

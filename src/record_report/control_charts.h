@@ -101,7 +101,11 @@ class ControlCharts : public QObject {
     // made once and only moved (a new series costs its item and legend marker).
     std::vector<QLineSeries*> limits;
     std::vector<QLineSeries*> guides;  // events, baselines: rebuilt per range
-    std::vector<QScatterSeries*> labels;
+    std::vector<QScatterSeries*> labels;  // one tag per note, in time order
+    // The range drawn: the value axis's top (its bottom is -top) and the dates' span.
+    double top = 1;
+    qint64 begin = 0;
+    qint64 end = 1;
     std::vector<Point> points;  // the whole history, in time order
   };
 
@@ -121,7 +125,8 @@ class ControlCharts : public QObject {
                               const QList<QPointF>& points = {});
   void AddGuide(ChartParts& parts, qint64 x1, double y1, qint64 x2, double y2, const QColor& color,
                 Qt::PenStyle style);
-  void AddNoteMark(ChartParts& parts, qint64 x, double y, const GuideNote& note);
+  void AddNoteMark(ChartParts& parts, qint64 x, const GuideNote& note);
+  void PlaceTags(Index index);
   void FillDateAxis(ChartParts& parts, qint64& end) const;
   void ShowLegend(ChartParts& parts) const;
   void CollectNotes();

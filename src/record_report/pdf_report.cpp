@@ -120,10 +120,21 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 
 namespace {
 
+// Who made the report and who checked it, with the dates, by hand: both
+// lines together, on one page.
+void Signatures(ReportPage& page) {
+  page.Space(30);
+  page.Need(page.Points(108));
+  page.Text(QStringLiteral("Realizado por: ________________________________   Fecha: ____________"), 10);
+  page.Space(24);
+  page.Text(QStringLiteral("Revisado por: _________________________________   Fecha: ____________"), 10);
+}
+
 // One processor's pages, from the top of the page the layout is on.
 void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
                     QDate today) {
   const QString period = PeriodText(from, to);
+  page.SetHead(Q(history.processor.name), period);
   page.Text(QStringLiteral("Control de calidad del procesado: %1").arg(Q(history.processor.name)), 16, true);
   page.Text(QStringLiteral("Periodo: %1").arg(period), 11);
   const Processor& p = history.processor;
@@ -185,7 +196,7 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   const std::vector<ControlCharts::GuideNote> notes =
       charts ? charts->Notes() : ControlCharts::NotesOf(history, from, to);
   const double notesHeight = double(notes.size()) * writer.resolution() * 9 / 72.0;
-  const double legendHeight = page.Points(30);
+  const double legendHeight = LegendHeight(page);
   const double chartsHeight = std::min(page.Remaining() - legendHeight - std::min(notesHeight, page.Remaining() / 3),
                                        page.Width() * 0.95);
   page.Need(chartsHeight);
@@ -284,11 +295,7 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (items.events.empty()) page.Text(QStringLiteral("Ningún suceso en el periodo."), 9);
   for (const std::string& problem : history.problems) page.Text(QStringLiteral("Aviso: ") + Q(problem), 9);
 
-  page.Space(30);
-  page.Need(writer.resolution() * 1.5);
-  page.Text(QStringLiteral("Realizado por: ________________________________   Fecha: ____________"), 10);
-  page.Space(24);
-  page.Text(QStringLiteral("Revisado por: _________________________________   Fecha: ____________"), 10);
+  Signatures(page);
 }
 
 QString SpreadText(const ProcessorSummary::Spread& spread) {
@@ -304,6 +311,7 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
   const std::string lastDue = today.isValid() ? today.toString(Qt::ISODate).toStdString() : toDay;
+  page.SetHead(QStringLiteral("Resumen de las procesadoras"), PeriodText(from, to));
   page.Text(QStringLiteral("Control de calidad del procesado: resumen de las procesadoras"), 16, true);
   page.Text(QStringLiteral("Periodo: %1").arg(PeriodText(from, to)), 11);
   page.Text(QStringLiteral("Diferencias con la referencia: media / desviación típica."), 9);
@@ -340,6 +348,7 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
                 9, false, LevelColor(unrecorded ? Level::OutOfControl : strip.level).darker(unrecorded ? 130 : 160));
     }
   }
+  Signatures(page);
 }
 
 }  // namespace

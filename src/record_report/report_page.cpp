@@ -26,39 +26,60 @@ QStringList WrapMemo::Lines(const QString& text, const QFont& font, double width
   return *found;
 }
 
-// The footer takes the last two lines of its size off every page.
+// The footer takes the last two lines of its size off every page, the head
+// its line and a rule at the top.
 ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps)
     : writer_(writer),
       painter_(painter),
       wraps_(wraps),
       pageHeight_(painter.viewport().height() - 2 * LineHeight(Font(kFooterPoints, false))),
+      y_(HeadHeight()),
       issued_(std::move(issued)),
       total_(total) {}
 
 double ReportPage::Points(double points) const { return points * writer_.resolution() / 72.0; }
 
-void ReportPage::Footer() {
+double ReportPage::HeadHeight() const { return LineHeight(Font(kFooterPoints, false)) + Points(8); }
+
+void ReportPage::SetHead(const QString& whose, const QString& period) {
+  whose_ = whose;
+  period_ = period;
+}
+
+void ReportPage::Frame() {
   if (!Drawing()) return;
   const QFont font = Font(kFooterPoints, false);
   painter_.setFont(font);
   painter_.setPen(QColor(90, 90, 90));
   const QFontMetricsF metrics(font, &writer_);
+  // The head: whose, left (cut short only if it would run into the period,
+  // the page's title holds it whole), the period right.
+  const QString period = QStringLiteral("Periodo: %1").arg(period_);
+  const double periodWidth = metrics.horizontalAdvance(period);
+  const QString whose =
+      metrics.elidedText(whose_, Qt::ElideRight, std::max(0.0, Width() - periodWidth - Points(12)));
+  painter_.drawText(QPointF(0, metrics.ascent()), whose);
+  painter_.drawText(QPointF(Width() - periodWidth, metrics.ascent()), period);
+  painter_.setPen(QPen(QColor(170, 170, 170), 0));
+  const double rule = metrics.lineSpacing() + Points(2);
+  painter_.drawLine(QPointF(0, rule), QPointF(Width(), rule));
+  painter_.setPen(QColor(90, 90, 90));
   const double base = painter_.viewport().height() - metrics.descent();
   painter_.drawText(QPointF(0, base), QStringLiteral("Emitido el %1").arg(issued_));
   const QString number = QStringLiteral("Página %1 de %2").arg(number_).arg(total_);
   painter_.drawText(QPointF(Width() - metrics.horizontalAdvance(number), base), number);
 }
 
-void ReportPage::Finish() { Footer(); }
+void ReportPage::Finish() { Frame(); }
 
 double ReportPage::Width() const { return painter_.viewport().width(); }
 double ReportPage::Remaining() const { return pageHeight_ - y_; }
 
 void ReportPage::NewPage() {
-  Footer();
+  Frame();
   writer_.newPage();
   ++number_;
-  y_ = 0;
+  y_ = HeadHeight();
 }
 
 void ReportPage::Need(double height) {
@@ -162,7 +183,8 @@ void ReportPage::TableRow(const QStringList& cells, const RowLook& look) {
   const double whole = double(count) * line + 2 * pad;
   // A row that fits on a page is never split; a taller one starts here if a
   // few of its lines fit.
-  if (whole > Remaining() && (whole <= pageHeight_ - HeaderHeight() || Remaining() < 3 * line + 2 * pad)) {
+  const double wholePage = pageHeight_ - HeadHeight() - HeaderHeight();
+  if (whole > Remaining() && (whole <= wholePage || Remaining() < 3 * line + 2 * pad)) {
     continueOnNewPage();
   }
   qsizetype first = 0;

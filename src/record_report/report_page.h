@@ -33,7 +33,9 @@ struct RowLook {
 
 // Lays the report out down its pages: texts and table rows wrapped to the
 // width and never cut, a new page when one is full, and under each page its
-// footer, "Emitido el dd/mm/aaaa" and "Página N de M". The total is known
+// footer, "Emitido el dd/mm/aaaa" and "Página N de M", and over it its head,
+// whose the page is and the period, so that a page taken out of the binder
+// still says where it belongs. The total is known
 // only once the whole document is laid out: lay it out once with `total` 0
 // to count the pages (PageCount), then again with the count. The counting
 // pass measures and breaks pages alike but paints nothing.
@@ -41,7 +43,10 @@ class ReportPage {
  public:
   ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps);
 
-  // Paints the last page's footer; call once the document is written.
+  // Whose the pages are from this one on: a processor's name or the
+  // summary's, named in each page's head with the period.
+  void SetHead(const QString& whose, const QString& period);
+  // Paints the last page's head and footer; call once the document is written.
   void Finish();
   int PageCount() const { return number_; }
   // False while counting: whoever paints on Painter() skips it then.
@@ -80,7 +85,10 @@ class ReportPage {
                    const RowLook& look);
   void Header();
   double HeaderHeight() const;
-  void Footer();
+  double HeadHeight() const;
+  // The page's head and footer, painted once it is full: its head names
+  // whoever its content belongs to.
+  void Frame();
 
   QPdfWriter& writer_;
   QPainter& painter_;
@@ -90,6 +98,8 @@ class ReportPage {
   QStringList header_;
   std::vector<double> widths_;
   QString issued_;
+  QString whose_;
+  QString period_;
   int total_;
   int number_ = 1;
 };

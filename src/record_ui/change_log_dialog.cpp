@@ -61,7 +61,7 @@ ChangeLogDialog::ChangeLogDialog(RecordStore& store, const std::vector<Processor
 
 void ChangeLogDialog::Fill() {
   const RecordId processorId = filter_->currentData().toLongLong();
-  const std::vector<ChangeRecord> changes = store_.Changes(processorId, {}, {});  // every day
+  const std::vector<ChangeRecord> changes = store_.ChangeLog().Of(processorId, {}, {});  // every day
   error_->setVisible(!store_.Error().empty());
   error_->setText(QStringLiteral("No se pudo leer el historial: %1").arg(Q(store_.Error())));
   const auto nameOf = [this](RecordId id) {

@@ -30,11 +30,16 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
     view->setMinimumHeight(150);
     chartsLayout->addWidget(view, 1);
   }
-  // The events and baselines of the charts' tags, in full; a few lines high,
-  // so that many do not squeeze the charts.
+  // The events and baselines of the charts' tags, in full: a long one wraps
+  // to the width, read without scrolling sideways; a few lines high, so
+  // that many do not squeeze the charts.
   notes_ = new QListWidget(chartsBox);
   notes_->setObjectName(QStringLiteral("notas"));
-  notes_->setMaximumHeight(notes_->fontMetrics().height() * 3 + 8);
+  notes_->setWordWrap(true);
+  notes_->setTextElideMode(Qt::ElideNone);
+  notes_->setResizeMode(QListView::Adjust);
+  notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  notes_->setMaximumHeight(notes_->fontMetrics().height() * 4 + 8);
   chartsLayout->addWidget(notes_);
   connect(&charts_, &ControlCharts::stripHovered, this,
           [](int, const QString& text) { QToolTip::showText(QCursor::pos(), text); });

@@ -124,7 +124,7 @@ void RecordWindow::LoadProcessors(const QString& select) {
   all_.clear();
   std::vector<Processor> processors;
   if (services_.openError.empty()) {
-    processors = services_.store.Processors();
+    processors = services_.store.Processors().All();
     if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
   }
   const std::string today = services_.clock.Today();
@@ -168,7 +168,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
   page_->SetStrips(nullptr);
   if (!same) Detail()->Show(nullptr);
   if (!name.isEmpty()) {
-    const std::optional<Processor> p = services_.store.FindProcessor(name.toStdString());
+    const std::optional<Processor> p = services_.store.Processors().Find(name.toStdString());
     if (!services_.store.Error().empty()) {
       Fail(services_.store.Error(), "Base de datos");
     } else if (p) {

@@ -222,7 +222,7 @@ void RecordWindow::SaveReportOfAll() {
   if (period.exec() != QDialog::Accepted) return;
   // Afresh: another program may have written to the record since the list was read.
   std::vector<ProcessorHistory> histories;
-  const std::vector<Processor> processors = services_.store.Processors();
+  const std::vector<Processor> processors = services_.store.Processors().All();
   if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
   for (const Processor& p : processors) {
     HistoryLoad load = LoadHistory(services_.store, p);

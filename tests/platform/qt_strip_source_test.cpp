@@ -154,7 +154,7 @@ TEST(QtStripSource, AnImportedStripIsStoredAtTheTimeModifiedAtReads) {
     EXPECT_EQ(refusal, "no se pudo leer su fecha") << path;
     got[path.substr(path.rfind('/') + 1)] = std::nullopt;
   }
-  for (const StripRecord& strip : store.StripsOf(store.FindProcessor("Sala 1")->id)) {
+  for (const StripRecord& strip : store.Strips().Of(store.Processors().Find("Sala 1")->id)) {
     got[strip.sourceFile] = strip.takenAt;
   }
   EXPECT_EQ(got, expected);

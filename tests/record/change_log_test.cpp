@@ -44,7 +44,7 @@ class ChangeLogTest : public ::testing::TestWithParam<Backend> {
   }
   // The rows written since the last call.
   std::vector<ChangeRecord> NewRows() {
-    std::vector<ChangeRecord> all = store.Changes(0, "", "");
+    std::vector<ChangeRecord> all = store.ChangeLog().Of(0, "", "");
     std::vector<ChangeRecord> rows(all.begin() + std::ptrdiff_t(std::min(seen, all.size())), all.end());
     seen = all.size();
     return rows;
@@ -52,7 +52,7 @@ class ChangeLogTest : public ::testing::TestWithParam<Backend> {
   RecordId AddStrip(const std::string& at) {
     const NewStrip strip{p1.id, at, Readings(), "/tiras", at.substr(0, 10) + ".qcw", "AG"};
     EXPECT_TRUE(SaveNewStrip(store, files, strip));
-    return store.StripsOf(p1.id).back().id;
+    return store.Strips().Of(p1.id).back().id;
   }
 
   testing::TestDatabases databases;
@@ -78,7 +78,7 @@ TEST_P(ChangeLogTest, AProcessorIsLoggedWhenAddedAndEachSettingItChanges) {
   p1.settings.warningLimit = 80;
   p1.workingDays = *WorkingDays::FromCode("123456");
   ASSERT_TRUE(SaveProcessor(store, p1));
-  EXPECT_EQ(store.FindProcessor("P1")->workingDays.Code(), "123456");
+  EXPECT_EQ(store.Processors().Find("P1")->workingDays.Code(), "123456");
   rows = NewRows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].field, "límite de atención");
@@ -95,7 +95,7 @@ TEST_P(ChangeLogTest, AProcessorIsLoggedWhenAddedAndEachSettingItChanges) {
 TEST_P(ChangeLogTest, StripsBaselinesAndEventsAreLogged) {
   NewRows();
   const RecordId first = AddStrip("2026-12-01T08:00:00");
-  EXPECT_EQ(store.StripsOf(p1.id).back().operatorName, "AG");
+  EXPECT_EQ(store.Strips().Of(p1.id).back().operatorName, "AG");
   std::vector<ChangeRecord> rows = NewRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].subject, "tira " + std::to_string(first));
@@ -107,11 +107,11 @@ TEST_P(ChangeLogTest, StripsBaselinesAndEventsAreLogged) {
   b.stripIds = {first};
   b.reason = "nuevo tipo de química";
   ASSERT_TRUE(SaveBaseline(store, b));
-  EXPECT_EQ(store.BaselinesOf(p1.id).at(0).reason, "nuevo tipo de química");
-  EXPECT_EQ(store.BaselinesOf(p1.id).at(0).createdAt, "2026-12-01T07:00:00");
+  EXPECT_EQ(store.Baselines().Of(p1.id).at(0).reason, "nuevo tipo de química");
+  EXPECT_EQ(store.Baselines().Of(p1.id).at(0).createdAt, "2026-12-01T07:00:00");
   rows = NewRows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].subject, "referencia " + std::to_string(b.id));
+  EXPECT_EQ(rows[0].subject, "referencia 1");
   EXPECT_EQ(rows[0].newValue, "tiras " + std::to_string(first) + "; motivo: nuevo tipo de química");
   b.reason = std::string(2001, 'm');
   EXPECT_EQ(SaveBaseline(store, b).reason, "el motivo tiene más de 2000 caracteres");
@@ -132,12 +132,43 @@ TEST_P(ChangeLogTest, StripsBaselinesAndEventsAreLogged) {
   EXPECT_EQ(rows[0].newValue, "2026-12-01T09:00:00, recarga de química: 10 l");
   EXPECT_EQ(rows[1].oldValue, "2026-12-01T09:00:00, recarga de química: 10 l");
   EXPECT_EQ(rows[1].newValue, "2026-12-01T09:00:00, recarga de química: 12 l");
-  EXPECT_EQ(rows[2].subject, "suceso " + std::to_string(e.id));
+  EXPECT_EQ(rows[2].subject, "suceso 1");
   EXPECT_EQ(rows[2].oldValue, "2026-12-01T09:00:00, recarga de química: 12 l");
   EXPECT_EQ(rows[2].newValue, "");
   // An event that is not there is refused, and nothing logged.
   EXPECT_EQ(DeleteEvent(store, e.id).reason, "no hay ningún suceso " + std::to_string(e.id));
   EXPECT_TRUE(NewRows().empty());
+}
+
+// The log names a baseline and an event by the processor's own number, as
+// its charts and pages do, not by the record's count over every processor.
+TEST_P(ChangeLogTest, BaselinesAndEventsAreNamedByTheProcessorsOwnNumber) {
+  Processor p2;
+  p2.name = "P2";
+  ASSERT_TRUE(SaveProcessor(store, p2));
+  const NewStrip other{p2.id, "2026-11-30T08:00:00", Readings(), "/tiras2", "2026-11-30.qcw", "AG"};
+  ASSERT_TRUE(SaveNewStrip(store, files, other));
+  BaselineRecord first{0, p2.id, "", {store.Strips().Of(p2.id).back().id}, ""};
+  ASSERT_TRUE(SaveBaseline(store, first));
+  EventRecord refill{0, p2.id, "2026-11-30T09:00:00", EventKind::ChemistryRefill, "5 l", {}};
+  ASSERT_TRUE(SaveEvent(store, refill));
+
+  BaselineRecord b{0, p1.id, "", {AddStrip("2026-12-01T08:00:00")}, ""};
+  EventRecord e{0, p1.id, "2026-12-01T09:00:00", EventKind::Maintenance, "rodillos", {}};
+  NewRows();
+  ASSERT_TRUE(SaveBaseline(store, b));
+  ASSERT_TRUE(SaveEvent(store, e));
+  ASSERT_NE(b.id, 1);
+  ASSERT_NE(e.id, 1);
+  const RecordId edited = e.id;
+  ASSERT_TRUE(SaveEvent(store, e, edited));
+  ASSERT_TRUE(DeleteEvent(store, e.id));
+  const std::vector<ChangeRecord> rows = NewRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].subject, "referencia 1");
+  EXPECT_EQ(rows[1].subject, "suceso 1");
+  EXPECT_EQ(rows[2].subject, "suceso 1");
+  EXPECT_EQ(rows[3].subject, "suceso 1");
 }
 
 TEST_P(ChangeLogTest, AnImportIsOneRowWithItsCounts) {
@@ -151,7 +182,7 @@ TEST_P(ChangeLogTest, AnImportIsOneRowWithItsCounts) {
   NewRows();
   ImportReport report = ImportStrips(store, files, source, request);
   ASSERT_TRUE(report.stored) << report.error;
-  for (const StripRecord& s : store.StripsOf(p1.id)) EXPECT_EQ(s.operatorName, "JL");
+  for (const StripRecord& s : store.Strips().Of(p1.id)) EXPECT_EQ(s.operatorName, "JL");
   files.files["/lab/c.qcw"] = StripBytes("1.21");
   request.paths = {"/lab/a.qcw", "/lab/c.qcw"};
   report = ImportStrips(store, files, source, request);
@@ -183,7 +214,7 @@ TEST_P(ChangeLogTest, TheLogIsReadByProcessorAndBetweenDays) {
   }
   const auto notes = [&](RecordId processor, const std::string& from, const std::string& to) {
     std::vector<std::string> out;
-    for (const ChangeRecord& c : store.Changes(processor, from, to)) {
+    for (const ChangeRecord& c : store.ChangeLog().Of(processor, from, to)) {
       if (c.field == "nota") out.push_back(c.newValue);
     }
     return out;
@@ -195,8 +226,8 @@ TEST_P(ChangeLogTest, TheLogIsReadByProcessorAndBetweenDays) {
   EXPECT_EQ(notes(p1.id, "", ""), (Notes{days[0], days[1], days[2], days[3]}));
   EXPECT_TRUE(notes(p2.id, "", "").empty());
   // P2's own row is its addition.
-  ASSERT_EQ(store.Changes(p2.id, "", "").size(), 1u);
-  EXPECT_EQ(store.Changes(p2.id, "", "")[0].field, "alta");
+  ASSERT_EQ(store.ChangeLog().Of(p2.id, "", "").size(), 1u);
+  EXPECT_EQ(store.ChangeLog().Of(p2.id, "", "")[0].field, "alta");
   EXPECT_EQ(store.Error(), "");
 }
 

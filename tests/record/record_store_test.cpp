@@ -15,6 +15,7 @@
 #include "control/processor_history.h"
 #include "record/schema.h"
 #include "record/test_databases.h"
+#include "record/test_writes.h"
 
 namespace densilab {
 namespace {
@@ -45,8 +46,8 @@ class RecordStoreTest : public ::testing::TestWithParam<Backend> {
   void OpenWithProcessor(Processor& p) {
     ASSERT_EQ(store.Open(address), "");
     p.name = "P1";
-    ASSERT_TRUE(store.Begin());
-    ASSERT_TRUE(store.AddProcessor(p));
+    ASSERT_TRUE(writes.Begin());
+    ASSERT_TRUE(store.Processors().Add(p));
   }
   // Opens a second connection to the same database, as another program would.
   std::string OpenAgain(RecordStore& other, const RecordStore::Options& options = {}) {
@@ -56,16 +57,17 @@ class RecordStoreTest : public ::testing::TestWithParam<Backend> {
   testing::TestDatabases databases;
   DatabaseAddress address;
   RecordStore store;
+  testing::Writes writes{store};
 };
 
 TEST_P(RecordStoreTest, AFreshDatabaseGetsTheSchemaAndOpensAgainUnchanged) {
   ASSERT_EQ(store.Open(address), "");
   // Qt's drivers hand over their connections: the strips take the fast way.
-  EXPECT_TRUE(store.UsesNativeStripAccess());
+  EXPECT_TRUE(store.Strips().UsesNativeAccess());
   EXPECT_EQ(store.SchemaVersion(), CurrentSchemaVersion());
   RecordStore again;
   EXPECT_EQ(OpenAgain(again), "");
-  EXPECT_TRUE(again.Processors().empty());
+  EXPECT_TRUE(again.Processors().All().empty());
   EXPECT_EQ(again.Error(), "");
 }
 
@@ -76,46 +78,46 @@ TEST_P(RecordStoreTest, ValuesGoInAsValues) {
   p.location = "sala ñ";
   p.settings.warningLimit = 80;
   p.settings.runRules = {false, true, false, true};
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.AddProcessor(p)) << store.Error();
+  ASSERT_TRUE(writes.Begin());
+  ASSERT_TRUE(store.Processors().Add(p)) << store.Error();
   StripRecord s = Strip(p.id, "2026-12-01T08:00:00");
   s.readings[3] = "1.5\r\n2'; --";
   s.note = "nota con \"comillas\", ñ y 𝄞";
   s.sourceFile = "tira ñ.qcw";
   s.operatorName = "José \"Pepe\"; O'Neil";
   s.exclusion = "rayada;\r\nrepetida 𝄞";
-  ASSERT_TRUE(store.AddStrip(s)) << store.Error();
-  ASSERT_TRUE(store.Commit()) << store.Error();
+  ASSERT_TRUE(store.Strips().Add(s)) << store.Error();
+  ASSERT_TRUE(writes.Commit()) << store.Error();
 
-  const auto found = store.FindProcessor(p.name);
+  const auto found = store.Processors().Find(p.name);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->location, "sala ñ");
   EXPECT_EQ(found->settings.warningLimit, 80);
   EXPECT_EQ(found->settings.runRules, (std::array<bool, 4>{false, true, false, true}));
   p.settings.runRules = {true, false, false, false};
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.UpdateProcessor(p)) << store.Error();
-  ASSERT_TRUE(store.Commit()) << store.Error();
-  EXPECT_EQ(store.FindProcessor(p.name)->settings.runRules, (std::array<bool, 4>{true, false, false, false}));
-  const auto strips = store.StripsOf(p.id);
+  ASSERT_TRUE(writes.Begin());
+  ASSERT_TRUE(store.Processors().Update(p)) << store.Error();
+  ASSERT_TRUE(writes.Commit()) << store.Error();
+  EXPECT_EQ(store.Processors().Find(p.name)->settings.runRules, (std::array<bool, 4>{true, false, false, false}));
+  const auto strips = store.Strips().Of(p.id);
   ASSERT_EQ(strips.size(), 1u);
   EXPECT_EQ(strips[0].readings, s.readings);
   EXPECT_EQ(strips[0].note, s.note);
   EXPECT_EQ(strips[0].sourceFile, s.sourceFile);
   EXPECT_EQ(strips[0].operatorName, s.operatorName);
   EXPECT_EQ(strips[0].exclusion, s.exclusion);
-  EXPECT_EQ(store.StripById(s.id)->exclusion, s.exclusion);
-  EXPECT_EQ(store.HasStrip(s), std::optional<bool>(true));
+  EXPECT_EQ(store.Strips().ById(s.id)->exclusion, s.exclusion);
+  EXPECT_EQ(store.Strips().Has(s), std::optional<bool>(true));
   s.readings[20] = "2.85";
-  EXPECT_EQ(store.HasStrip(s), std::optional<bool>(false));
+  EXPECT_EQ(store.Strips().Has(s), std::optional<bool>(false));
 
   // A second processor of the same name is refused by the database itself.
   Processor twin;
   twin.name = p.name;
-  ASSERT_TRUE(store.Begin());
-  EXPECT_FALSE(store.AddProcessor(twin));
+  ASSERT_TRUE(writes.Begin());
+  EXPECT_FALSE(store.Processors().Add(twin));
   EXPECT_NE(store.Error(), "");
-  store.Rollback();
+  writes.Rollback();
 }
 
 TEST_P(RecordStoreTest, StripsComeInTheRecordsOrderAndForeignKeysHold) {
@@ -124,19 +126,19 @@ TEST_P(RecordStoreTest, StripsComeInTheRecordsOrderAndForeignKeysHold) {
   for (const char* file : {"b.qcw", "B.qcw", "a.qcw"}) {
     StripRecord s = Strip(p.id, "2026-12-02T08:00:00", std::string("1.") + file[0]);
     s.sourceFile = file;
-    ASSERT_TRUE(store.AddStrip(s));
+    ASSERT_TRUE(store.Strips().Add(s));
   }
   StripRecord early = Strip(p.id, "2026-12-01T23:59:59");
-  ASSERT_TRUE(store.AddStrip(early));
-  ASSERT_TRUE(store.Commit());
+  ASSERT_TRUE(store.Strips().Add(early));
+  ASSERT_TRUE(writes.Commit());
   std::vector<std::string> order;
-  for (const StripRecord& s : store.StripsOf(p.id)) order.push_back(s.sourceFile);
+  for (const StripRecord& s : store.Strips().Of(p.id)) order.push_back(s.sourceFile);
   EXPECT_EQ(order, (std::vector<std::string>{"2026-12-01.qcw", "B.qcw", "a.qcw", "b.qcw"}));
 
   StripRecord orphan = Strip(9999, "2026-12-03T08:00:00");
-  ASSERT_TRUE(store.Begin());
-  EXPECT_FALSE(store.AddStrip(orphan));
-  store.Rollback();
+  ASSERT_TRUE(writes.Begin());
+  EXPECT_FALSE(store.Strips().Add(orphan));
+  writes.Rollback();
 }
 
 // Many strips in one call: each says whether it was stored, and a stored one
@@ -145,23 +147,23 @@ TEST_P(RecordStoreTest, StripsAddedTogetherSayWhichWereStored) {
   Processor p;
   ASSERT_NO_FATAL_FAILURE(OpenWithProcessor(p));
   StripRecord there = Strip(p.id, "2026-12-01T08:00:00");
-  ASSERT_TRUE(store.AddStrip(there));
+  ASSERT_TRUE(store.Strips().Add(there));
   std::vector<StripRecord> strips = {Strip(p.id, "2026-12-02T08:00:00"), Strip(p.id, "2026-12-01T08:00:00"),
                                      Strip(p.id, "2026-12-02T08:00:00", "1.20"), Strip(p.id, "2026-12-02T08:00:00"),
                                      Strip(p.id, "2026-12-03T08:00:00")};
   strips[3].sourceFile = "again.qcw";
-  const auto added = store.AddStripsIfNew(strips);
+  const auto added = store.Strips().AddAllIfNew(strips);
   ASSERT_TRUE(added) << store.Error();
   EXPECT_EQ(*added, (std::vector<bool>{true, false, true, false, true}));
-  ASSERT_TRUE(store.Commit());
+  ASSERT_TRUE(writes.Commit());
   for (const std::size_t i : {0u, 2u, 4u}) {
-    const auto stored = store.StripById(strips[i].id);
+    const auto stored = store.Strips().ById(strips[i].id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->takenAt, strips[i].takenAt);
     EXPECT_EQ(stored->readings, strips[i].readings);
     EXPECT_EQ(stored->sourceFile, strips[i].sourceFile);
   }
-  EXPECT_EQ(store.StripsOf(p.id).size(), 4u);
+  EXPECT_EQ(store.Strips().Of(p.id).size(), 4u);
 }
 
 // A batch travels as one text per column on PostgreSQL and through SQLite's
@@ -181,11 +183,11 @@ TEST_P(RecordStoreTest, StripsAddedTogetherKeepEveryTextAsGiven) {
     s.exclusion = texts[(i + 3) % texts.size()];
     s.readings[20] = texts[(i + 4) % texts.size()];
   }
-  const auto added = store.AddStripsIfNew(strips);
+  const auto added = store.Strips().AddAllIfNew(strips);
   ASSERT_TRUE(added) << store.Error();
   EXPECT_EQ(*added, std::vector<bool>(texts.size(), true));
-  ASSERT_TRUE(store.Commit()) << store.Error();
-  const std::vector<StripRecord> stored = store.StripsOf(p.id);
+  ASSERT_TRUE(writes.Commit()) << store.Error();
+  const std::vector<StripRecord> stored = store.Strips().Of(p.id);
   ASSERT_EQ(stored.size(), strips.size());
   for (std::size_t i = 0; i < strips.size(); ++i) {
     SCOPED_TRACE(i);
@@ -206,8 +208,8 @@ TEST_P(RecordStoreTest, TheNewestStripsEndAtAWholeTime) {
                                      Strip(p.id, "2026-12-02T08:00:00", "1.20"), Strip(p.id, "2026-12-03T08:00:00"),
                                      Strip(p.id, "2026-12-04T08:00:00")};
   strips[2].sourceFile = "a.qcw";
-  ASSERT_TRUE(store.AddStripsIfNew(strips));
-  ASSERT_TRUE(store.Commit());
+  ASSERT_TRUE(store.Strips().AddAllIfNew(strips));
+  ASSERT_TRUE(writes.Commit());
   const auto ids = [](const std::vector<StripRecord>& list) {
     std::vector<RecordId> out;
     for (const StripRecord& s : list) out.push_back(s.id);
@@ -215,24 +217,24 @@ TEST_P(RecordStoreTest, TheNewestStripsEndAtAWholeTime) {
   };
   bool all = true;
   // Three asked: the third newest time has two strips, so it is left out.
-  EXPECT_EQ(ids(store.NewestStripsOf(p.id, 3, all)), (std::vector<RecordId>{strips[3].id, strips[4].id}));
+  EXPECT_EQ(ids(store.Strips().Newest(p.id, 3, all)), (std::vector<RecordId>{strips[3].id, strips[4].id}));
   EXPECT_FALSE(all);
-  EXPECT_EQ(ids(store.NewestStripsOf(p.id, 4, all)),
+  EXPECT_EQ(ids(store.Strips().Newest(p.id, 4, all)),
             (std::vector<RecordId>{strips[1].id, strips[2].id, strips[3].id, strips[4].id}));
   EXPECT_FALSE(all);
-  EXPECT_EQ(ids(store.NewestStripsOf(p.id, 5, all)), ids(store.StripsOf(p.id)));
+  EXPECT_EQ(ids(store.Strips().Newest(p.id, 5, all)), ids(store.Strips().Of(p.id)));
   EXPECT_TRUE(all);
   EXPECT_EQ(store.Error(), "");
 
   // By id, only the processor's own: another's strip and no strip are not.
   Processor other;
   other.name = "P2";
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.AddProcessor(other));
+  ASSERT_TRUE(writes.Begin());
+  ASSERT_TRUE(store.Processors().Add(other));
   StripRecord theirs = Strip(other.id, "2026-12-01T08:00:00");
-  ASSERT_TRUE(store.AddStrip(theirs));
-  ASSERT_TRUE(store.Commit());
-  std::vector<RecordId> found = ids(store.StripsByIds(p.id, {strips[3].id, theirs.id, 99999, strips[0].id}));
+  ASSERT_TRUE(store.Strips().Add(theirs));
+  ASSERT_TRUE(writes.Commit());
+  std::vector<RecordId> found = ids(store.Strips().ByIds(p.id, {strips[3].id, theirs.id, 99999, strips[0].id}));
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<RecordId>{strips[0].id, strips[3].id}));
   EXPECT_EQ(store.Error(), "");
@@ -249,8 +251,8 @@ TEST_P(RecordStoreTest, TheOverviewIsTheWholeHistorysHoweverItIsRead) {
   broken.name = "P2";
   Processor bare;
   bare.name = "P3";
-  ASSERT_TRUE(store.AddProcessor(broken));
-  ASSERT_TRUE(store.AddProcessor(bare));
+  ASSERT_TRUE(store.Processors().Add(broken));
+  ASSERT_TRUE(store.Processors().Add(bare));
   for (const Processor* processor : {&p, &broken, &bare}) {
     std::vector<StripRecord> strips;
     for (int day = 0; day < 200; ++day) {
@@ -260,16 +262,16 @@ TEST_P(RecordStoreTest, TheOverviewIsTheWholeHistorysHoweverItIsRead) {
       if (processor == &broken && day >= 100) s.readings[0] = "0.40";  // fog far off from then on
       if (day % 9 == 0) s.note = "revisado";
     }
-    ASSERT_TRUE(store.AddStripsIfNew(strips)) << store.Error();
+    ASSERT_TRUE(store.Strips().AddAllIfNew(strips)) << store.Error();
     if (processor == &bare) continue;
     BaselineRecord b;
     b.processorId = processor->id;
     for (int i = 0; i < 5; ++i) b.stripIds.push_back(strips[std::size_t(i)].id);
-    ASSERT_TRUE(store.AddBaseline(b)) << store.Error();
+    ASSERT_TRUE(store.Baselines().Add(b)) << store.Error();
   }
-  ASSERT_TRUE(store.Commit());
+  ASSERT_TRUE(writes.Commit());
   for (const Processor* processor : {&p, &broken, &bare}) {
-    const Processor stored = *store.ProcessorById(processor->id);
+    const Processor stored = *store.Processors().ById(processor->id);
     const HistoryLoad whole = LoadHistory(store, stored);
     ASSERT_TRUE(whole.history) << whole.error;
     for (const char* today : {"2026-08-04", "2026-08-05", "2026-07-01"}) {
@@ -287,7 +289,7 @@ TEST_P(RecordStoreTest, TheOverviewIsTheWholeHistorysHoweverItIsRead) {
     }
   }
   // What the cases stand for: P2 has a hundred open actions, P1 none.
-  EXPECT_EQ(LoadOverview(store, *store.ProcessorById(broken.id), "2026-08-05").overview->openActions, 100);
+  EXPECT_EQ(LoadOverview(store, *store.Processors().ById(broken.id), "2026-08-05").overview->openActions, 100);
 }
 
 TEST_P(RecordStoreTest, EventsAndBaselinesKeepTheirStrips) {
@@ -296,33 +298,33 @@ TEST_P(RecordStoreTest, EventsAndBaselinesKeepTheirStrips) {
   std::vector<RecordId> ids;
   for (int day = 1; day <= 6; ++day) {
     StripRecord s = Strip(p.id, "2026-12-0" + std::to_string(day) + "T08:00:00");
-    ASSERT_TRUE(store.AddStrip(s));
+    ASSERT_TRUE(store.Strips().Add(s));
     ids.push_back(s.id);
   }
   BaselineRecord b;
   b.processorId = p.id;
   b.stripIds = {ids.begin(), ids.begin() + 5};
-  ASSERT_TRUE(store.AddBaseline(b));
+  ASSERT_TRUE(store.Baselines().Add(b));
   EventRecord e;
   e.processorId = p.id;
   e.at = "2026-12-06T09:00:00";
   e.kind = EventKind::FilmCrossover;
   e.text = "lote 42";
   e.crossoverPairs = {{ids[0], ids[1]}, {ids[2], ids[3]}};
-  ASSERT_TRUE(store.AddEvent(e));
-  ASSERT_TRUE(store.Commit());
+  ASSERT_TRUE(store.Events().Add(e));
+  ASSERT_TRUE(writes.Commit());
 
-  const auto baselines = store.BaselinesOf(p.id);
+  const auto baselines = store.Baselines().Of(p.id);
   ASSERT_EQ(baselines.size(), 1u);
   EXPECT_EQ(baselines[0].stripIds, b.stripIds);
-  const auto events = store.EventsOf(p.id);
+  const auto events = store.Events().Of(p.id);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, EventKind::FilmCrossover);
   EXPECT_EQ(events[0].crossoverPairs, e.crossoverPairs);
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.DeleteEvent(e.id));
-  ASSERT_TRUE(store.Commit());
-  EXPECT_TRUE(store.EventsOf(p.id).empty());
+  ASSERT_TRUE(writes.Begin());
+  ASSERT_TRUE(store.Events().Delete(e.id));
+  ASSERT_TRUE(writes.Commit());
+  EXPECT_TRUE(store.Events().Of(p.id).empty());
 }
 
 // The same history gives the same control on both database systems: the
@@ -336,17 +338,17 @@ TEST_P(RecordStoreTest, TheHistoryIsComputedFromTheStoredReadings) {
     StripRecord s = Strip(p.id, "2026-12-" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
                                     "T08:00:00",
                           speed[day - 1]);
-    ASSERT_TRUE(store.AddStrip(s));
+    ASSERT_TRUE(store.Strips().Add(s));
     ids.push_back(s.id);
   }
   BaselineRecord b;
   b.processorId = p.id;
-  b.stripIds = SuggestBaselineStrips(store.StripsOf(p.id), {});
-  ASSERT_TRUE(store.AddBaseline(b));
-  ASSERT_TRUE(store.Commit());
+  b.stripIds = SuggestBaselineStrips(store.Strips().Of(p.id), {});
+  ASSERT_TRUE(store.Baselines().Add(b));
+  ASSERT_TRUE(writes.Commit());
   EXPECT_EQ(b.stripIds, (std::vector<RecordId>{ids.begin(), ids.begin() + 5}));
 
-  const HistoryLoad load = LoadHistory(store, *store.FindProcessor("P1"));
+  const HistoryLoad load = LoadHistory(store, *store.Processors().Find("P1"));
   ASSERT_TRUE(load.history) << load.error;
   const ProcessorHistory& h = *load.history;
   ASSERT_EQ(h.periods.size(), 1u);
@@ -374,12 +376,12 @@ TEST_P(RecordStoreTest, EachStoredStripControlsItsOwnBaseFogReading) {
     StripRecord s = Strip(p.id, "2026-12-0" + std::to_string(day) + "T08:00:00");
     if (day == 6) s.readings[0] = "0.23";  // +0.03: at the limit
     if (day == 7) s.readings[0] = "0.24";  // beyond it
-    ASSERT_TRUE(store.AddStrip(s));
+    ASSERT_TRUE(store.Strips().Add(s));
     if (day <= 5) b.stripIds.push_back(s.id);
   }
-  ASSERT_TRUE(store.AddBaseline(b));
-  ASSERT_TRUE(store.Commit());
-  const HistoryLoad load = LoadHistory(store, *store.FindProcessor("P1"));
+  ASSERT_TRUE(store.Baselines().Add(b));
+  ASSERT_TRUE(writes.Commit());
+  const HistoryLoad load = LoadHistory(store, *store.Processors().Find("P1"));
   ASSERT_TRUE(load.history) << load.error;
   const auto& control = load.history->control;
   ASSERT_EQ(control.size(), 7u);
@@ -510,7 +512,7 @@ TEST_P(RecordStoreTest, AFailedRevisionLeavesTheLastGoodOne) {
   RecordStore current;
   ASSERT_EQ(OpenAgain(current), "");
   EXPECT_EQ(current.SchemaVersion(), CurrentSchemaVersion());
-  EXPECT_TRUE(current.Processors().empty());
+  EXPECT_TRUE(current.Processors().All().empty());
 }
 
 // A record of every earlier revision, built by the migrations themselves and
@@ -546,7 +548,7 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     RecordStore upgraded;
     ASSERT_EQ(upgraded.Open(older), "");
     EXPECT_EQ(upgraded.SchemaVersion(), CurrentSchemaVersion());
-    const auto p = upgraded.FindProcessor("Sala 1");
+    const auto p = upgraded.Processors().Find("Sala 1");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->location, "planta 2");
     EXPECT_EQ(p->settings.warningLimit, 80);
@@ -554,17 +556,17 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     EXPECT_EQ(p->stripFolder, "");
     EXPECT_EQ(p->workingDays.Code(), "12345");
     EXPECT_EQ(RunRulesCode(p->settings.runRules), "123");
-    const auto strips = upgraded.StripsOf(p->id);
+    const auto strips = upgraded.Strips().Of(p->id);
     ASSERT_EQ(strips.size(), 1u);
     EXPECT_EQ(strips[0].readings[20], "1.21");
     EXPECT_EQ(strips[0].note, "revisada");
     EXPECT_EQ(strips[0].operatorName, "");
     EXPECT_FALSE(strips[0].Excluded());
-    const auto baselines = upgraded.BaselinesOf(p->id);
+    const auto baselines = upgraded.Baselines().Of(p->id);
     ASSERT_EQ(baselines.size(), 1u);
     EXPECT_EQ(baselines[0].stripIds, std::vector<RecordId>{strips[0].id});
     EXPECT_EQ(baselines[0].reason, "");
-    EXPECT_TRUE(upgraded.Changes(0, "", "").empty());
+    EXPECT_TRUE(upgraded.ChangeLog().Of(0, "", "").empty());
     EXPECT_EQ(upgraded.Error(), "");
   }
 }
@@ -591,16 +593,17 @@ TEST_F(SqliteFileTest, TheReadingsKeyIsTheOneEarlierRecordsHold) {
   DatabaseAddress a;
   a.file = (databases.Folder() + "/keys.sqlite").toStdString();
   RecordStore store;
+  testing::Writes writes(store);
   ASSERT_EQ(store.Open(a), "");
   Processor p;
   p.name = "P1";
-  ASSERT_TRUE(store.Begin());
-  ASSERT_TRUE(store.AddProcessor(p));
+  ASSERT_TRUE(writes.Begin());
+  ASSERT_TRUE(store.Processors().Add(p));
   StripRecord s = Strip(p.id, "2026-12-01T08:00:00");
   s.readings[3] = "ñ";  // lengths count bytes
   s.readings[4] = "";
-  ASSERT_TRUE(store.AddStrip(s)) << store.Error();
-  ASSERT_TRUE(store.Commit());
+  ASSERT_TRUE(store.Strips().Add(s)) << store.Error();
+  ASSERT_TRUE(writes.Commit());
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("keys"));
   db.setDatabaseName(QString::fromStdString(a.file));
   ASSERT_TRUE(db.open());
@@ -637,17 +640,19 @@ TEST_F(SqliteFileTest, ASecondWriterWaitsThenReportsTheDatabaseBusy) {
   std::string error;
   const DatabaseAddress a = databases.Make(Backend::Sqlite, error);
   RecordStore first;
+  testing::Writes firstWrites(first);
   ASSERT_EQ(first.Open(a), "");
-  ASSERT_TRUE(first.Begin());  // holds the write lock
+  ASSERT_TRUE(firstWrites.Begin());  // holds the write lock
   RecordStore second;
+  testing::Writes secondWrites(second);
   RecordStore::Options quick;
   quick.busyTimeoutMs = 200;
   ASSERT_EQ(second.Open(a, quick), "");
-  EXPECT_FALSE(second.Begin());
+  EXPECT_FALSE(secondWrites.Begin());
   EXPECT_NE(second.Error().find("la base de datos está ocupada"), std::string::npos) << second.Error();
-  first.Rollback();
-  EXPECT_TRUE(second.Begin()) << second.Error();
-  second.Rollback();
+  firstWrites.Rollback();
+  EXPECT_TRUE(secondWrites.Begin()) << second.Error();
+  secondWrites.Rollback();
 }
 
 TEST_F(SqliteFileTest, TheDefaultRecordsFolderIsMadeWithTheRecordOnly) {

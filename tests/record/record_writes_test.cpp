@@ -11,6 +11,7 @@
 #include "record/sql_transaction.h"
 #include "record/strip_edits.h"
 #include "record/test_databases.h"
+#include "record/test_writes.h"
 #include "strip/strip_format.h"
 #include "support/fake_files.h"
 
@@ -37,16 +38,17 @@ class RecordWritesTest : public ::testing::TestWithParam<Backend> {
     p1.name = "P1";
     const WriteOutcome saved = SaveProcessor(store, p1);
     ASSERT_TRUE(saved) << saved.reason;
-    ASSERT_TRUE(store.Begin());
+    testing::Writes writes(store);
+    ASSERT_TRUE(writes.Begin());
     for (int day = 1; day <= 6; ++day) {
       StripRecord s;
       s.processorId = p1.id;
       s.takenAt = "2026-12-0" + std::to_string(day) + "T08:00:00";
       s.readings = Readings();
-      ASSERT_TRUE(store.AddStrip(s));
+      ASSERT_TRUE(store.Strips().Add(s));
       ids.push_back(s.id);
     }
-    ASSERT_TRUE(store.Commit());
+    ASSERT_TRUE(writes.Commit());
   }
   EventRecord Crossover(std::vector<std::pair<RecordId, RecordId>> pairs) const {
     EventRecord e;
@@ -108,7 +110,7 @@ TEST_P(RecordWritesTest, ABaselineIsStoredWholeOrNotAtAll) {
   const WriteOutcome outcome = SaveBaseline(store, bad);
   EXPECT_EQ(outcome.status, WriteOutcome::Status::Failed);
   EXPECT_NE(outcome.reason, "");
-  const auto stored = store.BaselinesOf(p1.id);
+  const auto stored = store.Baselines().Of(p1.id);
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].id, b.id);
   EXPECT_EQ(stored[0].stripIds, b.stripIds);
@@ -123,8 +125,8 @@ TEST_P(RecordWritesTest, ASetAsideStripIsRefusedForANewBaselineAndNothingIsStore
   EXPECT_EQ(outcome.status, WriteOutcome::Status::Refused);
   EXPECT_EQ(outcome.reason, "la tira " + std::to_string(ids[2]) +
                                 " está apartada (tira velada) y no puede formar parte de una referencia");
-  EXPECT_TRUE(store.BaselinesOf(p1.id).empty());
-  EXPECT_EQ(store.Changes(0, "", "").size(), 2u);  // the processor's and the strip's, nothing more
+  EXPECT_TRUE(store.Baselines().Of(p1.id).empty());
+  EXPECT_EQ(store.ChangeLog().Of(0, "", "").size(), 2u);  // the processor's and the strip's, nothing more
 }
 
 // The change-log row is part of the change's own transaction: a row that
@@ -136,7 +138,7 @@ TEST_P(RecordWritesTest, AChangeLogRowThatFailsLeavesNoChangeBehind) {
   ASSERT_TRUE(SaveEvent(store, kept));
   std::string error;
   ASSERT_TRUE(testing::TestDatabases::RefuseWrites(address, "change_log", "INSERT", error)) << error;
-  const std::size_t logged = store.Changes(0, "", "").size();
+  const std::size_t logged = store.ChangeLog().Of(0, "", "").size();
 
   BaselineRecord b;
   b.processorId = p1.id;
@@ -161,14 +163,14 @@ TEST_P(RecordWritesTest, AChangeLogRowThatFailsLeavesNoChangeBehind) {
     SCOPED_TRACE(what);
     EXPECT_EQ(write().status, WriteOutcome::Status::Failed);
   }
-  EXPECT_TRUE(store.BaselinesOf(p1.id).empty());
-  const std::vector<EventRecord> events = store.EventsOf(p1.id);
+  EXPECT_TRUE(store.Baselines().Of(p1.id).empty());
+  const std::vector<EventRecord> events = store.Events().Of(p1.id);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].id, kept.id);
   EXPECT_EQ(events[0].text, "antes");
-  EXPECT_FALSE(store.FindProcessor("P2"));
-  EXPECT_EQ(store.FindProcessor("P1")->location, "");
-  EXPECT_EQ(store.Changes(0, "", "").size(), logged);
+  EXPECT_FALSE(store.Processors().Find("P2"));
+  EXPECT_EQ(store.Processors().Find("P1")->location, "");
+  EXPECT_EQ(store.ChangeLog().Of(0, "", "").size(), logged);
 
   ASSERT_TRUE(testing::TestDatabases::DropRefusal(address, "change_log", error)) << error;
   EXPECT_TRUE(SaveBaseline(store, b));
@@ -182,7 +184,7 @@ TEST_P(RecordWritesTest, AnEditReplacesTheEventAndItsPairsInOneTransaction) {
   EventRecord edited = Crossover({{ids[0], ids[2]}});
   edited.text = "lote 43";
   ASSERT_TRUE(SaveEvent(store, edited, firstId));
-  auto events = store.EventsOf(p1.id);
+  auto events = store.Events().Of(p1.id);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].id, edited.id);
   EXPECT_EQ(events[0].text, "lote 43");
@@ -191,13 +193,13 @@ TEST_P(RecordWritesTest, AnEditReplacesTheEventAndItsPairsInOneTransaction) {
   // An edit whose new pairs cannot be stored keeps the event as it was.
   EventRecord broken = Crossover({{ids[0], 9999}});
   EXPECT_EQ(SaveEvent(store, broken, edited.id).status, WriteOutcome::Status::Failed);
-  events = store.EventsOf(p1.id);
+  events = store.Events().Of(p1.id);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].id, edited.id);
   EXPECT_EQ(events[0].crossoverPairs, edited.crossoverPairs);
 
   ASSERT_TRUE(DeleteEvent(store, edited.id));
-  EXPECT_TRUE(store.EventsOf(p1.id).empty());
+  EXPECT_TRUE(store.Events().Of(p1.id).empty());
   EXPECT_EQ(store.Error(), "");
 }
 
@@ -209,7 +211,7 @@ TEST_P(RecordWritesTest, AProcessorIsCheckedNamedOnceAndKeepsItsId) {
   EXPECT_EQ(outcome.status, WriteOutcome::Status::Refused);
   EXPECT_EQ(outcome.reason, "el límite de atención ha de ser menor que el de fuera de control");
   EXPECT_EQ(p2.id, 0);
-  EXPECT_FALSE(store.FindProcessor("P2"));
+  EXPECT_FALSE(store.Processors().Find("P2"));
 
   p2.settings.warningLimit = 90;
   ASSERT_TRUE(SaveProcessor(store, p2));
@@ -221,18 +223,18 @@ TEST_P(RecordWritesTest, AProcessorIsCheckedNamedOnceAndKeepsItsId) {
   outcome = SaveProcessor(store, renamed);
   EXPECT_EQ(outcome.status, WriteOutcome::Status::Refused);
   EXPECT_EQ(outcome.reason, "ya hay una procesadora llamada P1");
-  EXPECT_EQ(store.FindProcessor("P1")->id, p1.id);
+  EXPECT_EQ(store.Processors().Find("P1")->id, p1.id);
 
   renamed.name = "P2 nueva";
   renamed.location = "planta 2";
   ASSERT_TRUE(SaveProcessor(store, renamed));
   EXPECT_EQ(renamed.id, p2.id);
-  const auto stored = store.FindProcessor("P2 nueva");
+  const auto stored = store.Processors().Find("P2 nueva");
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->id, p2.id);
   EXPECT_EQ(stored->location, "planta 2");
   EXPECT_EQ(stored->settings.warningLimit, 90);
-  EXPECT_FALSE(store.FindProcessor("P2"));
+  EXPECT_FALSE(store.Processors().Find("P2"));
   // Saving it unchanged under its own name is no clash.
   EXPECT_TRUE(SaveProcessor(store, renamed));
 }
@@ -242,7 +244,7 @@ class NewStripSaveTest : public RecordWritesTest {
   NewStrip Today(const std::string& speed = "1.25") const {
     return {p1.id, "2026-12-22T08:15:00", Readings(speed), "/tiras", "2026-12-22.qcw"};
   }
-  std::size_t StoredStrips() { return store.StripsOf(p1.id).size(); }
+  std::size_t StoredStrips() { return store.Strips().Of(p1.id).size(); }
 
   testing::FakeFiles files;
   const std::string path = "/tiras/2026-12-22.qcw";
@@ -251,7 +253,7 @@ class NewStripSaveTest : public RecordWritesTest {
 TEST_P(NewStripSaveTest, TheFileAndTheRowAreBothStored) {
   ASSERT_TRUE(SaveNewStrip(store, files, Today()));
   EXPECT_EQ(files.files[path], EncodeStrip(Readings("1.25")));
-  const auto strips = store.StripsOf(p1.id);
+  const auto strips = store.Strips().Of(p1.id);
   ASSERT_EQ(strips.size(), 7u);
   EXPECT_EQ(strips.back().sourceFile, "2026-12-22.qcw");
   EXPECT_EQ(strips.back().readings[9], "1.25");
@@ -285,7 +287,7 @@ TEST_P(NewStripSaveTest, TheStatusShownBeforeSavingIsTheSavedStripsStatus) {
       s.processorId = p1.id;
       s.takenAt = "2026-12-" + std::to_string(day) + "T08:00:00";
       s.readings = curve("1.19");
-      ASSERT_TRUE(store.AddStrip(s));
+      ASSERT_TRUE(store.Strips().Add(s));
       curves.push_back(s.id);
     }
     ASSERT_TRUE(write.Commit());
@@ -350,19 +352,19 @@ TEST_P(RecordWritesTest, ATransactionNotCommittedIsRolledBack) {
     ASSERT_TRUE(transaction);
     Processor p2;
     p2.name = "P2";
-    ASSERT_TRUE(store.AddProcessor(p2));
+    ASSERT_TRUE(store.Processors().Add(p2));
   }
-  EXPECT_FALSE(store.FindProcessor("P2"));
+  EXPECT_FALSE(store.Processors().Find("P2"));
 
   SqlTransaction transaction(store);
   ASSERT_TRUE(transaction);
   Processor p3;
   p3.name = "P3";
-  ASSERT_TRUE(store.AddProcessor(p3));
+  ASSERT_TRUE(store.Processors().Add(p3));
   EXPECT_TRUE(transaction.Commit());
   EXPECT_FALSE(transaction);
   EXPECT_FALSE(transaction.Commit());
-  EXPECT_TRUE(store.FindProcessor("P3"));
+  EXPECT_TRUE(store.Processors().Find("P3"));
   // The store is free for the next write.
   SqlTransaction next(store);
   EXPECT_TRUE(next) << store.Error();

@@ -8,6 +8,7 @@
 
 #include "record/record_store.h"
 #include "record/test_databases.h"
+#include "record/test_writes.h"
 #include "support/fixed_clock.h"
 
 namespace densilab {
@@ -42,34 +43,35 @@ class StripEditsTest : public ::testing::TestWithParam<Backend> {
     options.clock = &clock;
     ASSERT_EQ(store.Open(address, options), "");
     store.SetActor("MG");
-    ASSERT_TRUE(store.Begin());
+    testing::Writes writes(store);
+    ASSERT_TRUE(writes.Begin());
     p1.name = "P1";
     p2.name = "P2";
-    ASSERT_TRUE(store.AddProcessor(p1));
-    ASSERT_TRUE(store.AddProcessor(p2));
+    ASSERT_TRUE(store.Processors().Add(p1));
+    ASSERT_TRUE(store.Processors().Add(p2));
     for (int day = 1; day <= 6; ++day) {
       StripRecord s;
       s.processorId = p1.id;
       s.takenAt = "2026-12-0" + std::to_string(day) + "T08:00:00";
       s.readings = Readings("1.19");
-      ASSERT_TRUE(store.AddStrip(s));
+      ASSERT_TRUE(store.Strips().Add(s));
       ids.push_back(s.id);
     }
     other.processorId = p2.id;
     other.takenAt = "2026-12-01T08:00:00";
     other.readings = Readings("1.20");
-    ASSERT_TRUE(store.AddStrip(other));
+    ASSERT_TRUE(store.Strips().Add(other));
     baseline.processorId = p1.id;
     baseline.stripIds = {ids.begin(), ids.begin() + 5};
-    ASSERT_TRUE(store.AddBaseline(baseline));
-    ASSERT_TRUE(store.Commit());
+    ASSERT_TRUE(store.Baselines().Add(baseline));
+    ASSERT_TRUE(writes.Commit());
   }
   StripRecord Stored(RecordId id) {
-    const auto strip = store.StripById(id);
+    const auto strip = store.Strips().ById(id);
     EXPECT_TRUE(strip) << store.Error();
     return strip.value_or(StripRecord{});
   }
-  std::vector<ChangeRecord> Log() { return store.Changes(0, "", ""); }
+  std::vector<ChangeRecord> Log() { return store.ChangeLog().Of(0, "", ""); }
 
   testing::TestDatabases databases;
   DatabaseAddress address;
@@ -95,7 +97,7 @@ TEST_P(StripEditsTest, EachEditIsStoredAndLoggedWithItsOldAndNewValue) {
   EXPECT_EQ(s.exclusion, "exposición errónea");
   EXPECT_TRUE(s.Excluded());
   // Read the same way in the processor's list.
-  EXPECT_EQ(store.StripsOf(p1.id).back().exclusion, "exposición errónea");
+  EXPECT_EQ(store.Strips().Of(p1.id).back().exclusion, "exposición errónea");
   ASSERT_TRUE(RestoreStrip(store, p1.id, strip));
   EXPECT_FALSE(Stored(strip).Excluded());
   // A value already so is no change: nothing logged.

@@ -18,6 +18,7 @@
 #include "record/fake_strip_source.h"
 #include "record/record_store.h"
 #include "record/test_databases.h"
+#include "record/test_writes.h"
 #include "support/fake_files.h"
 #include "support/file_size_limit.h"
 #include "strip/strip_file.h"
@@ -52,8 +53,8 @@ class StripImportTest : public ::testing::TestWithParam<Backend> {
   }
   void ImportRefusedAt(const std::string& refused);
   std::size_t StoredStrips() {
-    const auto p = store.FindProcessor("Sala 1");
-    return p ? store.StripsOf(p->id).size() : 0;
+    const auto p = store.Processors().Find("Sala 1");
+    return p ? store.Strips().Of(p->id).size() : 0;
   }
 
   testing::TestDatabases databases;
@@ -69,7 +70,7 @@ TEST_P(StripImportTest, AFolderImportsItsStripsOnceEach) {
   ASSERT_TRUE(report.stored) << report.error;
   EXPECT_TRUE(report.newProcessor);
   EXPECT_EQ(report.imported, 3);
-  const auto strips = store.StripsOf(store.FindProcessor("Sala 1")->id);
+  const auto strips = store.Strips().Of(store.Processors().Find("Sala 1")->id);
   ASSERT_EQ(strips.size(), 3u);
   EXPECT_EQ(strips[0].takenAt, "2026-12-01T08:00:00");
   EXPECT_EQ(strips[0].sourceFile, "tira01.qcw");
@@ -109,7 +110,7 @@ TEST_P(StripImportTest, EqualStripsInOneImportAreStoredOnceAcrossItsStatements) 
   ASSERT_TRUE(report.stored) << report.error;
   EXPECT_EQ(report.imported, 990);
   EXPECT_EQ(report.skipped, 110);
-  const auto strips = store.StripsOf(store.FindProcessor("Sala 1")->id);
+  const auto strips = store.Strips().Of(store.Processors().Find("Sala 1")->id);
   ASSERT_EQ(strips.size(), 990u);
   EXPECT_EQ(strips[0].sourceFile, "t0000.qcw");
   EXPECT_EQ(strips[400 - 10].sourceFile, "t0400.qcw");
@@ -167,8 +168,8 @@ void StripImportTest::ImportRefusedAt(const std::string& refused) {
                                       "refuse_strip()";
   ASSERT_TRUE(testing::TestDatabases::Exec(fresh, create.c_str(), error)) << error;
   const auto stored = [&record] {
-    const auto p = record.FindProcessor("Sala 1");
-    return p ? record.StripsOf(p->id).size() : 0;
+    const auto p = record.Processors().Find("Sala 1");
+    return p ? record.Strips().Of(p->id).size() : 0;
   };
   // What an earlier import stored stays, whatever the failed one did.
   ASSERT_TRUE(ImportStrips(record, files, source, {"Sala 1", {"/lab"}, std::nullopt, false}).stored);
@@ -179,7 +180,7 @@ void StripImportTest::ImportRefusedAt(const std::string& refused) {
   EXPECT_NE(report.error.find("No se pudo guardar la tira"), std::string::npos) << report.error;
   EXPECT_NE(report.error.find("refused"), std::string::npos) << report.error;
   EXPECT_EQ(stored(), 3u);
-  EXPECT_EQ(record.Changes(0, "", "").size(), 1u);  // the earlier import's row alone
+  EXPECT_EQ(record.ChangeLog().Of(0, "", "").size(), 1u);  // the earlier import's row alone
 
   ASSERT_TRUE(
       testing::TestDatabases::Exec(fresh, sqlite ? "DROP TRIGGER refuse" : "DROP TRIGGER refuse ON strips", error))
@@ -197,7 +198,7 @@ TEST_P(StripImportTest, TheFirstRefusedFileStopsTheImportAndStoresNothing) {
   ASSERT_EQ(report.refused.size(), 1u);
   EXPECT_EQ(report.refused[0].first, "/lab/tira02.qcw");
   EXPECT_EQ(report.refused[0].second, "tiene menos de 21 lecturas");
-  EXPECT_FALSE(store.FindProcessor("Sala 1"));  // not even the processor
+  EXPECT_FALSE(store.Processors().Find("Sala 1"));  // not even the processor
   EXPECT_EQ(files.reads.size(), 2u);            // it stopped there
 
   // With keepGoing every refused file is reported and the rest stored.
@@ -214,7 +215,7 @@ TEST_P(StripImportTest, AGivenDateReplacesTheFilesTimes) {
   ImportReport report =
       ImportStrips(store, files, source, {"Sala 1", {"/lab/tira02.qcw"}, "2026-12-24T07:30:00", false});
   ASSERT_TRUE(report.stored);
-  EXPECT_EQ(store.StripsOf(store.FindProcessor("Sala 1")->id)[0].takenAt, "2026-12-24T07:30:00");
+  EXPECT_EQ(store.Strips().Of(store.Processors().Find("Sala 1")->id)[0].takenAt, "2026-12-24T07:30:00");
 }
 
 // A read that brings the file's time stores that time with no second look
@@ -231,7 +232,7 @@ TEST_P(StripImportTest, TheTimeAReadBringsIsTheOneStored) {
   EXPECT_EQ(report.refused[0].second, "no se pudo leer su fecha");
   EXPECT_EQ(source.timesAsked, std::vector<std::string>{"/lab/tira02.qcw"});
   std::map<std::string, std::string> stored;
-  for (const StripRecord& strip : store.StripsOf(store.FindProcessor("Sala 1")->id)) {
+  for (const StripRecord& strip : store.Strips().Of(store.Processors().Find("Sala 1")->id)) {
     stored[strip.sourceFile] = strip.takenAt;
   }
   EXPECT_EQ(stored, (std::map<std::string, std::string>{{"tira01.qcw", "2026-11-30T06:33:20"},
@@ -248,7 +249,7 @@ TEST_P(StripImportTest, ACancelStoresNothing) {
       ImportStrips(store, files, source, {"Sala 1", {"/lab"}, std::nullopt, false}, &cancel);
   EXPECT_TRUE(report.cancelled);
   EXPECT_FALSE(report.stored);
-  EXPECT_FALSE(store.FindProcessor("Sala 1"));
+  EXPECT_FALSE(store.Processors().Find("Sala 1"));
 }
 
 // What the strip window shows as empty boxes, or reads shifted from decimal
@@ -285,7 +286,7 @@ TEST_P(StripImportTest, AStripWithAnEmptyReadingOrMoreThan21IsRefused) {
     EXPECT_FALSE(report.stored);
     ASSERT_EQ(report.refused.size(), 1u);
     EXPECT_EQ(report.refused[0].second, c.refusal);
-    EXPECT_FALSE(store.FindProcessor("Sala 1"));
+    EXPECT_FALSE(store.Processors().Find("Sala 1"));
     EXPECT_EQ(ParseStrip(c.bytes.substr(0, StripFile::kMaxStripBytes), c.bytes.size() <= StripFile::kMaxStripBytes)
                   .error,
               StripParseError::None);
@@ -312,9 +313,10 @@ TEST_P(ConcurrentImportTest, TheSecondImportCreatingTheSameProcessorWaitsAndSucc
   ASSERT_EQ(error, "");
   RecordStore first;
   ASSERT_EQ(first.Open(address), "");
-  ASSERT_TRUE(first.Begin());
+  testing::Writes writes(first);
+  ASSERT_TRUE(writes.Begin());
   bool added = false;
-  const auto created = first.FindOrAddProcessor("Sala 1", added);
+  const auto created = first.Processors().FindOrAdd("Sala 1", added);
   ASSERT_TRUE(created) << first.Error();
   ASSERT_TRUE(added);
 
@@ -346,15 +348,15 @@ TEST_P(ConcurrentImportTest, TheSecondImportCreatingTheSameProcessorWaitsAndSucc
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(waiting) << "the second import never waited on the first";
-  EXPECT_TRUE(first.Commit()) << first.Error();
+  EXPECT_TRUE(writes.Commit()) << first.Error();
   second.join();
   ASSERT_EQ(openError, "");
   EXPECT_TRUE(report.stored) << report.error;
   EXPECT_FALSE(report.newProcessor);
   EXPECT_EQ(report.imported, 1);
-  const auto processors = first.Processors();
+  const auto processors = first.Processors().All();
   ASSERT_EQ(processors.size(), 1u);
-  EXPECT_EQ(first.StripsOf(created->id).size(), 1u);
+  EXPECT_EQ(first.Strips().Of(created->id).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Postgres, ConcurrentImportTest, ::testing::Values(Backend::Postgres), testing::BackendName);
@@ -382,7 +384,7 @@ TEST(StripImportFull, ADiskFullImportStoresNothing) {
   }
   EXPECT_FALSE(report.stored);
   EXPECT_NE(report.error, "");
-  EXPECT_FALSE(store.FindProcessor("Sala 1"));
+  EXPECT_FALSE(store.Processors().Find("Sala 1"));
   QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "integrity-full");
   check.setDatabaseName(QString::fromStdString(a.file));
   ASSERT_TRUE(check.open());
@@ -438,8 +440,8 @@ TEST(StripImportKilled, AKilledImportLeavesAllOrNothing) {
     DatabaseAddress a;
     a.file = db.toStdString();
     ASSERT_EQ(store.Open(a), "");
-    const auto p = store.FindProcessor("Sala 1");
-    const std::size_t count = p ? store.StripsOf(p->id).size() : 0;
+    const auto p = store.Processors().Find("Sala 1");
+    const std::size_t count = p ? store.Strips().Of(p->id).size() : 0;
     EXPECT_TRUE(count == 0 || count == kFiles) << count;
     QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "integrity");
     check.setDatabaseName(db);

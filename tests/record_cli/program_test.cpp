@@ -212,7 +212,15 @@ TEST(SqlErrorText, ConnectionFailuresAreOneSpanishLine) {
 
 // The same against the test run's server: a database that is not there, a
 // user it does not know, a socket where nothing listens.
-class PostgresMessages : public ::testing::TestWithParam<Backend> {};
+class PostgresMessages : public ::testing::TestWithParam<Backend> {
+ protected:
+  // The test server's address for `user`, its socket folder written as a URL takes it.
+  static std::string AddressOf(const DatabaseAddress& a, const std::string& user) {
+    std::string host;
+    for (char c : a.host) host += c == '/' ? std::string("%2F") : std::string(1, c);
+    return "postgresql://" + user + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  }
+};
 
 TEST_P(PostgresMessages, EachConnectionFailureIsOneLine) {
   testing::TestDatabases databases;
@@ -254,9 +262,7 @@ TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
   std::string error;
   const DatabaseAddress a = databases.Make(GetParam(), error);
   ASSERT_EQ(error, "");
-  std::string host;
-  for (char c : a.host) host += c == '/' ? std::string("%2F") : std::string(1, c);
-  const std::string owner = "postgresql://" + a.user + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  const std::string owner = AddressOf(a, a.user);
   testing::FakeFiles files;
   testing::FakeStripSource source;
   files.files["/lab/a.qcw"] = testing::Strip("1.19");
@@ -273,7 +279,7 @@ TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
   ASSERT_TRUE(
       testing::TestDatabases::Exec(a, ("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader).c_str(), error))
       << error;
-  const std::string address = "postgresql://" + reader + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  const std::string address = AddressOf(a, reader);
   EXPECT_EQ(RunRecordCommand({"densilab-registro", "--db", address, "status"}, services), kExitNoReference)
       << err.str();
   const std::vector<std::vector<std::string>> writes = {
@@ -294,6 +300,41 @@ TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
         << err.str();
     EXPECT_EQ(err.str().find("QPSQL"), std::string::npos) << err.str();
   }
+}
+
+// What the server says besides its answers (a WARNING before it ends a
+// connection, a NOTICE of a trigger) is no line of the program's: the
+// program says what failed, once, in its own words.
+TEST_P(PostgresMessages, TheServersNoticesAreNoExtraLine) {
+  testing::TestDatabases databases;
+  std::string error;
+  const DatabaseAddress a = databases.Make(GetParam(), error);
+  ASSERT_EQ(error, "");
+  const std::string address = AddressOf(a, a.user);
+  testing::FakeFiles files;
+  testing::FakeStripSource source;
+  const testing::FixedClock clock("2026-11-29T12:00:00");
+  std::ostringstream out, err;
+  RecordServices services{files, source, out, err, clock, false, ""};
+  ASSERT_EQ(RunRecordCommand({"densilab-registro", "--db", address, "processors", "add", "P"}, services), 0)
+      << err.str();
+  ASSERT_TRUE(testing::TestDatabases::Exec(
+      a,
+      "CREATE FUNCTION warn_processor() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN RAISE WARNING 'terminating connection because of crash of another server process'; "
+      "RETURN NEW; END $$",
+      error))
+      << error;
+  ASSERT_TRUE(testing::TestDatabases::Exec(
+      a, "CREATE TRIGGER warn_processors BEFORE INSERT ON processors FOR EACH ROW EXECUTE FUNCTION warn_processor()",
+      error))
+      << error;
+  ::testing::internal::CaptureStderr();
+  const int code = RunRecordCommand({"densilab-registro", "--db", address, "processors", "add", "Q"}, services);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(err.str().find("WARNING"), std::string::npos) << err.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PostgresMessages, ::testing::Values(Backend::Postgres), testing::BackendName);

@@ -61,13 +61,14 @@ EventRecord Event(const std::string& at, EventKind kind, const std::string& text
 // The charts laid out as the report draws them, in a scene of their own.
 class DrawnCharts {
  public:
-  explicit DrawnCharts(ControlCharts& charts) : charts_(charts) {
+  // Each chart `height` high: the report's, or as short as the window's views get.
+  explicit DrawnCharts(ControlCharts& charts, double height = 260) : charts_(charts) {
     for (int i = 0; i < ControlCharts::kCount; ++i) {
       QChart* chart = charts.Chart(static_cast<ControlCharts::Index>(i));
-      chart->setGeometry(QRectF(0, i * 260, 900, 260));
+      chart->setGeometry(QRectF(0, i * height, 900, height));
       scene_.addItem(chart);
     }
-    QImage image(900, 780, QImage::Format_RGB32);
+    QImage image(900, int(3 * height), QImage::Format_RGB32);
     QPainter painter(&image);
     scene_.render(&painter);  // lays everything out
   }
@@ -93,6 +94,23 @@ class DrawnCharts {
 };
 
 qint64 Midnight(QDate day) { return day.startOfDay().toMSecsSinceEpoch(); }
+
+// Where each tag shown over a chart's lines is drawn: its text centred over
+// its marker.
+std::vector<std::pair<QString, QRectF>> TagBoxes(QChart* chart) {
+  std::vector<std::pair<QString, QRectF>> tags;
+  for (QAbstractSeries* s : chart->series()) {
+    auto* mark = qobject_cast<QScatterSeries*>(s);
+    if (mark == nullptr || !mark->pointLabelsVisible()) continue;
+    const QFontMetricsF metrics(mark->pointLabelsFont());
+    const QPointF at = chart->mapToScene(chart->mapToPosition(mark->at(0), mark));
+    const QString tag = mark->pointLabelsFormat();
+    const double width = metrics.horizontalAdvance(tag);
+    const double baseline = at.y() - mark->markerSize() / 2 - 2;
+    tags.push_back({tag, QRectF(at.x() - width / 2, baseline - metrics.ascent(), width, metrics.height())});
+  }
+  return tags;
+}
 
 // A strip set aside is drawn hollow grey, apart from the path and the
 // levels; a strip with a note gets a star whose hover is the note; the
@@ -218,24 +236,48 @@ TEST(ControlChartsNotes, TagsOfNearbyLinesNeverOverlap) {
     for (int i = 0; i < ControlCharts::kCount; ++i) {
       const auto index = static_cast<ControlCharts::Index>(i);
       QChart* chart = charts.Chart(index);
-      std::vector<QRectF> tags;
-      for (QAbstractSeries* s : chart->series()) {
-        auto* mark = qobject_cast<QScatterSeries*>(s);
-        if (mark == nullptr || !mark->pointLabelsVisible()) continue;
-        const QFontMetricsF metrics(mark->pointLabelsFont());
-        const QPointF at = chart->mapToScene(chart->mapToPosition(mark->at(0), mark));
-        const QString tag = mark->pointLabelsFormat();
-        const double width = metrics.horizontalAdvance(tag);
-        const double baseline = at.y() - mark->markerSize() / 2 - 2;
-        tags.push_back(QRectF(at.x() - width / 2, baseline - metrics.ascent(), width, metrics.height()));
-      }
+      const auto tags = TagBoxes(chart);
       EXPECT_GE(tags.size(), 3u);  // stacked, not dropped, while there is room
       for (std::size_t a = 0; a < tags.size(); ++a) {
-        for (std::size_t b = a + 1; b < tags.size(); ++b) EXPECT_FALSE(tags[a].intersects(tags[b])) << i << a << b;
+        for (std::size_t b = a + 1; b < tags.size(); ++b) {
+          EXPECT_FALSE(tags[a].second.intersects(tags[b].second)) << i << a << b;
+        }
         for (const auto& [text, box] : drawn.Texts(index, QStringLiteral("^([+-]\\d\\.\\d\\d|Base|Índice)"))) {
-          EXPECT_FALSE(tags[a].intersects(box)) << i << " " << text.toStdString();
+          EXPECT_FALSE(tags[a].second.intersects(box)) << i << " " << text.toStdString();
         }
       }
+    }
+  }
+}
+
+// A new baseline and an event on its day: both tags shown, one clear of the
+// other and inside the plot, on charts as tall as the report's and as short
+// as the window's views get, and again once short charts grow.
+TEST(ControlChartsNotes, TagsOfABaselineAndAnEventOnItsDayNeverOverlap) {
+  std::vector<StripRecord> strips = DailyHistory(QDate(2026, 11, 1), 20).strips;
+  Processor p;
+  p.id = 1;
+  p.name = "Sala 1";
+  const std::vector<BaselineRecord> baselines{{1, 1, "2026-11-05T12:00:00", {1, 2, 3, 4, 5}, ""},
+                                              {4, 1, "2026-11-16T12:00:00", {10, 11, 12, 13, 14}, "mantenimiento"}};
+  const ProcessorHistory history =
+      ComputeHistory(p, strips, baselines, {Event("2026-11-10T09:00:00", EventKind::Maintenance, "rodillos")});
+  ASSERT_EQ(history.periods.size(), 2u);
+  ASSERT_EQ(history.periods[1].baseline.firstDay, "2026-11-10");
+  ControlCharts charts;
+  charts.SetHistory(&history, QDate(2026, 11, 2), QDate(2026, 11, 30));  // after the first baseline's day
+  for (const double height : {260.0, 150.0, 400.0}) {
+    SCOPED_TRACE(height);
+    DrawnCharts drawn(charts, height);
+    for (int i = 0; i < ControlCharts::kCount; ++i) {
+      QChart* chart = charts.Chart(static_cast<ControlCharts::Index>(i));
+      const auto tags = TagBoxes(chart);
+      ASSERT_EQ(tags.size(), 2u) << i;
+      EXPECT_EQ(tags[0].first, "R2");
+      EXPECT_EQ(tags[1].first, "S1");
+      EXPECT_FALSE(tags[0].second.intersects(tags[1].second)) << i;
+      const QRectF plot = chart->mapRectToScene(chart->plotArea());
+      for (const auto& [tag, box] : tags) EXPECT_TRUE(plot.contains(box)) << i << " " << tag.toStdString();
     }
   }
 }
@@ -310,7 +352,7 @@ TEST(ControlChartsCrossover, EveryOldBatchStripIsDrawnApart) {
     if (scatter == nullptr || !holds(scatter)) continue;
     ++squares;
     EXPECT_EQ(scatter->markerShape(), QScatterSeries::MarkerShapeRectangle);
-    EXPECT_EQ(scatter->color(), QColor(Qt::transparent));  // hollow
+    EXPECT_EQ(scatter->brush().style(), Qt::NoBrush);  // hollow, in the PDF too
     EXPECT_EQ(scatter->borderColor(), LevelColor(history.control[oldStrip]->speed.level).darker(130));
   }
   EXPECT_EQ(squares, 1);  // in no ring, no level's dots

@@ -2,16 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QChart>
+#include <QDateTime>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "control/processor_history.h"
+#include "record_report/chart_rendering.h"
+#include "record_report/control_charts.h"
+#include "record_report/pdf_metadata.h"
 #include "record_report/report_page.h"
+#include "record_report/status_colors.h"
 #include "record_report/text_wrapping.h"
 
 namespace densilab {
@@ -20,6 +31,8 @@ namespace {
 const char* const kRows[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
                                "0.78", "0.98", "1.19", "1.40", "1.61", "1.82", "2.02",
                                "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 StripRecord Strip(RecordId id, const std::string& day, const char* speedStep = "1.19") {
   StripRecord s;
@@ -70,7 +83,7 @@ ProcessorHistory FixtureHistory(const std::string& note) {
 }
 
 // What a poppler tool prints for the report, e.g. pdftotext or pdfinfo.
-QString Poppler(const QString& tool, QStringList arguments, const QByteArray& pdf) {
+QByteArray PopplerBytes(const QString& tool, QStringList arguments, const QByteArray& pdf) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("informe.pdf"));
   QFile file(path);
@@ -83,7 +96,10 @@ QString Poppler(const QString& tool, QStringList arguments, const QByteArray& pd
     ADD_FAILURE() << tool.toStdString() << " (poppler-utils, see scripts/setup.sh) did not read the report";
     return {};
   }
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return process.readAllStandardOutput();
+}
+QString Poppler(const QString& tool, const QStringList& arguments, const QByteArray& pdf) {
+  return QString::fromUtf8(PopplerBytes(tool, arguments, pdf));
 }
 
 // The report's text as poppler reads it back, one entry per page.
@@ -123,6 +139,92 @@ int PageOf(const QStringList& pages, const QString& text) {
     if (WithoutSpaces(pages[i]).contains(WithoutSpaces(text))) return int(i);
   }
   return -1;
+}
+
+// The baseline week, four strips rising into a trend run, and one set
+// aside.
+ProcessorHistory TrendHistory() {
+  std::vector<StripRecord> strips;
+  for (int d = 2; d <= 6; ++d) strips.push_back(Strip(d - 1, "2026-11-0" + std::to_string(d), d % 2 ? "1.21" : "1.18"));
+  const char* const rising[] = {"1.21", "1.23", "1.25", "1.27"};
+  for (int d = 9; d <= 12; ++d) strips.push_back(Strip(d - 3, (d < 10 ? "2026-11-0" : "2026-11-") + std::to_string(d), rising[d - 9]));
+  strips.push_back(Strip(10, "2026-11-13", "1.30"));
+  strips.back().exclusion = "exposición errónea";
+  Processor p;
+  p.id = 1;
+  p.name = "Sala 1";
+  return ComputeHistory(p, strips, {BaselineRecord{1, 1, "2026-11-06T12:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+}
+
+// The rings of a trend run and the hollow circle of a strip set aside,
+// painted as the report paints its charts on a PDF/A page and read back as
+// pixels: outlines only, the page and the point showing through, never a
+// black disc.
+TEST(PdfReportTest, RingsAndSetAsidePointsAreHollowOnThePage) {
+  const ProcessorHistory history = TrendHistory();
+  ControlCharts charts;
+  charts.SetHistory(&history, QDate(2026, 11, 1), QDate(2026, 11, 15));
+  QByteArray pdf;
+  QRectF target;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SetUpArchivedPdf(writer, QStringLiteral("Prueba"), QStringLiteral("Sala 1"), QStringLiteral("noviembre"));
+    QPainter painter(&writer);
+    target = QRectF(0, 0, painter.viewport().width(), painter.viewport().width() * 780.0 / 900.0);
+    PaintCharts(charts, painter, target);
+  }
+  // At the writer's 300 dpi one pixel is one unit of the page, inside its
+  // 15 mm margins; the charts' scene is 900 wide.
+  const QImage page = QImage::fromData(
+      PopplerBytes(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("%f")}, pdf),
+      "PNG");
+  ASSERT_FALSE(page.isNull());
+  const double margin = 15 / 25.4 * 300;
+  const double scale = target.width() / 900;
+  QChart* chart = charts.Chart(ControlCharts::Speed);
+  const auto pixels = [&](std::size_t strip, double from, double to) {
+    const double difference = double(history.control[strip]->speed.difference) / 1000;
+    const qint64 time = QDateTime::fromString(Q(history.strips[strip].takenAt), Qt::ISODate).toMSecsSinceEpoch();
+    const QPointF centre =
+        chart->mapToScene(chart->mapToPosition(QPointF(double(time), difference), chart->series().front()));
+    std::vector<QColor> found;
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+      for (double r = from; r <= to; r += 0.4) {
+        const double a = degrees * M_PI / 180;
+        const QPointF at = (centre + r * QPointF(std::cos(a), std::sin(a))) * scale + QPointF(margin, margin);
+        found.push_back(page.pixelColor(at.toPoint()));
+      }
+    }
+    return found;
+  };
+  const auto black = [](const QColor& c) { return std::max({c.red(), c.green(), c.blue()}) < 50; };
+  const auto near = [](const QColor& c, const QColor& wanted) {
+    return std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green()) +
+               std::abs(c.blue() - wanted.blue()) < 90;
+  };
+  int rings = 0;
+  for (std::size_t s = 0; s < history.strips.size(); ++s) {
+    const StripControl& c = *history.control[s];
+    if (!c.speed.inTrend || history.strips[s].Excluded()) continue;
+    ++rings;
+    // The ring is where it should be; between it and the point's dot, no black.
+    const std::vector<QColor> ring = pixels(s, 6.4, 7.6);
+    EXPECT_TRUE(std::any_of(ring.begin(), ring.end(), [&](const QColor& p) { return near(p, kTrendColor); })) << s;
+    const std::vector<QColor> inside = pixels(s, 4.8, 5.6);
+    EXPECT_EQ(std::count_if(inside.begin(), inside.end(), black), 0) << "ring of strip " << s;
+    // The point's own colour at its centre.
+    EXPECT_TRUE(near(pixels(s, 0, 0).front(), LevelColor(c.speed.level))) << s;
+  }
+  EXPECT_GE(rings, 4);
+  const std::size_t setAside = history.strips.size() - 1;
+  ASSERT_TRUE(history.strips[setAside].Excluded());
+  const std::vector<QColor> hollow = pixels(setAside, 0, 2.8);
+  EXPECT_EQ(std::count_if(hollow.begin(), hollow.end(), black), 0) << "the set-aside strip's circle";
+  const std::vector<QColor> rim = pixels(setAside, 4.0, 5.2);
+  EXPECT_TRUE(std::any_of(rim.begin(), rim.end(), [&](const QColor& p) { return near(p, QColor(140, 140, 140)); }));
 }
 
 TEST(PdfReportTest, TheStripsTableHoldsOperatorNoteActionAndExclusionWhole) {
@@ -368,6 +470,68 @@ TEST(PdfReportTest, ABaselineAppliesToAPeriodOfTheLastYear) {
       EXPECT_TRUE(text.contains(QStringLiteral("Referencia 1, desde el 02/11/2026"))) << year;
       EXPECT_FALSE(text.contains(QStringLiteral("Sin referencia en el periodo"))) << year;
     }
+  }
+}
+
+}  // namespace
+}  // namespace densilab
+
+namespace densilab {
+namespace {
+
+// A page taken out of the binder still says whose it is: each page's head,
+// its first line, names the summary or its processor, and the period; the
+// summary is signed as each processor's pages are.
+TEST(PdfReportTest, EachPagesHeadNamesWhoseItIsAndTheSummaryIsSigned) {
+  const QStringList pages =
+      PagesText(ReportPdfAll(ThreeProcessors(), QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 16)));
+  const int sala1 = PageOf(pages, QStringLiteral("procesado: Sala 1"));
+  const int sala2 = PageOf(pages, QStringLiteral("procesado: Sala 2"));
+  const int sala3 = PageOf(pages, QStringLiteral("procesado: Sala 3"));
+  ASSERT_GT(sala1, 0);
+  ASSERT_GT(sala2, sala1 + 1);  // Sala 1's strips go on a page of their own
+  ASSERT_GT(sala3, sala2);
+  for (int i = 0; i < int(pages.size()); ++i) {
+    const QString whose = i < sala1   ? QStringLiteral("Resumen de las procesadoras")
+                          : i < sala2 ? QStringLiteral("Sala 1")
+                          : i < sala3 ? QStringLiteral("Sala 2")
+                                      : QStringLiteral("Sala 3");
+    const QString head = pages[i].trimmed().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(head.startsWith(whose)) << "page " << i + 1 << ": " << head.toStdString();
+    EXPECT_TRUE(head.endsWith(QStringLiteral("Periodo: 01/11/2026 a 30/11/2026"))) << "page " << i + 1;
+  }
+  QStringList summary = pages.mid(0, sala1);
+  EXPECT_TRUE(HoldsInOrder(summary.join(QLatin1Char('\n')), "Días fuera de control Realizado por: Fecha: "
+                                                            "Revisado por: Fecha:"));
+}
+
+// The key under the charts names every mark they draw.
+TEST(PdfReportTest, TheLegendNamesEveryMarkOfTheCharts) {
+  const QStringList pages = PagesText(ReportPdf(FixtureHistory("cambiado el revelador"), QDate(2026, 11, 1),
+                                                QDate(2026, 11, 30), QDate(2026, 11, 16)));
+  ASSERT_FALSE(pages.isEmpty());
+  EXPECT_TRUE(HoldsInOrder(pages[0], "en control atención fuera de control sin referencia centro "
+                                     "límite de atención límite de acción anillo: tendencia (regla de rachas) "
+                                     "círculo gris hueco: tira apartada cuadrado hueco: tira del lote antiguo de un cruce "
+                                     "estrella: tira con nota R1 referencia nueva S1 suceso"));
+}
+
+// A period that starts after the baseline's first day: the baseline in force
+// at its start is printed, with its steps and reference values, and the
+// period's strips are judged against it.
+TEST(PdfReportTest, APeriodStartedAfterTheBaselinesFirstDayPrintsThatBaseline) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    const ProcessorHistory history = FixtureHistory("cambiado el revelador");
+    const QDate from(2026, 11, 9);
+    const QDate to(2026, 11, 30);
+    const QString text =
+        PagesText(all ? ReportPdfAll({history}, from, to, QDate(2026, 11, 16)) : ReportPdf(history, from, to))
+            .join(QLatin1Char('\n'));
+    EXPECT_TRUE(HoldsInOrder(text, "Referencias Referencia 1, desde el 02/11/2026: pasos velocidad 10, alto 14, "
+                                   "bajo 6; base+velo 0.200, IV 1.192, IC 1.570 Motivo:"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Sin referencia en el periodo")));
+    EXPECT_TRUE(HoldsInOrder(text, "7 10/11/2026 08:00 M.ª Núñez 0.200 (0.00) 1.190 (0.00) 1.570 (0.00) 1.30 en control"));
   }
 }
 

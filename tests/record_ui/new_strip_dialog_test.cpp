@@ -25,6 +25,7 @@
 #include "control/method_texts.h"
 #include "record/history_load.h"
 #include "record/record_store.h"
+#include "record/test_writes.h"
 #include "record_ui/file_picker.h"
 #include "strip/strip_format.h"
 #include "support/fake_files.h"
@@ -81,12 +82,13 @@ class NewStripDialogTest : public ::testing::Test {
     ASSERT_EQ(store.Open(a), "");
     Processor p;
     p.name = "Sala 1";
-    ASSERT_TRUE(store.Begin() && store.AddProcessor(p) && store.Commit());
-    history = *LoadHistory(store, *store.FindProcessor("Sala 1")).history;
+    testing::Writes writes(store);
+    ASSERT_TRUE(writes.Begin() && store.Processors().Add(p) && writes.Commit());
+    history = *LoadHistory(store, *store.Processors().Find("Sala 1")).history;
     picker.folder = folder.filePath("tiras").toStdString();
     QDir().mkpath(QString::fromStdString(picker.folder));
   }
-  std::vector<StripRecord> Stored() { return store.StripsOf(history.processor.id); }
+  std::vector<StripRecord> Stored() { return store.Strips().Of(history.processor.id); }
 
   QTemporaryDir folder;
   RecordStore store;
@@ -167,7 +169,7 @@ TEST_F(NewStripDialogTest, ReadsAStripFromTheInstrumentAcrossADisconnectAndSaves
   const StripParse parse = ParseStrip(bytes.toStdString(), true);
   EXPECT_EQ(parse.readings, stored[0].readings);
   EXPECT_EQ(ComputeMethodTexts(parse.readings), ComputeMethodTexts(stored[0].readings));
-  EXPECT_EQ(store.FindProcessor("Sala 1")->stripFolder, picker.folder);  // chosen once, kept
+  EXPECT_EQ(store.Processors().Find("Sala 1")->stripFolder, picker.folder);  // chosen once, kept
   EXPECT_EQ(picker.titles, QStringList{"Carpeta de las tiras de Sala 1"});
 
   // The same file again: asked first; No changes nothing.
@@ -211,7 +213,8 @@ class TypedReadingTest : public NewStripDialogTest {
     BaselineRecord baseline;
     baseline.processorId = history.processor.id;
     baseline.createdAt = "2026-12-10T09:00:00";
-    ASSERT_TRUE(store.Begin());
+    testing::Writes writes(store);
+    ASSERT_TRUE(writes.Begin());
     for (int day = 1; day <= 5; ++day) {
       StripRecord strip;
       strip.processorId = history.processor.id;
@@ -219,10 +222,10 @@ class TypedReadingTest : public NewStripDialogTest {
       for (int row = 1; row <= 21; ++row) strip.readings[std::size_t(row - 1)] = kExample[row - 1];
       strip.readings[9] = "1.20";
       strip.sourceFile = "base" + std::to_string(day) + ".qcw";
-      ASSERT_TRUE(store.AddStrip(strip));
+      ASSERT_TRUE(store.Strips().Add(strip));
       baseline.stripIds.push_back(strip.id);
     }
-    ASSERT_TRUE(store.AddBaseline(baseline) && store.Commit()) << store.Error();
+    ASSERT_TRUE(store.Baselines().Add(baseline) && writes.Commit()) << store.Error();
     history = *LoadHistory(store, history.processor).history;
   }
   static QString Previewed(const NewStripDialog& dialog) {

@@ -40,6 +40,7 @@
 #include "record/history_load.h"
 #include "record/record_writes.h"
 #include "record/record_store.h"
+#include "record/test_writes.h"
 #include "record_ui/baseline_dialog.h"
 #include "record_ui/change_log_dialog.h"
 #include "record_ui/overview_table.h"
@@ -142,7 +143,8 @@ class RecordWindowTest : public ::testing::Test {
     }
     Processor p;
     p.name = "Sala 1";
-    ASSERT_TRUE(store.Begin() && store.AddProcessor(p) && store.Commit());
+    testing::Writes writes(store);
+    ASSERT_TRUE(writes.Begin() && store.Processors().Add(p) && writes.Commit());
   }
   // The window as it opens, on the overview; then on "Sala 1" unless asked not to.
   std::unique_ptr<RecordWindow> Open(bool onOverview = false) {
@@ -201,7 +203,7 @@ TEST_F(RecordWindowTest, CancellingTheImportDialogOrItsProgressImportsNothing) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Importación cancelada: no se ha guardado ninguna tira.");
   EXPECT_TRUE(window->History()->strips.empty());
-  EXPECT_TRUE(store.StripsOf(window->History()->processor.id).empty());
+  EXPECT_TRUE(store.Strips().Of(window->History()->processor.id).empty());
 }
 
 TEST_F(RecordWindowTest, ImportShowsTheDatesAndTakesTheCorrectedOnes) {
@@ -401,7 +403,7 @@ TEST_F(RecordWindowTest, AProcessorDialogRefusalKeepsWhatWasTyped) {
     Confirm(d);
   });
   window->NewProcessor();
-  const auto added = store.FindProcessor("Sala 2");
+  const auto added = store.Processors().Find("Sala 2");
   ASSERT_TRUE(added);
   EXPECT_EQ(added->location, "planta 3");
   EXPECT_EQ(added->settings.warningLimit, 80);
@@ -435,8 +437,8 @@ TEST_F(RecordWindowTest, TheRunRulesInForceRoundTripAndNameTheFlag) {
   window->EditProcessor();
   EXPECT_EQ(shown, (std::array<bool, 4>{true, true, true, false}));  // the record's default
   const std::array<bool, 4> chosen{false, true, true, true};
-  ASSERT_TRUE(store.FindProcessor("Sala 1"));
-  EXPECT_EQ(store.FindProcessor("Sala 1")->settings.runRules, chosen);
+  ASSERT_TRUE(store.Processors().Find("Sala 1"));
+  EXPECT_EQ(store.Processors().Find("Sala 1")->settings.runRules, chosen);
   EXPECT_EQ(window->History()->processor.settings.runRules, chosen);
   WhenOpen<ProcessorDialog>([&](ProcessorDialog* d) {
     shown = boxes(d);
@@ -458,7 +460,7 @@ TEST_F(RecordWindowTest, TheRunRulesInForceRoundTripAndNameTheFlag) {
     Confirm(d);
   });
   window->EditProcessor();
-  EXPECT_EQ(store.FindProcessor("Sala 1")->settings.runRules, (std::array<bool, 4>{}));
+  EXPECT_EQ(store.Processors().Find("Sala 1")->settings.runRules, (std::array<bool, 4>{}));
   EXPECT_EQ(status(9), "fuera de control");
 }
 
@@ -510,6 +512,36 @@ TEST_F(RecordWindowTest, ACrossoverNamesAndDrawsEachBatchOnEveryPairDay) {
     EXPECT_EQ(charts.VisibleOldBatchPoints(static_cast<ControlCharts::Index>(i)), 5) << i;
   }
   EXPECT_NE(charts.PointText(ControlCharts::Speed, 18).indexOf("lote antiguo"), -1);
+}
+
+// The list of the charts' tags under them: a long event's text wraps to the
+// list's width, whole, with nothing to scroll sideways, however narrow the
+// window.
+TEST_F(RecordWindowTest, TheListUnderTheChartsWrapsItsLongLines) {
+  auto window = Open();
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  EventRecord event;
+  event.processorId = window->History()->processor.id;
+  event.at = "2026-11-11T09:00:00";  // the baseline's first day
+  event.kind = EventKind::Maintenance;
+  event.text = "cambiados los rodillos del transporte, limpiadas las cubetas del revelador y del fijador, "
+               "revisada la temperatura del secado y comprobado el reabastecimiento fin-del-texto";
+  ASSERT_TRUE(SaveEvent(store, event));
+  window->ShowOverview();  // afresh from the record
+  window->SelectProcessor("Sala 1");
+  window->SetRange(RecordWindow::Range::All);
+  window->resize(700, 800);
+  auto* notes = window->findChild<QListWidget*>(QStringLiteral("notas"));
+  ASSERT_NE(notes, nullptr);
+  ASSERT_EQ(notes->count(), 2);  // R1 and S1
+  QListWidgetItem* item = notes->item(1);
+  ASSERT_TRUE(item->text().endsWith(QStringLiteral("fin-del-texto")));
+  const int oneLine = notes->fontMetrics().height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notes->visualItemRect(item).height() >= 2 * oneLine; }));
+  EXPECT_EQ(notes->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(notes->visualItemRect(item).right(), notes->viewport()->width());
 }
 
 // "Informe de todas las procesadoras…": the period asked for, every
@@ -565,7 +597,7 @@ TEST_F(RecordWindowTest, TheReportOfAllProcessorsAsksThePeriodAndWritesOnePdf) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].title, "Error al grabar");
   EXPECT_TRUE(files.files.empty());
-  EXPECT_TRUE(store.FindProcessor("Sala 2"));
+  EXPECT_TRUE(store.Processors().Find("Sala 2"));
 }
 
 TEST(RecordWindowStart, ADatabaseThatCannotBeOpenedSaysSoOnceAndTheWindowStays) {
@@ -639,7 +671,7 @@ class RecordWindowLogTest : public RecordWindowTest {
     window->SetRange(RecordWindow::Range::All);
     return window;
   }
-  StripRecord StoredStrip(std::size_t index) { return store.StripsOf(store.FindProcessor("Sala 1")->id)[index]; }
+  StripRecord StoredStrip(std::size_t index) { return store.Strips().Of(store.Processors().Find("Sala 1")->id)[index]; }
   QString Cell(RecordWindow& window, int row, StripsModel::Column column, int role = Qt::DisplayRole) {
     return window.Model()->data(window.Model()->index(row, column), role).toString();
   }
@@ -878,7 +910,7 @@ class RecordWindowMoreTest : public RecordWindowTest {
     window.ImportFiles({"/more"});
   }
   // The history as stored, for a dialog opened on its own.
-  ProcessorHistory Stored() { return *LoadHistory(store, *store.FindProcessor("Sala 1")).history; }
+  ProcessorHistory Stored() { return *LoadHistory(store, *store.Processors().Find("Sala 1")).history; }
   QComboBox* RangeBox(RecordWindow& window) { return window.findChild<QComboBox*>("rango"); }
 };
 
@@ -1173,7 +1205,7 @@ TEST_F(RecordWindowMoreTest, NothingIsSavedOverTheRecordsOwnFile) {
       EXPECT_EQ(files.files.count(path), 0u) << what;
     }
   }
-  ASSERT_TRUE(store.FindProcessor("Sala 1"));
+  ASSERT_TRUE(store.Processors().Find("Sala 1"));
 }
 
 // Qt's own dialogs in Spanish, whatever the system's language, and dates in
