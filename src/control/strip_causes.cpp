@@ -104,13 +104,30 @@ StripPattern PatternOf(const ProcessorHistory& history, std::size_t index) {
 
 LikelyCauses CausesOf(const ProcessorHistory& history, std::size_t index, const CausesTable& table) {
   if (!NeedsCauses(history.control[index])) return {};
-  return MatchCauses(table, PatternOf(history, index));
+  LikelyCauses causes = MatchCauses(table, PatternOf(history, index));
+  causes.needed = true;
+  return causes;
 }
 
 std::string CausesHeading(const LikelyCauses& causes) {
   std::string text = kCausesHeading;
   for (std::size_t i = 0; i < causes.patterns.size(); ++i) text += (i == 0 ? " — " : "; ") + causes.patterns[i];
   return text + ":";
+}
+
+std::string CausesText(const LikelyCauses& causes) {
+  if (causes.Empty()) return std::string(kCausesHeading) + ": ningún patrón de la tabla coincide";
+  std::string text = CausesHeading(causes);
+  for (std::size_t i = 0; i < causes.causes.size(); ++i) text += "\n" + std::to_string(i + 1) + ". " + causes.causes[i];
+  return text;
+}
+
+std::string NoteWithCauses(const std::string& note, const LikelyCauses& causes) {
+  if (causes.Empty()) return note;
+  std::string text = note;
+  if (!text.empty()) text += text.back() == '\n' ? "\n" : "\n\n";
+  for (std::size_t i = 0; i < causes.causes.size(); ++i) text += (i == 0 ? "" : "\n") + ("Revisar: " + causes.causes[i]);
+  return text;
 }
 
 }  // namespace densilab

@@ -12,6 +12,7 @@
 #include "control/method_texts.h"
 #include "control/processor_history.h"
 #include "control/qc_log.h"
+#include "control/strip_causes.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
 #include "record_report/pdf_metadata.h"
@@ -102,6 +103,18 @@ QString NoteAndAction(const StripRecord& strip, const StripAction& action) {
   return parts.join(QLatin1Char('\n'));
 }
 
+// The patterns, then the causes numbered one a line: a cell under the
+// heading "Posibles causas (a revisar)"; empty when none matches.
+QString CausesCell(const LikelyCauses& causes) {
+  if (causes.Empty()) return {};
+  QStringList lines;
+  QStringList patterns;
+  for (const std::string& p : causes.patterns) patterns << Q(p);
+  if (!patterns.isEmpty()) lines << patterns.join(QStringLiteral("; ")) + QLatin1Char(':');
+  for (std::size_t i = 0; i < causes.causes.size(); ++i) lines << QStringLiteral("%1. %2").arg(i + 1).arg(Q(causes.causes[i]));
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to) {
@@ -132,7 +145,7 @@ void Signatures(ReportPage& page) {
 
 // One processor's pages, from the top of the page the layout is on.
 void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
-                    QDate today) {
+                    QDate today, const CausesTable& causes) {
   const QString period = PeriodText(from, to);
   page.SetHead(Q(history.processor.name), period);
   page.Text(QStringLiteral("Control de calidad del procesado: %1").arg(Q(history.processor.name)), 16, true);
@@ -258,12 +271,12 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
     if (!openAtEnd && !unrecorded) continue;
     if (!anyListed) {
       page.StartTable({QStringLiteral("Tira"), QStringLiteral("Fecha"), QStringLiteral("Estado"),
-                       QStringLiteral("Nota y acción")},
-                      {0.07, 0.15, 0.18, 0.6});
+                       QStringLiteral("Nota y acción"), QString::fromUtf8(kCausesHeading)},
+                      {0.06, 0.13, 0.15, 0.3, 0.36});
     }
     anyListed = true;
     page.TableRow({QString::number(s.id), ReportMinute(s.takenAt), Q(StatusText(history.control[i])),
-                   NoteAndAction(s, a)},
+                   NoteAndAction(s, a), CausesCell(CausesOf(history, i, causes))},
                   {StatusColor(history.control[i]).lighter(170), 2, false});
   }
   if (!anyListed) page.Text(QStringLiteral("Ninguna acción abierta ni tira sin acción registrada."), 9);
@@ -307,7 +320,7 @@ QString SpreadText(const ProcessorSummary::Spread& spread) {
 // The first page of the report of every processor: a line of figures for
 // each, then its out-of-control strips with their notes.
 void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
-                  QDate today) {
+                  QDate today, const CausesTable& causes) {
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
   const std::string lastDue = today.isValid() ? today.toString(Qt::ISODate).toStdString() : toDay;
@@ -317,7 +330,7 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
   page.Text(QStringLiteral("Diferencias con la referencia: media / desviación típica."), 9);
   page.Space(6);
   std::vector<ProcessorSummary> summaries;
-  for (const ProcessorHistory& h : histories) summaries.push_back(SummaryOf(h, fromDay, toDay, lastDue));
+  for (const ProcessorHistory& h : histories) summaries.push_back(SummaryOf(h, fromDay, toDay, lastDue, causes));
   page.StartTable({QStringLiteral("Procesadora"), QStringLiteral("Tiras (apartadas)"),
                    QStringLiteral("Días sin tira"), QStringLiteral("En control"), QStringLiteral("Atención"),
                    QStringLiteral("Fuera de control"), QStringLiteral("IV"), QStringLiteral("IC"),
@@ -346,6 +359,11 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
                     .arg(QString::fromUtf8(LevelText(strip.level)),
                          unrecorded ? Q(strip.action) : Q(strip.note) + QStringLiteral("; ") + Q(strip.action)),
                 9, false, LevelColor(unrecorded ? Level::OutOfControl : strip.level).darker(unrecorded ? 130 : 160));
+      if (!strip.causes.Empty()) {
+        QStringList list;
+        for (const std::string& cause : strip.causes.causes) list << Q(cause);
+        page.Text(QStringLiteral("    %1 %2.").arg(Q(CausesHeading(strip.causes)), list.join(QStringLiteral("; "))), 8);
+      }
     }
   }
   Signatures(page);
@@ -353,21 +371,23 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
 
 }  // namespace
 
-QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today) {
+QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today,
+                     const CausesTable& causes) {
   const QString name = Q(history.processor.name);
   return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
-                  [&](QPdfWriter& writer, ReportPage& page) { WriteProcessor(writer, page, history, from, to, today); });
+                  [&](QPdfWriter& writer, ReportPage& page) { WriteProcessor(writer, page, history, from, to, today, causes); });
 }
 
-QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today) {
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today,
+                        const CausesTable& causes) {
   QStringList names;
   for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
   return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
                   from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
-                    WriteSummary(page, histories, from, to, today);
+                    WriteSummary(page, histories, from, to, today, causes);
                     for (const ProcessorHistory& h : histories) {
                       page.NewPage();
-                      WriteProcessor(writer, page, h, from, to, today);
+                      WriteProcessor(writer, page, h, from, to, today, causes);
                     }
                   });
 }

@@ -107,6 +107,13 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   indices_->setWordWrap(true);
   indices_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   right->addWidget(indices_);
+  causes_ = new QLabel(this);
+  causes_->setObjectName(QStringLiteral("causas"));
+  causes_->setStyleSheet(QStringLiteral("color: #7a4a00"));
+  causes_->setWordWrap(true);
+  causes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  causes_->hide();
+  right->addWidget(causes_);
   right->addWidget(new QLabel(QStringLiteral("Líneas del densitómetro no tomadas:"), this));
   ignored_ = new QListWidget(this);
   ignored_->setObjectName(QStringLiteral("ignoradas"));
@@ -272,6 +279,7 @@ void NewStripDialog::Redraw() {
       top = std::max(top, table.Density(row));
     }
   }
+  causes_->hide();
   if (!strip_.Complete()) {
     // The curve so far, on the scale of its highest reading.
     plot_.DrawUpTo(last, top);
@@ -294,6 +302,9 @@ void NewStripDialog::Redraw() {
   const std::string takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
   text += QStringLiteral("\nEstado: %1").arg(Q(StatusText(ControlOfNewStrip(history_, takenAt, strip_.Readings()))));
   indices_->setText(text);
+  const LikelyCauses causes = CausesOfNewStrip(history_, takenAt, strip_.Readings(), services_.causes);
+  causes_->setText(Q(CausesText(causes)));
+  causes_->setVisible(causes.needed);
 }
 
 bool NewStripDialog::Save() {

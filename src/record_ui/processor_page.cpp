@@ -98,7 +98,7 @@ void ProcessorPage::ShowStrip(int strip) {
   table_->setCurrentIndex(index);
   if (table_->currentIndex().row() != index.row()) return;  // kept on a strip whose edits could not be stored
   table_->scrollTo(index);
-  if (!moves) detail_->Show(&(*strips_)[static_cast<std::size_t>(strip)]);
+  if (!moves) show_(static_cast<std::size_t>(strip));
 }
 
 void ProcessorPage::StripChosen(const QModelIndex& current, const QModelIndex& previous) {
@@ -111,8 +111,7 @@ void ProcessorPage::StripChosen(const QModelIndex& current, const QModelIndex& p
     return;
   }
   if (current.isValid()) {
-    const int strip = sorted_->mapToSource(current).row();
-    detail_->Show(&(*strips_)[static_cast<std::size_t>(strip)]);
+    show_(static_cast<std::size_t>(sorted_->mapToSource(current).row()));
   }
 }
 

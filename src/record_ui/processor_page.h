@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSplitter>
+#include <functional>
 #include <vector>
 
 #include "control/record_types.h"
@@ -36,6 +37,9 @@ class ProcessorPage : public QSplitter {
 
   // The strips of the history the model shows; null while none is loaded.
   void SetStrips(const std::vector<StripRecord>* strips) { strips_ = strips; }
+  // How a strip (its index in the history) shows in the detail: the window
+  // hands it what it needs beside the strip.
+  void SetStripShower(std::function<void(std::size_t strip)> show) { show_ = std::move(show); }
   void SetDays(QDate from, QDate to);
   // The strip (its index in the history) chosen in the table and shown.
   void ShowStrip(int strip);
@@ -51,6 +55,7 @@ class ProcessorPage : public QSplitter {
   ControlCharts& charts_;
   StripsModel& model_;
   const std::vector<StripRecord>* strips_ = nullptr;
+  std::function<void(std::size_t strip)> show_;
   bool reverting_ = false;  // a choice undone because edits could not be stored
   QListWidget* notes_ = nullptr;
   DayRangeProxy* sorted_ = nullptr;

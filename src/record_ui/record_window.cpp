@@ -92,6 +92,7 @@ void RecordWindow::CreateWidgets() {
   page_->Detail()->SetSaver([this](const StripRecord& strip, const std::string& note, const std::string& who) {
     return SaveStripEdits(strip, note, who);
   });
+  page_->SetStripShower([this](std::size_t strip) { ShowInDetail(strip); });
   connect(page_->Detail(), &StripDetail::excludeRequested, this, &RecordWindow::SetStripAside);
   connect(page_->Detail(), &StripDetail::restoreRequested, this, &RecordWindow::BringStripBack);
 
@@ -112,6 +113,7 @@ void RecordWindow::CreateWidgets() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("estado"));
   statusBar()->addWidget(status_, 1);
+  ShowCausesWarning();
 }
 
 void RecordWindow::Fail(const std::string& text, const char* title) {

@@ -10,6 +10,7 @@
 
 #include "control/processor_history.h"
 #include "control/qc_log.h"
+#include "record/causes_table_load.h"
 #include "record/record_store.h"
 #include "record_ui/range_bar.h"
 
@@ -58,6 +59,7 @@ struct RecordWindowServices {
   const Clock& clock;  // "today" of the overview, the missing strips
   std::string actor;   // who the change log names, unless an operator is typed
   std::optional<RecordCreation> creation = std::nullopt;  // the store is not open: ask first
+  CausesTableInForce causes = {};  // read once at the start; its warning shown once
 };
 
 // The record window: the processors, each in the colour of its latest
@@ -138,6 +140,8 @@ class RecordWindow : public QMainWindow {
   void LoadProcessor(const QString& name);
   std::string SaveStripEdits(const StripRecord& strip, const std::string& note, const std::string& who);
   const ProcessorHistory* Reload();
+  void ShowInDetail(std::size_t strip);
+  void ShowCausesWarning();
   void RangeChanged();
   // The range the range bar chooses over the history shown, its dates set to it.
   std::pair<QDate, QDate> ChosenRange();

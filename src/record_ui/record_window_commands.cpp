@@ -142,7 +142,7 @@ void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
 void RecordWindow::NewStrip() {
   if (!history_) return Fail("Elija una procesadora (o añada una) antes de leer una tira.", "Nueva tira");
   NewStripDialog dialog(*history_, {services_.store, services_.files, services_.messages, services_.picker,
-                                    services_.ports, services_.clock},
+                                    services_.ports, services_.clock, services_.causes.table},
                         this);
   if (dialog.exec() == QDialog::Accepted) Reload();
 }
@@ -211,7 +211,7 @@ void RecordWindow::SaveReport() {
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF"), QStringLiteral("PDF (*.pdf)"), name);
   if (path) Write(*path,
                   ReportPdf(*history_, charts_->From(), charts_->To(),
-                            QDate::fromString(Q(services_.clock.Today()), Qt::ISODate)),
+                            QDate::fromString(Q(services_.clock.Today()), Qt::ISODate), services_.causes.table),
                   "el informe");
 }
 
@@ -234,7 +234,7 @@ void RecordWindow::SaveReportOfAll() {
                            .arg(period.From().toString(Qt::ISODate), period.To().toString(Qt::ISODate));
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF de todas las procesadoras"),
                                               QStringLiteral("PDF (*.pdf)"), name);
-  if (path) Write(*path, ReportPdfAll(histories, period.From(), period.To(), today), "el informe");
+  if (path) Write(*path, ReportPdfAll(histories, period.From(), period.To(), today, services_.causes.table), "el informe");
 }
 
 void RecordWindow::SaveChartsImage() {

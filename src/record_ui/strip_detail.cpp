@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 
@@ -38,6 +39,14 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   exclusion_->setWordWrap(true);
   exclusion_->hide();
   layout->addWidget(exclusion_);
+  // Across the whole width, so the causes take few lines.
+  causesLabel_ = new QLabel(this);
+  causesLabel_->setObjectName(QStringLiteral("causas"));
+  causesLabel_->setStyleSheet(QStringLiteral("color: #7a4a00"));
+  causesLabel_->setWordWrap(true);
+  causesLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  causesLabel_->hide();
+  layout->addWidget(causesLabel_);
 
   // The log's part of the strip: who read it and what was done about it.
   auto* logBox = new QWidget(this);
@@ -58,12 +67,17 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   auto* buttons = new QHBoxLayout;
   saveNote_ = new QPushButton(QStringLiteral("Guardar nota"), logBox);
   saveNote_->setObjectName(QStringLiteral("guardarNota"));
+  useCauses_ = new QPushButton(QStringLiteral("Usar causas"), logBox);
+  useCauses_->setObjectName(QStringLiteral("usarCausas"));
+  useCauses_->setToolTip(QStringLiteral("Pone las posibles causas en la nota, para revisarlas y editarlas"));
+  useCauses_->setEnabled(false);
   exclude_ = new QPushButton(QStringLiteral("Apartar…"), logBox);
   exclude_->setObjectName(QStringLiteral("apartar"));
   exclude_->setToolTip(QStringLiteral("La tira se guarda y se ve, pero no cuenta para el control"));
   restore_ = new QPushButton(QStringLiteral("Recuperar"), logBox);
   restore_->setObjectName(QStringLiteral("recuperar"));
   buttons->addWidget(saveNote_);
+  buttons->addWidget(useCauses_);
   buttons->addStretch();
   buttons->addWidget(exclude_);
   buttons->addWidget(restore_);
@@ -75,6 +89,7 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   editError_->hide();
   form->addRow(editError_);
   connect(saveNote_, &QPushButton::clicked, this, [this] { SaveEdits(); });
+  connect(useCauses_, &QPushButton::clicked, this, &StripDetail::UseCauses);
   connect(operator_, &QLineEdit::editingFinished, this, [this] { SaveEdits(); });
   connect(exclude_, &QPushButton::clicked, this, [this] {
     if (shown_) emit excludeRequested(shown_->id);
@@ -144,6 +159,16 @@ bool StripDetail::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// An ordinary edit of the note, stored as any other (and undone with Ctrl+Z).
+void StripDetail::UseCauses() {
+  if (!shown_ || causes_.Empty()) return;
+  QTextCursor cursor(note_->document());
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(Q(NoteWithCauses(note_->toPlainText().toStdString(), causes_)));
+  note_->setTextCursor(cursor);
+  note_->setFocus();
+}
+
 bool StripDetail::HasUnsavedEdits() const {
   return shown_ && (note_->toPlainText().toStdString() != savedNote_ ||
                     operator_->text().toStdString() != savedOperator_);
@@ -167,7 +192,7 @@ bool StripDetail::SaveEdits() {
   return true;
 }
 
-void StripDetail::Show(const StripRecord* strip) {
+void StripDetail::Show(const StripRecord* strip, LikelyCauses causes) {
   plot_.Clear();
   // The same strip again (a reload) keeps what was typed and not yet stored.
   const bool keepEdits = strip && shown_ && shown_->id == strip->id && HasUnsavedEdits();
@@ -187,6 +212,10 @@ void StripDetail::Show(const StripRecord* strip) {
   exclude_->setVisible(strip && !strip->Excluded());
   restore_->setVisible(strip && strip->Excluded());
   exclusion_->setVisible(strip && strip->Excluded());
+  causes_ = strip ? std::move(causes) : LikelyCauses{};
+  causesLabel_->setVisible(causes_.needed);
+  causesLabel_->setText(causes_.needed ? Q(CausesText(causes_)) : QString());
+  useCauses_->setEnabled(!causes_.Empty());
   if (strip && strip->Excluded()) {
     exclusion_->setText(QStringLiteral("Apartada: %1. No cuenta para el control.").arg(Q(strip->exclusion)));
   }
