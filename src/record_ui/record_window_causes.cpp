@@ -12,7 +12,7 @@ namespace densilab {
 // The causes of the chosen strip's pattern in its processor's history, from
 // the table read at the start.
 void RecordWindow::ShowInDetail(std::size_t strip) {
-  detail_->Show(&history_->strips[strip], CausesOf(*history_, strip, services_.causes.table));
+  Detail()->Show(&history_->strips[strip], CausesOf(*history_, strip, services_.causes.table));
 }
 
 // Said once, in the status bar; the built-in table is in force.
