@@ -143,9 +143,8 @@ void Signatures(ReportPage& page) {
   page.Text(QStringLiteral("Revisado por: _________________________________   Fecha: ____________"), 10);
 }
 
-// One processor's pages, from the top of the page the layout is on.
-void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
-                    QDate today, const CausesTable& causes) {
+// The processor's name, the period, its details and its limits.
+void WriteProcessorHead(ReportPage& page, const ProcessorHistory& history, QDate from, QDate to) {
   const QString period = PeriodText(from, to);
   page.SetHead(Q(history.processor.name), period);
   page.Text(QStringLiteral("Control de calidad del procesado: %1").arg(Q(history.processor.name)), 16, true);
@@ -163,10 +162,13 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
             9);
   page.Space(6);
 
-  // The baselines that apply within the period, each with why it was set.
+}
+
+// The baselines that apply within the period, each with why it was set and
+// the crossovers that shift it.
+void WriteBaselines(ReportPage& page, const ProcessorHistory& history, const std::string& fromDay,
+                    const std::string& toDay) {
   page.Text(QStringLiteral("Referencias"), 12, true);
-  const std::string fromDay = from.toString(Qt::ISODate).toStdString();
-  const std::string toDay = to.toString(Qt::ISODate).toStdString();
   bool anyBaseline = false;
   for (std::size_t i = 0; i < history.periods.size(); ++i) {
     const BaselinePeriod& b = history.periods[i];
@@ -202,6 +204,9 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (!anyBaseline) page.Text(QStringLiteral("Sin referencia en el periodo."), 9);
   page.Space(6);
 
+}
+
+void WriteCharts(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to) {
   // The charts, as vectors: made only to be painted, the counting pass
   // needs no more than their notes.
   std::optional<ControlCharts> charts;
@@ -220,13 +225,14 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   page.Space(4);
   PaintLegend(page);
 
+}
+
+void WriteStripsTable(ReportPage& page, const ProcessorHistory& history, const PeriodItems& items,
+                      const std::vector<StripAction>& actions) {
   // The strips of the period: a strip set aside greyed with its reason, a
   // result that asks for an action with the action's state.
-  std::vector<StripAction> actions = CorrectiveActions(history);
-  actions.resize(history.strips.size());  // one per strip, whatever comes back
   page.NewPage();
   page.Text(QStringLiteral("Tiras del periodo"), 12, true);
-  const PeriodItems items = ItemsOfPeriod(history, from, to);
   if (items.strips.empty()) {
     page.Text(QStringLiteral("Ninguna tira en el periodo."), 9);
   } else {
@@ -257,6 +263,10 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   }
   page.Space(10);
 
+}
+
+void WriteActionList(ReportPage& page, const ProcessorHistory& history, const std::vector<StripAction>& actions,
+                     const std::string& fromDay, const std::string& toDay, const CausesTable& causes) {
   // Every action still open by the end of the period, from before it too
   // (each waits for a strip in control with no run rule firing), and every
   // strip of the period that needs an action and has none written down.
@@ -282,6 +292,10 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (!anyListed) page.Text(QStringLiteral("Ninguna acción abierta ni tira sin acción registrada."), 9);
   page.Space(10);
 
+}
+
+void WriteMissingDays(ReportPage& page, const ProcessorHistory& history, const std::string& fromDay,
+                      const std::string& toDay, QDate today) {
   // The working days without a counted strip, up to today: a later day is
   // not due yet.
   page.Text(QStringLiteral("Días de trabajo sin tira"), 12, true);
@@ -295,6 +309,9 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
             9);
   page.Space(10);
 
+}
+
+void WriteEvents(ReportPage& page, const ProcessorHistory& history, const PeriodItems& items) {
   page.Text(QStringLiteral("Sucesos del periodo"), 12, true);
   for (const std::size_t i : items.events) {
     const EventRecord& e = history.events[i];
@@ -308,6 +325,24 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (items.events.empty()) page.Text(QStringLiteral("Ningún suceso en el periodo."), 9);
   for (const std::string& problem : history.problems) page.Text(QStringLiteral("Aviso: ") + Q(problem), 9);
 
+}
+
+// One processor's pages, from the top of the page the layout is on.
+void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
+                    QDate today, const CausesTable& causes) {
+  const std::string fromDay = from.toString(Qt::ISODate).toStdString();
+  const std::string toDay = to.toString(Qt::ISODate).toStdString();
+  WriteProcessorHead(page, history, from, to);
+  WriteBaselines(page, history, fromDay, toDay);
+  WriteCharts(writer, page, history, from, to);
+  // The strips of the period, and the actions' states they are shown with.
+  std::vector<StripAction> actions = CorrectiveActions(history);
+  actions.resize(history.strips.size());  // one per strip, whatever comes back
+  const PeriodItems items = ItemsOfPeriod(history, from, to);
+  WriteStripsTable(page, history, items, actions);
+  WriteActionList(page, history, actions, fromDay, toDay, causes);
+  WriteMissingDays(page, history, fromDay, toDay, today);
+  WriteEvents(page, history, items);
   Signatures(page);
 }
 
