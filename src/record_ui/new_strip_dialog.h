@@ -13,6 +13,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -79,6 +80,10 @@ class NewStripDialog : public QDialog {
   void done(int result) override;  // closes the port, however the dialog ends
 
  private:
+  // The parts of the dialog, made in the order the focus passes them.
+  QLayout* CreateReadings();
+  QLayout* CreatePortRow();
+  QLayout* CreateSaveRow();
   void Take(const InstrumentLine& line);
   void Typed(int row, const QString& text);
   void ShowRow(int row);  // the box as the model holds it

@@ -26,7 +26,6 @@ struct MethodRow {
 }  // namespace
 
 StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRatioF()) {
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);  // the readings, results and curve fit a 768-pixel screen
   layout->setSpacing(4);
@@ -48,7 +47,26 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   causesLabel_->hide();
   layout->addWidget(causesLabel_);
 
-  // The log's part of the strip: who read it and what was done about it.
+  QWidget* logBox = CreateLogBox();
+  auto* row = new QHBoxLayout;
+  row->addWidget(CreateReadingsBox());
+  QGroupBox* resultsBox = CreateResultsBox();
+  // The log's part beside the readings, under the results: the curve keeps
+  // its size.
+  auto* side = new QVBoxLayout;
+  side->addWidget(resultsBox);
+  side->addWidget(logBox, 1);
+  row->addLayout(side);
+  layout->addLayout(row);
+
+  layout->addWidget(plot_.NewArea(this));
+  layout->addStretch();
+}
+
+StripDetail::~StripDetail() = default;
+
+// The log's part of the strip: who read it and what was done about it.
+QWidget* StripDetail::CreateLogBox() {
   auto* logBox = new QWidget(this);
   auto* form = new QFormLayout(logBox);
   form->setContentsMargins(2, 0, 0, 0);
@@ -98,7 +116,11 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
     if (shown_) emit restoreRequested(shown_->id);
   });
 
-  auto* row = new QHBoxLayout;
+  return logBox;
+}
+
+// The 21 readings in two columns, selectable.
+QGroupBox* StripDetail::CreateReadingsBox() {
   auto* readingsBox = new QGroupBox(QStringLiteral("Lecturas"), this);
   auto* readingsGrid = new QGridLayout(readingsBox);
   for (int r = 1; r <= ReadingTable::kRows; ++r) {
@@ -111,8 +133,11 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
     readingsGrid->addWidget(value, line, column + 1);
     readings_[static_cast<std::size_t>(r - 1)] = value;
   }
-  row->addWidget(readingsBox);
+  return readingsBox;
+}
 
+// The six methods' results as the Densilab window lays them out.
+QGroupBox* StripDetail::CreateResultsBox() {
   auto* resultsBox = new QGroupBox(QStringLiteral("Métodos"), this);
   auto* grid = new QGridLayout(resultsBox);
   grid->addWidget(new QLabel(QStringLiteral("Paso"), resultsBox), 0, 1);
@@ -140,19 +165,9 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
     }
     ++line;
   }
-  // The log's part beside the readings, under the results: the curve keeps
-  // its size.
-  auto* side = new QVBoxLayout;
-  side->addWidget(resultsBox);
-  side->addWidget(logBox, 1);
-  row->addLayout(side);
-  layout->addLayout(row);
-
-  layout->addWidget(plot_.NewArea(this));
-  layout->addStretch();
+  return resultsBox;
 }
 
-StripDetail::~StripDetail() = default;
 
 bool StripDetail::eventFilter(QObject* watched, QEvent* event) {
   if (watched == note_ && event->type() == QEvent::FocusOut) SaveEdits();

@@ -11,6 +11,7 @@
 #include "control/strip_causes.h"
 #include "record_ui/strip_plot.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,6 +62,11 @@ class StripDetail : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The parts of the detail, made in the order the focus passes them.
+  QWidget* CreateLogBox();
+  QGroupBox* CreateReadingsBox();
+  QGroupBox* CreateResultsBox();
+
   void UseCauses();
 
   StripPlot plot_;
