@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "record_report/control_charts.h"
 #include "record_ui/day_range_proxy.h"
@@ -118,6 +119,20 @@ void ProcessorPage::StripChosen(const QModelIndex& current, const QModelIndex& p
 RecordId ProcessorPage::SelectedStripId() const {
   const QModelIndex current = table_->currentIndex();
   return current.isValid() ? current.data(StripsModel::IdRole).toLongLong() : 0;
+}
+
+int ProcessorPage::StripInRange(int strip) const {
+  if (!strips_) return -1;
+  if (strip >= 0 && static_cast<std::size_t>(strip) < strips_->size() &&
+      sorted_->mapFromSource(model_.index(strip, 0)).isValid()) {
+    return strip;
+  }
+  // The history is in time order: the newest is the highest row the range keeps.
+  int newest = -1;
+  for (int row = 0; row < sorted_->rowCount(); ++row) {
+    newest = std::max(newest, sorted_->mapToSource(sorted_->index(row, 0)).row());
+  }
+  return newest;
 }
 
 void ProcessorPage::ShowNotes() {

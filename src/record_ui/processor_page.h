@@ -45,6 +45,10 @@ class ProcessorPage : public QSplitter {
   void ShowStrip(int strip);
   // The id of the strip chosen in the table, or 0.
   RecordId SelectedStripId() const;
+  // The strip (its index in the history) to show over the range's days:
+  // `strip` itself when the range holds it, else the range's newest; -1
+  // when the range holds none.
+  int StripInRange(int strip) const;
   // The events and baselines of the charts' tags, in full.
   void ShowNotes();
   void FitTableColumns();

@@ -200,18 +200,12 @@ void RecordWindow::LoadProcessor(const QString& name) {
   // Shown once filled: charts shown first would be laid out for the axes
   // they had, and again for the range's.
   pages_->setCurrentWidget(overview ? static_cast<QWidget*>(overview_) : page_);
-  if (history_ && !history_->strips.empty()) {
-    int strip = static_cast<int>(history_->strips.size()) - 1;
-    bool found = false;
-    for (std::size_t s = 0; chosen != 0 && s < history_->strips.size(); ++s) {
-      if (history_->strips[s].id == chosen) {
-        strip = static_cast<int>(s);
-        found = true;
-        break;
-      }
-    }
-    page_->ShowStrip(strip);
-    if (found) Table()->verticalScrollBar()->setValue(scrolled);
+  if (history_) {
+    // The strip chosen before, while the range holds it; else the range's newest.
+    const int found = StripIndex(chosen);
+    const int strip = page_->StripInRange(found);
+    ShowStripOrNone(strip);
+    if (strip >= 0 && strip == found) Table()->verticalScrollBar()->setValue(scrolled);
   }
   UpdateStatus();
 }
@@ -223,6 +217,19 @@ void RecordWindow::RefreshListed() {
     all_[i] = {history_->processor, OverviewOf(*history_, services_.clock.Today())};
     processors_->ShowLook(static_cast<int>(i) + 1, all_[i].overview);
   }
+}
+
+int RecordWindow::StripIndex(RecordId id) const {
+  for (std::size_t s = 0; id != 0 && history_ && s < history_->strips.size(); ++s) {
+    if (history_->strips[s].id == id) return static_cast<int>(s);
+  }
+  return -1;
+}
+
+void RecordWindow::ShowStripOrNone(int strip) {
+  if (strip >= 0) return page_->ShowStrip(strip);
+  Table()->setCurrentIndex({});
+  Detail()->Show(nullptr);
 }
 
 QTableView* RecordWindow::Table() const { return page_->Table(); }
@@ -276,11 +283,15 @@ void RecordWindow::SetRange(Range range) { rangeBar_->SetRange(range); }
 
 void RecordWindow::RangeChanged() {
   // Stored before the table's rows change under the strip shown; when they
-  // cannot be, they stay in the detail with the reason.
-  Detail()->SaveEdits();
+  // cannot be, they stay in the detail with the reason, and that strip stays.
+  const bool stored = Detail()->SaveEdits();
+  const int chosen = StripIndex(SelectedStripId());
   const auto [from, to] = ChosenRange();
   charts_->SetRange(from, to);
   page_->SetDays(from, to);
+  // The detail never shows a strip the range leaves out: the chosen one
+  // while the range holds it, else the range's newest, scrolled to.
+  if (stored && history_) ShowStripOrNone(page_->StripInRange(chosen));
   page_->ShowNotes();
   UpdateStatus();  // its count of strips without an action is the range's
 }

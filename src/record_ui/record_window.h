@@ -141,6 +141,11 @@ class RecordWindow : public QMainWindow {
   std::string SaveStripEdits(const StripRecord& strip, const std::string& note, const std::string& who);
   const ProcessorHistory* Reload();
   void ShowInDetail(std::size_t strip);
+  // The history's index of the strip `id`, or -1.
+  int StripIndex(RecordId id) const;
+  // The strip (its index in the history) chosen and scrolled to, or none
+  // chosen and the detail empty for -1.
+  void ShowStripOrNone(int strip);
   void ShowCausesWarning();
   void RangeChanged();
   // The range the range bar chooses over the history shown, its dates set to it.

@@ -52,6 +52,7 @@
 #include "record_ui/events_dialog.h"
 #include "record_report/pdf_report.h"
 #include "record_ui/processor_dialog.h"
+#include "record_report/shown_time.h"
 #include "record_report/status_colors.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
@@ -1011,6 +1012,75 @@ TEST_F(RecordWindowMoreTest, TheTableFollowsTheRangeAndTheLastMonthIsOneMonth) {
   EXPECT_EQ(detail->verticalScrollBar()->maximum(), 0);
 }
 
+// Another range chosen in the range box: the strip chosen stays while the
+// range holds it; else the range's newest is chosen, shown and scrolled to,
+// and a range without strips leaves the detail empty.
+TEST_F(RecordWindowMoreTest, TheDetailAndTheTableFollowTheRangeChosen) {
+  std::vector<std::string> august;
+  for (int day = 1; day <= 30; ++day) august.push_back(QDate(2026, 8, day).toString(Qt::ISODate).toStdString() + "T08:00:00");
+  AddStrips(august);
+  auto window = Open();
+  window->resize(1366, 768);
+  ImportAll(*window);
+  ImportMore(*window);
+  window->SetRange(RecordWindow::Range::All);
+  QApplication::setActiveWindow(window.get());
+  QTableView* table = window->Table();
+  const auto titleId = [&] {
+    return window->Detail()->findChild<QLabel*>("stripTitle")->text().section(':', 0, 0).toStdString();
+  };
+  const auto tira = [&](std::size_t strip) { return "Tira " + std::to_string(window->History()->strips[strip].id); };
+  // The row of the history's strip `strip`, clicked as the user does.
+  const auto click = [&](std::size_t strip) {
+    const QString shown = ShownMinute(window->History()->strips[strip].takenAt);
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+      const QModelIndex index = table->model()->index(row, StripsModel::Date);
+      if (index.data().toString() != shown) continue;
+      table->scrollTo(index);
+      QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+      return;
+    }
+    ADD_FAILURE() << "no row for strip " << strip;
+  };
+  const auto chosenRowIsShown = [&] {
+    const QRect row = table->visualRect(table->currentIndex());
+    return table->currentIndex().isValid() && table->viewport()->rect().contains(row);
+  };
+  QComboBox* box = RangeBox(*window);
+  const auto choose = [&](RecordWindow::Range range) {
+    box->setFocus();
+    while (box->currentIndex() != static_cast<int>(range)) {
+      QTest::keyClick(box, box->currentIndex() < static_cast<int>(range) ? Qt::Key_Down : Qt::Key_Up);
+    }
+  };
+  // August 5 chosen, left out by the last month: its newest, November 20, at the top.
+  click(4);
+  ASSERT_EQ(titleId(), tira(4));
+  choose(RecordWindow::Range::LastMonth);
+  EXPECT_EQ(titleId(), tira(39));
+  EXPECT_EQ(window->SelectedStripId(), window->History()->strips[39].id);
+  EXPECT_TRUE(chosenRowIsShown());
+  // November 15 chosen under "Todo", the table scrolled away: kept and scrolled to.
+  choose(RecordWindow::Range::All);
+  click(34);
+  table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+  choose(RecordWindow::Range::ThreeMonths);
+  EXPECT_EQ(titleId(), tira(34));
+  EXPECT_TRUE(chosenRowIsShown());
+  // Days without strips: none chosen, nothing in the detail.
+  window->FromEdit()->setFocus();
+  window->FromEdit()->findChild<QLineEdit*>()->selectAll();
+  QTest::keyClicks(window->FromEdit(), "01/10/2026");
+  QTest::keyClick(window->FromEdit(), Qt::Key_Return);
+  window->ToEdit()->setFocus();
+  window->ToEdit()->findChild<QLineEdit*>()->selectAll();
+  QTest::keyClicks(window->ToEdit(), "05/10/2026");
+  QTest::keyClick(window->ToEdit(), Qt::Key_Return);
+  ASSERT_EQ(window->Rows()->rowCount(), 0);
+  EXPECT_EQ(titleId(), "Ninguna tira elegida");
+  EXPECT_EQ(window->SelectedStripId(), 0);
+}
+
 // A date typed into "desde" or "hasta" is the range between them; one that
 // is not a date is said, and the range stays.
 TEST_F(RecordWindowMoreTest, TypedDatesAreTakenAndAnImpossibleOneIsSaid) {
@@ -1102,9 +1172,11 @@ TEST_F(RecordWindowMoreTest, TheChartsAndTheTableOpenOnTheRangeOfLastTime) {
     EXPECT_EQ(window->Charts().To(), c.to);
     EXPECT_EQ(window->Rows()->rowCount(), c.strips);
     EXPECT_EQ(shownPoints(*window), c.strips);
-    // The newest strip is shown in the detail even where the range leaves it out.
+    // The range's newest strip is chosen and shown in the detail, never one the range leaves out.
+    const std::size_t newest = c.range == RecordWindow::Range::Between ? 6 : 9;  // November 17, or 20
     EXPECT_EQ(window->Detail()->findChild<QLabel*>("stripTitle")->text().section(':', 0, 0),
-              QStringLiteral("Tira %1").arg(window->History()->strips.back().id));
+              QStringLiteral("Tira %1").arg(window->History()->strips[newest].id));
+    EXPECT_EQ(window->SelectedStripId(), window->History()->strips[newest].id);
     window->SetRange(RecordWindow::Range::LastMonth);  // for the next round
     window->close();
   }
