@@ -12,7 +12,8 @@ namespace densilab {
 
 // The strip files about to be imported with the time each will be recorded
 // at (its file's, at first), for the user to check and correct before
-// confirming. A time that cannot be read keeps the dialog open and says so.
+// confirming, newest first, each path after the folder they share. A time
+// that cannot be read keeps the dialog open and says so.
 class ImportDialog : public QDialog {
   Q_OBJECT
  public:

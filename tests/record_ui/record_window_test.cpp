@@ -212,7 +212,7 @@ TEST_F(RecordWindowTest, ImportShowsTheDatesAndTakesTheCorrectedOnes) {
   WhenOpen<ImportDialog>([](ImportDialog* d) {
     QTableWidget* table = d->Table();
     EXPECT_EQ(table->rowCount(), 10);
-    EXPECT_EQ(table->item(0, 1)->text(), "2026-11-11 08:00:00");
+    EXPECT_EQ(table->item(9, 1)->text(), "2026-11-11 08:00:00");
     table->item(0, 1)->setText("ayer");  // refused: the dialog stays open and says why
     Confirm(d);
     EXPECT_TRUE(d->isVisible());
@@ -1079,6 +1079,42 @@ TEST_F(RecordWindowMoreTest, TheDetailAndTheTableFollowTheRangeChosen) {
   ASSERT_EQ(window->Rows()->rowCount(), 0);
   EXPECT_EQ(titleId(), "Ninguna tira elegida");
   EXPECT_EQ(window->SelectedStripId(), 0);
+}
+
+// The files to import newest first, whatever order they come in, and every
+// column whole: no text wider than its column, nothing to scroll sideways.
+TEST_F(RecordWindowMoreTest, TheImportDialogListsNewestFirstWithItsColumnsWhole) {
+  AddStrips({"2026-11-15T12:00:00", "2026-09-01T08:00:00", "2026-11-30T07:41:00"});
+  const std::string deep = "/lab/controles de la sala de revelado número uno/diciembre/tira del lunes de la semana.qcw";
+  files.files[deep] = StripBytes("1.19", 900);
+  source.times[deep] = "2026-10-05T08:00:00";
+  auto window = Open();
+  window->resize(1366, 768);
+  bool checked = false;
+  WhenOpen<ImportDialog>([&](ImportDialog* d) {
+    QTableWidget* table = d->Table();
+    ASSERT_EQ(table->rowCount(), 14);
+    EXPECT_EQ(table->item(0, 1)->text(), "2026-11-30 07:41:00");
+    EXPECT_EQ(table->item(0, 0)->text(), "more/m1002.qcw");
+    EXPECT_EQ(table->item(0, 0)->toolTip(), "/more/m1002.qcw");
+    EXPECT_EQ(table->item(13, 1)->text(), "2026-09-01 08:00:00");
+    for (int row = 1; row < table->rowCount(); ++row) {
+      EXPECT_GE(table->item(row - 1, 1)->text(), table->item(row, 1)->text()) << row;
+    }
+    const QFontMetrics metrics(table->font());
+    for (int column = 0; column < 2; ++column) {
+      for (int row = 0; row < table->rowCount(); ++row) {
+        EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(table->item(row, column)->text()))
+            << row << ", " << column;
+      }
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    checked = true;
+    Confirm(d);
+  });
+  window->ImportFiles({"/more", "/lab", deep});
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(window->History()->strips.size(), 14u);
 }
 
 // A date typed into "desde" or "hasta" is the range between them; one that
