@@ -158,7 +158,8 @@ QLayout* NewStripDialog::CreateSaveRow() {
   auto* close = new QPushButton(QStringLiteral("Cerrar"), this);
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  operator_ = new QLineEdit(Settings().value(kOperatorKey).toString(), this);
+  operator_ = new QLineEdit(
+      services_.sessionOperator.isEmpty() ? Settings().value(kOperatorKey).toString() : services_.sessionOperator, this);
   operator_->setObjectName(QStringLiteral("operador"));
   operator_->setPlaceholderText(QStringLiteral("iniciales"));
   operator_->setMaximumWidth(operator_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 14);
@@ -323,6 +324,23 @@ void NewStripDialog::Redraw() {
   causes_->setVisible(causes.needed);
 }
 
+bool NewStripDialog::AskSecondOfDay(bool& another) {
+  const std::string day = time_->date().toString(Qt::ISODate).toStdString();
+  const StripRecord* latest = nullptr;
+  // One set aside does not count: it is the strip read again.
+  for (const StripRecord& s : history_.strips) {
+    if (s.takenAt.starts_with(day) && !s.Excluded()) latest = &s;
+  }
+  another = latest != nullptr;
+  if (!another) return true;
+  const QString which = day == services_.clock.Today()
+                            ? QStringLiteral("de hoy")
+                            : QStringLiteral("del %1").arg(time_->date().toString(QStringLiteral("dd/MM/yy")));
+  const QString text = QStringLiteral("%1 ya tiene la tira %2, %3. ¿Guardar otra?")
+                           .arg(Q(history_.processor.name), which, Q(latest->takenAt).mid(11, 5));
+  return services_.messages.Show({text.toStdString(), "Nueva tira", MessageIcon::Question}) == MessageAnswer::Yes;
+}
+
 bool NewStripDialog::Save() {
   if (const int row = strip_.FirstRefused(); row != 0) {
     services_.messages.Show({"La lectura " + std::to_string(row) + " («" + strip_.Shown(row) + "») " +
@@ -334,6 +352,8 @@ bool NewStripDialog::Save() {
     services_.messages.Show({"Faltan lecturas: la tira necesita las 21.", "Nueva tira", MessageIcon::Exclamation});
     return false;
   }
+  bool another = false;
+  if (!AskSecondOfDay(another)) return false;
   Processor processor = history_.processor;
   processor.stripFolder = stripFolder_;
   if (processor.stripFolder.empty()) {
@@ -350,7 +370,12 @@ bool NewStripDialog::Save() {
     folder_->setText(Q(processor.stripFolder));
     stripFolder_ = processor.stripFolder;
   }
-  const std::string name = time_->date().toString(Qt::ISODate).toStdString() + ".qcw";
+  const std::string day = time_->date().toString(Qt::ISODate).toStdString();
+  std::string name = day + ".qcw";
+  // The day's first strip keeps its file: another one is "2026-12-22-2.qcw", ...
+  for (int n = 2; another && services_.files.IsOrdinaryFile(JoinPath(processor.stripFolder, name)); ++n) {
+    name = day + "-" + std::to_string(n) + ".qcw";
+  }
   const std::string path = JoinPath(processor.stripFolder, name);
   if (services_.files.IsOrdinaryFile(path)) {
     const Message ask{"El archivo " + path + " ya existe. ¿Quiere reemplazarlo?", "AVISO !", MessageIcon::Question};

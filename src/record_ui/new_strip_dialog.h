@@ -36,6 +36,7 @@ struct NewStripServices {
   InstrumentPorts& ports;
   const Clock& clock;  // the strip's time starts at "now"
   CausesTable causes = {};  // the likely causes of the new strip's pattern
+  QString sessionOperator = {};  // the window's "Operador", when typed: who reads it
 };
 
 // "Nueva tira": the 21 readings of today's strip, typed or read from the
@@ -46,7 +47,9 @@ struct NewStripServices {
 // format, written whole) and the record's row, both or neither. The readings
 // are a StripInProgress, in their stored form: the boxes show it, so the
 // curve, the preview and what is saved read the same numbers. Closing with
-// readings not saved asks first. The port is open only while the dialog is.
+// readings not saved asks first, and so does a second strip of the same day
+// (its file then named apart, never over the first's). The port is open only
+// while the dialog is.
 class NewStripDialog : public QDialog {
   Q_OBJECT
  public:
@@ -90,6 +93,10 @@ class NewStripDialog : public QDialog {
   void ShowRefusal();
   void Redraw();
   void Lost(const QString& why);
+  // Whether to go on when the record already holds a strip of the day the
+  // time box says: asked, and true only on Yes; true when it holds none.
+  // `another`: whether it holds one.
+  bool AskSecondOfDay(bool& another);
 
   const ProcessorHistory& history_;
   NewStripServices services_;
@@ -103,7 +110,7 @@ class NewStripDialog : public QDialog {
   QLabel* portStatus_ = nullptr;
   QListWidget* ignored_ = nullptr;
   QDateTimeEdit* time_ = nullptr;
-  QLineEdit* operator_ = nullptr;  // who reads it: the last one, remembered
+  QLineEdit* operator_ = nullptr;  // who reads it: the session's, or the last one, remembered
   QLabel* folder_ = nullptr;
   QLabel* indices_ = nullptr;
   QLabel* causes_ = nullptr;

@@ -142,7 +142,8 @@ void RecordWindow::ImportFiles(const std::vector<std::string>& paths) {
 void RecordWindow::NewStrip() {
   if (!history_) return Fail("Elija una procesadora (o añada una) antes de leer una tira.", "Nueva tira");
   NewStripDialog dialog(*history_, {services_.store, services_.files, services_.messages, services_.picker,
-                                    services_.ports, services_.clock, services_.causes.table},
+                                    services_.ports, services_.clock, services_.causes.table,
+                                    sessionOperator_->text().trimmed()},
                         this);
   if (dialog.exec() == QDialog::Accepted) Reload();
 }

@@ -306,6 +306,68 @@ TEST_F(TypedReadingTest, WhatThePreviewShowsIsWhatTheRecordStores) {
   }
 }
 
+// A second strip of the same day is asked first: No stores nothing; Yes
+// stores it in a file of its own, the first one's left as it was. One of
+// the day set aside does not count, and another day is named by its date.
+TEST_F(NewStripDialogTest, ASecondStripOfTheDayIsAskedAndNeverReplacesTheFirst) {
+  const auto fill = [](NewStripDialog& dialog, QTime at, const char* fifth) {
+    for (int row = 1; row <= 21; ++row) dialog.Box(row)->setText(row == 5 ? fifth : kExample[row - 1]);
+    dialog.TimeBox()->setDateTime(QDateTime(QDate(2026, 12, 22), at));
+  };
+  const auto save = [](NewStripDialog& dialog) { dialog.findChild<QPushButton*>("guardar")->click(); };
+  {
+    NewStripDialog first(history, {store, files, messages, picker, ports, clock}, nullptr);
+    fill(first, QTime(7, 41), "0.34");
+    save(first);
+    ASSERT_EQ(first.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+  history = *LoadHistory(store, *store.Processors().Find("Sala 1")).history;
+  const QString firstPath = QString::fromStdString(picker.folder) + "/2026-12-22.qcw";
+  QFile firstFile(firstPath);
+  ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+  const QByteArray firstBytes = firstFile.readAll();
+
+  NewStripDialog second(history, {store, files, messages, picker, ports, clock}, nullptr);
+  fill(second, QTime(9, 5), "0.35");
+  messages.answers = {MessageAnswer::No};
+  save(second);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Sala 1 ya tiene la tira de hoy, 07:41. ¿Guardar otra?");
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Question);
+  EXPECT_EQ(Stored().size(), 1u);
+  EXPECT_NE(second.result(), QDialog::Accepted);
+
+  messages.answers = {MessageAnswer::Yes};
+  save(second);
+  EXPECT_EQ(messages.shown.size(), 2u);  // asked once more, nothing about replacing a file
+  ASSERT_EQ(Stored().size(), 2u);
+  EXPECT_EQ(Stored()[1].sourceFile, "2026-12-22-2.qcw");
+  EXPECT_EQ(second.SavedPath(), QString::fromStdString(picker.folder) + "/2026-12-22-2.qcw");
+  firstFile.seek(0);
+  EXPECT_EQ(firstFile.readAll(), firstBytes);
+
+  // The day before, as another day; a day whose only strip is set aside asks nothing.
+  history = *LoadHistory(store, *store.Processors().Find("Sala 1")).history;
+  for (StripRecord& s : history.strips) s.takenAt.replace(8, 2, "21");
+  messages.shown.clear();
+  messages.answers = {MessageAnswer::No};
+  NewStripDialog yesterday(history, {store, files, messages, picker, ports, clock}, nullptr);
+  fill(yesterday, QTime(9, 5), "0.36");
+  yesterday.TimeBox()->setDate(QDate(2026, 12, 21));
+  save(yesterday);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Sala 1 ya tiene la tira del 21/12/26, 09:05. ¿Guardar otra?");
+  for (StripRecord& s : history.strips) s.exclusion = "exposición errónea";
+  messages.shown.clear();
+  NewStripDialog again(history, {store, files, messages, picker, ports, clock}, nullptr);
+  fill(again, QTime(9, 5), "0.37");
+  again.TimeBox()->setDate(QDate(2026, 12, 21));
+  save(again);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Stored().size(), 3u);
+}
+
 // Enter in a box takes the typed reading and moves to the next box, as a
 // reading from the densitometer does; it never presses a button of the dialog.
 // The operator typed goes into the stored strip, and the next strip's

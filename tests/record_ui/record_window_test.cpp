@@ -51,6 +51,7 @@
 #include "record_ui/event_dialog.h"
 #include "record_ui/events_dialog.h"
 #include "record_report/pdf_report.h"
+#include "record_ui/new_strip_dialog.h"
 #include "record_ui/processor_dialog.h"
 #include "record_report/shown_time.h"
 #include "record_report/status_colors.h"
@@ -1115,6 +1116,29 @@ TEST_F(RecordWindowMoreTest, TheImportDialogListsNewestFirstWithItsColumnsWhole)
   window->ImportFiles({"/more", "/lab", deep});
   EXPECT_TRUE(checked);
   EXPECT_EQ(window->History()->strips.size(), 14u);
+}
+
+// "Nueva tira" names whoever the session's "Operador" says, when typed;
+// else the one who read the last strip.
+TEST_F(RecordWindowMoreTest, NuevaTiraTakesTheSessionsOperator) {
+  QSettings(QStringLiteral("Densilab"), QStringLiteral("densilab-registro")).setValue("operador", "M.J.");
+  auto window = Open();
+  QApplication::setActiveWindow(window.get());
+  auto* session = window->findChild<QLineEdit*>("operadorSesion");
+  QAction* newStrip = window->findChild<QAction*>("nuevaTira");
+  for (const auto& [typed, offered] : {std::pair{"Luis", "Luis"}, std::pair{"", "M.J."}}) {
+    session->setFocus();
+    session->selectAll();
+    QTest::keyClick(session, Qt::Key_Delete);
+    QTest::keyClicks(session, QString::fromUtf8(typed));
+    QString shown = "(no se abrió)";
+    WhenOpen<NewStripDialog>([&](NewStripDialog* d) {
+      shown = d->OperatorBox()->text();
+      d->reject();
+    });
+    newStrip->trigger();
+    EXPECT_EQ(shown.toStdString(), offered) << typed;
+  }
 }
 
 // A date typed into "desde" or "hasta" is the range between them; one that
