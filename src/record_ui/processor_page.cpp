@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -28,7 +29,8 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
     auto* view = new QChartView(charts_.Chart(static_cast<ControlCharts::Index>(i)), chartsBox);
     view->setObjectName(QStringLiteral("grafica%1").arg(i + 1));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(150);
+    // Low enough that a dozen rows of the table fit under the three at 768 pixels.
+    view->setMinimumHeight(100);
     chartsLayout->addWidget(view, 1);
   }
   // The events and baselines of the charts' tags, in full: a long one wraps
@@ -61,7 +63,7 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setWordWrap(false);
-  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ProcessorPage::StripChosen);
 
   detail_ = new StripDetail(this);
@@ -78,11 +80,11 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   middle_->addWidget(table_);
   middle_->setStretchFactor(0, 3);
   middle_->setStretchFactor(1, 1);
-  middle_->setSizes({480, 200});
+  middle_->setSizes({400, 300});
   addWidget(middle_);
   addWidget(detailScroll);
   setStretchFactor(0, 1);
-  setSizes({660, 620});
+  setSizes({720, 600});  // the detail as narrow as its curve and readings allow
 }
 
 std::vector<QSplitter*> ProcessorPage::Splitters() { return {this, middle_}; }
@@ -142,17 +144,29 @@ void ProcessorPage::ShowNotes() {
 }
 
 void ProcessorPage::FitTableColumns() {
-  // Widths of the longest usual texts, so that every column fits beside the
-  // charts on a 1366-pixel screen (a longer status or note shows whole on
-  // hover, the action's too); sizing to contents would compute every row's
-  // gradient. Measured once shown, in the font the table is drawn in.
-  const char* const samples[StripsModel::kColumns] = {"2026-11-28 08:00", "0.200 (+0.00)", "0.200 (+0.00)",
-                                                      "0.200 (+0.00)", "Grad.", "fuera de control",
-                                                      "sin acción", "Nota"};
-  for (int c = 0; c < StripsModel::kColumns; ++c) {
-    table_->horizontalHeader()->resizeSection(
-        c, table_->fontMetrics().horizontalAdvance(QString::fromUtf8(samples[c])) + 6);
+  // Each column as wide as the widest text it can show, in the font the
+  // table is drawn in, and its caption (without room for the sort mark but
+  // on the column sorted): no column cuts a value, none wastes width, and the
+  // note takes the rest, elided, whole on hover. Measured once shown, from
+  // the texts each column can hold rather than from every row's.
+  QHeaderView* header = table_->horizontalHeader();
+  const QFontMetrics cells(table_->font());
+  const QFontMetrics captions(header->font());
+  const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 1;
+  const int captionMargin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
+  const int sortMark = table_->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+  for (int c = 0; c < StripsModel::Note; ++c) {
+    int width = captions.horizontalAdvance(model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                captionMargin + (c == header->sortIndicatorSection() ? sortMark : 0);
+    for (const QString& text : StripsModel::WidestTexts(static_cast<StripsModel::Column>(c))) {
+      width = std::max(width, cells.horizontalAdvance(text) + cellMargin);
+    }
+    header->resizeSection(c, width);
   }
+  // The note may be narrower than its caption's usual room: it is elided anyway.
+  const int note = captions.horizontalAdvance(QStringLiteral("Nota")) + captionMargin;
+  header->setMinimumSectionSize(note);
+  header->resizeSection(StripsModel::Note, note);  // the least it stretches from
 }
 
 }  // namespace densilab

@@ -27,6 +27,35 @@ QString StatusCell(const StripRecord& strip, const std::optional<StripControl>& 
   return text;
 }
 
+// The status in a word or two, as the column shows it whole: the level, or
+// "apartada", "sin referencia"; the rule and the batch are on hover.
+QString ShortStatus(const StripRecord& strip, const std::optional<StripControl>& control) {
+  if (strip.Excluded()) return QStringLiteral("apartada");
+  const std::string text = StatusText(control);
+  return QString::fromStdString(text.substr(0, text.find(',')));
+}
+
+// The corrective action's state in a word, under "Acción"; its sentence on hover.
+QString ShortAction(const StripAction& action) {
+  if (action.state == ActionState::None) return {};
+  if (!action.noted) return QStringLiteral("sin registrar");
+  switch (action.state) {
+    case ActionState::Open: return QStringLiteral("abierta");
+    case ActionState::Pending: return QStringLiteral("por verificar");
+    case ActionState::NotEffective: return QStringLiteral("no eficaz");
+    case ActionState::Verified: return QStringLiteral("verificada");
+    case ActionState::None: break;
+  }
+  return {};
+}
+
+// "2026-11-20T08:00:00" as the window's short form, "20/11/26 08:00".
+QString ShortMinute(const std::string& takenAt) {
+  if (takenAt.size() < 16) return ShownMinute(takenAt);
+  return QString::fromStdString(takenAt.substr(8, 2) + "/" + takenAt.substr(5, 2) + "/" + takenAt.substr(2, 2) + " " +
+                                takenAt.substr(11, 5));
+}
+
 // The day of a "YYYY-MM-DD..." time as QDate::fromString(Qt::ISODate) reads
 // it, without its QString: the range's filter asks it of every strip.
 QDate DayOf(const std::string& takenAt) {
@@ -96,13 +125,13 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
   if (role == IdRole) return static_cast<qlonglong>(strip.id);
   if (role == Qt::DisplayRole) {
     switch (column) {
-      case Date: return ShownMinute(strip.takenAt);
+      case Date: return ShortMinute(strip.takenAt);
       case Fog:
       case Speed:
       case Contrast: return value ? Value(*value) : QStringLiteral("-");
       case Gradient: return QString::fromStdString(GradientText(index.row()));
-      case Status: return StatusCell(strip, control);
-      case Action: return strip.Excluded() ? QString() : QString::fromStdString(ActionText(action));
+      case Status: return ShortStatus(strip, control);
+      case Action: return strip.Excluded() ? QString() : ShortAction(action);
       case Note: return QString::fromStdString(strip.note);
       case kColumns: break;
     }
@@ -132,8 +161,42 @@ QVariant StripsModel::data(const QModelIndex& index, int role) const {
     if (strip.operatorName.empty()) return QString::fromStdString(strip.sourceFile);
     return QStringLiteral("%1\nOperador: %2").arg(QString::fromStdString(strip.sourceFile),
                                                   QString::fromStdString(strip.operatorName));
-  } else if (role == Qt::ToolTipRole && (column == Status || column == Action || column == Note)) {
-    return data(index, Qt::DisplayRole);  // the whole text, when the column cuts it
+  } else if (role == Qt::ToolTipRole && column == Status) {
+    return StatusCell(strip, control);
+  } else if (role == Qt::ToolTipRole && column == Action) {
+    return strip.Excluded() ? QString() : QString::fromStdString(ActionText(action));
+  } else if (role == Qt::ToolTipRole && column == Note) {
+    return data(index, Qt::DisplayRole);  // the whole text: the column elides it
+  }
+  return {};
+}
+
+QStringList StripsModel::WidestTexts(Column column) {
+  switch (column) {
+    case Date: return {QStringLiteral("00/00/00 00:00")};
+    case Fog:
+    case Speed:
+    case Contrast: return {QStringLiteral("0.000 (+0.00)"), QStringLiteral("0.000 (-0.00)")};
+    case Gradient: return {QStringLiteral("0.00")};
+    case Status: {
+      QStringList texts{QStringLiteral("apartada"), QString::fromStdString(StatusText(std::nullopt))};
+      for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) texts << QString::fromUtf8(LevelText(level));
+      return texts;
+    }
+    case Action: {
+      QStringList texts;
+      for (ActionState state : {ActionState::Open, ActionState::Pending, ActionState::NotEffective, ActionState::Verified}) {
+        for (bool noted : {false, true}) {
+          StripAction action;
+          action.state = state;
+          action.noted = noted;
+          texts << ShortAction(action);
+        }
+      }
+      return texts;
+    }
+    case Note:
+    case kColumns: break;
   }
   return {};
 }

@@ -10,13 +10,13 @@
 
 namespace densilab {
 
-// The processor's strips as a table: date, base+fog, speed index, contrast
-// index (each with its difference), average gradient, status (in its
-// colour, with the rule that fired and the crossover batch it was named in), the
-// corrective action's state, note (the operator on the date's
-// hover). A strip set aside
-// is grey with its reason as its status. Sorting uses the raw values
-// (Qt::UserRole).
+// The processor's strips as a table: date (dd/mm/aa HH:MM), base+fog, speed
+// index, contrast index (each with its difference), average gradient, status
+// in its colour (its level; on hover, the rule that fired and the crossover
+// batch it was named in), the corrective action's state in a word (its
+// sentence on hover), note (whole on hover; the operator on the date's
+// hover). A strip set aside is grey with its reason as its status's hover.
+// Sorting uses the raw values (Qt::UserRole).
 class StripsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -34,6 +34,9 @@ class StripsModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // Every text a column can show at its widest, for its width; none for the note.
+  static QStringList WidestTexts(Column column);
 
   // The average gradient as the window shows it, computed when first asked.
   const std::string& GradientText(int row) const;

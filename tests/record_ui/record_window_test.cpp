@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QHeaderView>
+#include <QStyle>
 #include <functional>
 #include <map>
 
@@ -40,6 +42,7 @@
 #include "record/history_load.h"
 #include "record/record_writes.h"
 #include "record/record_store.h"
+#include "record/strip_edits.h"
 #include "record/test_writes.h"
 #include "record_ui/baseline_dialog.h"
 #include "record_ui/change_log_dialog.h"
@@ -53,7 +56,6 @@
 #include "record_report/pdf_report.h"
 #include "record_ui/new_strip_dialog.h"
 #include "record_ui/processor_dialog.h"
-#include "record_report/shown_time.h"
 #include "record_report/status_colors.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
@@ -267,7 +269,9 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
                             "fuera de control, tendencia: 4 seguidas en aumento"};
   for (int row = 0; row < 10; ++row) {
     const QModelIndex status = model.index(row, StripsModel::Status);
-    EXPECT_EQ(model.data(status, Qt::DisplayRole).toString().toStdString(), expected[row]) << row;
+    EXPECT_EQ(model.data(status, Qt::ToolTipRole).toString().toStdString(), expected[row]) << row;
+    EXPECT_EQ(model.data(status, Qt::DisplayRole).toString().toStdString(),
+              std::string(expected[row]).substr(0, std::string(expected[row]).find(','))) << row;
     const QColor colour = model.data(status, Qt::BackgroundRole).value<QBrush>().color();
     EXPECT_EQ(colour, StatusColor(window->History()->control[static_cast<std::size_t>(row)]).lighter(170)) << row;
   }
@@ -300,7 +304,7 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   emit window->Charts().stripClicked(7);
   EXPECT_EQ(window->Detail()->Results().Text(ResultField::Iv2), "1.31");
   const QModelIndex current = window->Table()->currentIndex();
-  EXPECT_EQ(current.data().toString(), "2026-11-18 08:00");
+  EXPECT_EQ(current.data().toString(), "18/11/26 08:00");
 }
 
 TEST_F(RecordWindowTest, TheReportIsAPdfOfItsPages) {
@@ -451,7 +455,7 @@ TEST_F(RecordWindowTest, TheRunRulesInForceRoundTripAndNameTheFlag) {
 
   const StripsModel& model = *window->Model();
   const auto status = [&](int row) {
-    return model.data(model.index(row, StripsModel::Status), Qt::DisplayRole).toString().toStdString();
+    return model.data(model.index(row, StripsModel::Status), Qt::ToolTipRole).toString().toStdString();
   };
   EXPECT_EQ(status(7), "atención");
   EXPECT_EQ(status(8), "fuera de control, tendencia: 2 de 3 más allá de la atención, por encima");
@@ -501,7 +505,7 @@ TEST_F(RecordWindowTest, ACrossoverNamesAndDrawsEachBatchOnEveryPairDay) {
 
   const StripsModel& model = *window->Model();
   const auto status = [&](int row) {
-    return model.data(model.index(row, StripsModel::Status), Qt::DisplayRole).toString().toStdString();
+    return model.data(model.index(row, StripsModel::Status), Qt::ToolTipRole).toString().toStdString();
   };
   EXPECT_EQ(status(18), "en control; lote antiguo");  // 1.19 on the reference before the crossover
   EXPECT_NE(status(19).find("; lote nuevo"), std::string::npos) << status(19);
@@ -683,7 +687,8 @@ TEST_F(RecordWindowLogTest, ANoteTypedIsStoredBeforeTheChoiceMovesAndARefusalKee
   auto window = OpenWithBaseline();
   ASSERT_EQ(window->History()->periods[0].record.reason, "primera referencia");
   // Day 8 is "atención": an action is asked for, none written down yet.
-  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "sin acción registrada");
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Action, Qt::ToolTipRole), "sin acción registrada");
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "sin registrar");
   // Days 8 to 10 need an action, none written: the processor's line counts them.
   const auto statusLine = [&] { return window->findChild<QLabel*>("estado")->text(); };
   EXPECT_TRUE(statusLine().endsWith("; 3 tiras del rango sin acción registrada")) << statusLine().toStdString();
@@ -702,7 +707,8 @@ TEST_F(RecordWindowLogTest, ANoteTypedIsStoredBeforeTheChoiceMovesAndARefusalKee
   EXPECT_EQ(window->SelectedStripId(), window->History()->strips[2].id);
   EXPECT_EQ(detail->NoteEdit()->toPlainText(), "");
   // Day 9 is still out of control: the action did not work.
-  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "acción no eficaz: la tira 9 sigue fuera de control");
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Action, Qt::ToolTipRole), "acción no eficaz: la tira 9 sigue fuera de control");
+  EXPECT_EQ(Cell(*window, 7, StripsModel::Action), "no eficaz");
   EXPECT_EQ(Cell(*window, 7, StripsModel::Note), "Revelador repuesto; «ajuste»;\n línea 2");
   EXPECT_TRUE(statusLine().endsWith("; 2 tiras del rango sin acción registrada")) << statusLine().toStdString();
 
@@ -725,7 +731,7 @@ TEST_F(RecordWindowLogTest, ANoteTypedIsStoredBeforeTheChoiceMovesAndARefusalKee
 
 TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStripIsRefused) {
   auto window = OpenWithBaseline();
-  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia: 4 seguidas en aumento");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status, Qt::ToolTipRole), "fuera de control, tendencia: 4 seguidas en aumento");
   const auto setAside = [&](int strip, const QString& reason) {
     emit window->Charts().stripClicked(strip);
     WhenOpen<QInputDialog>([reason](QInputDialog* d) {
@@ -737,7 +743,8 @@ TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStrip
   setAside(9, "exposición errónea");
   setAside(8, "tira velada");
   EXPECT_EQ(StoredStrip(9).exclusion, "exposición errónea");
-  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "apartada: exposición errónea");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status, Qt::ToolTipRole), "apartada: exposición errónea");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "apartada");
   EXPECT_EQ(window->Model()->data(window->Model()->index(9, StripsModel::Speed), Qt::BackgroundRole)
                 .value<QBrush>()
                 .color(),
@@ -763,7 +770,7 @@ TEST_F(RecordWindowLogTest, AStripSetAsideIsGreyOutOfTheStatusAndABaselinesStrip
   emit window->Charts().stripClicked(9);
   window->Detail()->findChild<QPushButton*>("recuperar")->click();
   EXPECT_EQ(StoredStrip(9).exclusion, "");
-  EXPECT_EQ(Cell(*window, 9, StripsModel::Status), "fuera de control, tendencia: 4 seguidas en aumento");
+  EXPECT_EQ(Cell(*window, 9, StripsModel::Status, Qt::ToolTipRole), "fuera de control, tendencia: 4 seguidas en aumento");
 }
 
 TEST_F(RecordWindowLogTest, TheOverviewShowsEachProcessorsDayAndOpensOne) {
@@ -1033,7 +1040,8 @@ TEST_F(RecordWindowMoreTest, TheDetailAndTheTableFollowTheRangeChosen) {
   const auto tira = [&](std::size_t strip) { return "Tira " + std::to_string(window->History()->strips[strip].id); };
   // The row of the history's strip `strip`, clicked as the user does.
   const auto click = [&](std::size_t strip) {
-    const QString shown = ShownMinute(window->History()->strips[strip].takenAt);
+    const QString shown = QDateTime::fromString(QString::fromStdString(window->History()->strips[strip].takenAt), Qt::ISODate)
+                              .toString(QStringLiteral("dd/MM/yy HH:mm"));
     for (int row = 0; row < table->model()->rowCount(); ++row) {
       const QModelIndex index = table->model()->index(row, StripsModel::Date);
       if (index.data().toString() != shown) continue;
@@ -1139,6 +1147,66 @@ TEST_F(RecordWindowMoreTest, NuevaTiraTakesTheSessionsOperator) {
     newStrip->trigger();
     EXPECT_EQ(shown.toStdString(), offered) << typed;
   }
+}
+
+// At 1366 x 768 with the divisions as they first open: a dozen rows or
+// more, every value whole in its column but the note (elided, whole on
+// hover), and nothing to scroll sideways.
+TEST_F(RecordWindowLogTest, TheStripsTableReadsWholeAt1366x768) {
+  std::vector<std::string> earlier;
+  for (int day = 1; day <= 8; ++day) {
+    const std::string name = "/early/e" + std::to_string(day) + ".qcw";
+    files.files[name] = StripBytes("1.19", 700 + day);
+    source.times[name] = "2026-11-0" + std::to_string(day) + "T07:41:00";
+    earlier.push_back(name);
+  }
+  auto window = Open();
+  window->resize(1366, 768);
+  ImportAll(*window);
+  WhenOpen<ImportDialog>([](ImportDialog* d) { Confirm(d); });
+  window->ImportFiles(earlier);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) {
+    QListWidget* list = d->List();
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(i >= 8 && i < 13 ? Qt::Checked : Qt::Unchecked);
+    Confirm(d);
+  });
+  window->ChooseBaseline();
+  const QString note = QStringLiteral("Revelador repuesto y temperatura corregida a 35 °C; se repite la tira mañana");
+  const RecordId noted = window->History()->strips[16].id;
+  ASSERT_TRUE(SetStripNote(store, window->History()->processor.id, noted, note.toStdString()));
+  window->ShowOverview();  // read afresh
+  window->SelectProcessor("Sala 1");
+  window->SetRange(RecordWindow::Range::All);
+  QApplication::processEvents();
+
+  QTableView* table = window->Table();
+  ASSERT_EQ(table->model()->rowCount(), 18);
+  const QFontMetrics metrics(table->font());
+  const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+  int whole = 0;
+  for (int row = 0; row < table->model()->rowCount(); ++row) {
+    if (!table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0)))) continue;
+    ++whole;
+    for (int column = 0; column < StripsModel::Note; ++column) {
+      const QString text = table->model()->index(row, column).data().toString();
+      EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(text) + margin)
+          << "fila " << row << ", columna " << column << ": " << text.toStdString();
+    }
+  }
+  EXPECT_GE(whole, 12);
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+  // The note is cut to its column, and whole on hover.
+  for (int row = 0; row < table->model()->rowCount(); ++row) {
+    const QModelIndex cell = table->model()->index(row, StripsModel::Note);
+    if (cell.data(StripsModel::IdRole).toLongLong() != noted) continue;
+    EXPECT_LT(table->columnWidth(StripsModel::Note), metrics.horizontalAdvance(note));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), note);
+  }
+  // The date in the window's short form; the gradient a number and no more.
+  EXPECT_EQ(table->model()->index(0, StripsModel::Date).data().toString(), "20/11/26 08:00");
+  EXPECT_LE(table->columnWidth(StripsModel::Gradient),
+            std::max(QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance("Grad."), metrics.horizontalAdvance("0.00")) + 24);
 }
 
 // A date typed into "desde" or "hasta" is the range between them; one that

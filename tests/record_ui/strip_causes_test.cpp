@@ -110,7 +110,7 @@ class StripCausesTest : public ::testing::Test {
     QTableView* table = window.Table();
     for (int row = 0; row < table->model()->rowCount(); ++row) {
       const QModelIndex index = table->model()->index(row, StripsModel::Date);
-      if (!index.data().toString().startsWith(QStringLiteral("2026-11-0%1").arg(day))) continue;
+      if (!index.data().toString().startsWith(QStringLiteral("0%1/11/26").arg(day))) continue;
       table->scrollTo(index);
       QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
       return;
