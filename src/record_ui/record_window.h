@@ -132,6 +132,7 @@ class RecordWindow : public QMainWindow {
   void SaveProcessor(const Processor& processor);
   void CreateActions();
   void AddSessionOperator(QToolBar& bar);
+  void ShowAbout();
   // Every command starts here: the strip's typed edits stored first, or the
   // command does not run and the reason shows.
   void RunCommand(const std::function<void()>& command);

@@ -31,6 +31,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QHeaderView>
 #include <QStyle>
 #include <functional>
@@ -119,6 +122,25 @@ void WhenOpen(std::function<void(D*)> act) {
 }
 
 void Confirm(QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
+
+// Chooses the window's command `name` as a user does: its toolbar button,
+// or else its item in the menu that holds it.
+void Choose(QMainWindow& window, const char* name) {
+  auto* action = window.findChild<QAction*>(name);
+  ASSERT_NE(action, nullptr) << name;
+  auto* bar = window.findChild<QToolBar*>("ordenes");
+  if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    return;
+  }
+  for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+    if (!menu->actions().contains(action)) continue;
+    menu->popup(window.mapToGlobal(QPoint(0, 0)));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return;
+  }
+  ADD_FAILURE() << name << " is in no menu";
+}
 
 // The window's remembered settings go to a folder of the test's, never to
 // the user's own.
@@ -855,8 +877,6 @@ TEST_F(RecordWindowLogTest, TheChangeLogListsTheNoteAndFiltersByProcessor) {
 TEST_F(RecordWindowLogTest, EveryCommandStoresTheTypedNoteBeforeItRuns) {
   auto window = OpenWithBaseline();
   picker.saveAs = "/lab/salida";
-  QToolBar* bar = window->findChild<QToolBar*>("ordenes");
-  ASSERT_NE(bar, nullptr);
   StripDetail* detail = window->Detail();
   const auto typeNote = [&](const QString& text) {
     emit window->Charts().stripClicked(7);
@@ -869,11 +889,9 @@ TEST_F(RecordWindowLogTest, EveryCommandStoresTheTypedNoteBeforeItRuns) {
   int typed = 0;
   for (const char* name : {"importarTiras", "importarCarpeta", "informe", "graficasPng", "csv"}) {
     SCOPED_TRACE(name);
-    QAction* action = bar->findChild<QAction*>(name);
-    ASSERT_NE(action, nullptr);
     const QString note = QStringLiteral("nota %1").arg(++typed);
     typeNote(note);
-    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+    Choose(*window, name);
     EXPECT_EQ(StoredStrip(7).note, note.toStdString());
     if (std::string(name) == "csv") {
       EXPECT_NE(files.files["/lab/salida"].find(note.toStdString()), std::string::npos);
@@ -888,7 +906,7 @@ TEST_F(RecordWindowLogTest, EveryCommandStoresTheTypedNoteBeforeItRuns) {
     }
     d->reject();
   });
-  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>("historial")), Qt::LeftButton);
+  Choose(*window, "historial");
   EXPECT_TRUE(logged);
 
   // Too long to store: the command does not run, the text and its reason stay.
@@ -897,7 +915,7 @@ TEST_F(RecordWindowLogTest, EveryCommandStoresTheTypedNoteBeforeItRuns) {
   detail->NoteEdit()->setFocus();
   detail->NoteEdit()->setPlainText(tooLong);
   files.files.erase("/lab/salida");
-  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>("csv")), Qt::LeftButton);
+  Choose(*window, "csv");
   EXPECT_EQ(files.files.count("/lab/salida"), 0u);
   EXPECT_EQ(detail->NoteEdit()->toPlainText(), tooLong);
   EXPECT_TRUE(detail->EditError()->isVisibleTo(detail));
@@ -1207,6 +1225,86 @@ TEST_F(RecordWindowLogTest, TheStripsTableReadsWholeAt1366x768) {
   EXPECT_EQ(table->model()->index(0, StripsModel::Date).data().toString(), "20/11/26 08:00");
   EXPECT_LE(table->columnWidth(StripsModel::Gradient),
             std::max(QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance("Grad."), metrics.horizontalAdvance("0.00")) + 24);
+}
+
+// Every command is in a menu of the menu bar, the daily few on the toolbar
+// too (the same action), and none is hidden at 1366 pixels: each toolbar
+// button shows, and so does the session's operator at any width.
+TEST_F(RecordWindowMoreTest, EveryCommandIsInAMenuAndNoneIsHiddenAt1366) {
+  auto window = Open();
+  window->resize(1366, 768);
+  QApplication::processEvents();
+  QStringList titles;
+  QList<QAction*> inMenus;
+  for (QAction* title : window->menuBar()->actions()) {
+    titles << title->text();
+    if (title->menu()) inMenus << title->menu()->actions();
+  }
+  EXPECT_EQ(titles, (QStringList{"&Registro", "&Tiras", "&Informes", "A&yuda"}));
+  auto* bar = window->findChild<QToolBar*>("ordenes");
+  ASSERT_GE(bar->actions().size(), 4);
+  for (QAction* action : bar->actions()) {
+    EXPECT_TRUE(inMenus.contains(action)) << action->objectName().toStdString();
+    ASSERT_NE(bar->widgetForAction(action), nullptr);
+    EXPECT_TRUE(bar->widgetForAction(action)->isVisible()) << action->objectName().toStdString();
+  }
+  for (const char* name : {"nuevaProcesadora", "ajustes", "historial", "recargar", "importarTiras", "importarCarpeta",
+                           "nuevaTira", "referencia", "sucesos", "informe", "informeTodas", "graficasPng", "csv",
+                           "acercaDe", "salir"}) {
+    EXPECT_TRUE(inMenus.contains(window->findChild<QAction*>(name))) << name;
+  }
+  auto* session = window->findChild<QLineEdit*>("operadorSesion");
+  for (int width : {1366, 900, 640}) {
+    window->resize(width, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(session->isVisible()) << width;
+    EXPECT_TRUE(window->rect().contains(QRect(session->mapTo(window.get(), QPoint(0, 0)), session->size()))) << width;
+  }
+  // A command chosen from its menu runs as from the toolbar.
+  bool opened = false;
+  WhenOpen<QDialog>([&](QDialog* d) {
+    opened = d->objectName() == "ChangeLogDialog" || qobject_cast<ChangeLogDialog*>(d) != nullptr;
+    d->reject();
+  });
+  Choose(*window, "historial");
+  EXPECT_TRUE(opened);
+}
+
+// The daily commands' standard shortcuts, shown in their menus, each one
+// triggering its command wherever the focus is; no two alike.
+TEST_F(RecordWindowMoreTest, TheDailyCommandsHaveTheirShortcuts) {
+  auto window = Open();
+  ImportAll(*window);
+  QApplication::setActiveWindow(window.get());
+  window->Table()->setFocus();
+  const std::pair<const char*, QKeySequence> shortcuts[] = {
+      {"nuevaTira", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {"importarTiras", QKeySequence(Qt::CTRL | Qt::Key_I)},
+      {"importarCarpeta", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+      {"informe", QKeySequence(Qt::CTRL | Qt::Key_R)},
+      {"csv", QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {"recargar", QKeySequence(Qt::Key_F5)},
+  };
+  for (const auto& [name, keys] : shortcuts) {
+    SCOPED_TRACE(name);
+    QAction* action = window->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), keys);
+    QSignalSpy triggered(action, &QAction::triggered);
+    if (std::string(name) == "nuevaTira") WhenOpen<NewStripDialog>([](NewStripDialog* d) { d->reject(); });
+    QApplication::setActiveWindow(window.get());  // back from the dialog the last one opened
+    window->Table()->setFocus();
+    QTest::keySequence(window.get(), keys);
+    EXPECT_EQ(triggered.count(), 1);
+  }
+  EXPECT_EQ(picker.folderTitle, "Importar una carpeta de tiras");  // Ctrl+Shift+I ran its command
+  std::map<QString, QString> taken;
+  for (QAction* action : window->findChildren<QAction*>()) {
+    if (action->shortcut().isEmpty()) continue;
+    const QString keys = action->shortcut().toString();
+    EXPECT_EQ(taken.count(keys), 0u) << keys.toStdString();
+    taken[keys] = action->objectName();
+  }
 }
 
 // A date typed into "desde" or "hasta" is the range between them; one that
