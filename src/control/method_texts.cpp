@@ -1,5 +1,8 @@
 #include "control/method_texts.h"
 
+#include <charconv>
+
+#include "control/thousandths.h"
 #include "qc/method_markers.h"
 #include "qc/quality_methods.h"
 #include "strip/reading_table.h"
@@ -28,6 +31,14 @@ MethodTexts ComputeMethodTexts(const std::array<std::string, 21>& readings,
   MethodTexts texts;
   for (std::size_t i = 0; i < kResultFieldCount; ++i) texts[i] = results.Text(static_cast<ResultField>(i));
   return texts;
+}
+
+std::string AverageGradientText(const std::string& methodText) {
+  double value = 0;
+  const char* end = methodText.data() + methodText.size();
+  const auto [stop, error] = std::from_chars(methodText.data(), end, value);
+  if (methodText.empty() || error != std::errc() || stop != end) return methodText;
+  return ThousandthsToText(RoundToHundredths(ToThousandths(value)), 2);
 }
 
 }  // namespace densilab

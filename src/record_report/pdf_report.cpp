@@ -42,14 +42,6 @@ QString References(const ReferenceValues& r) {
   return QStringLiteral("base+velo %1, IV %2, IC %3").arg(Density(r.fog), Density(r.speed), Density(r.contrast));
 }
 
-// The average gradient to two decimals like the other values; a text that is
-// not a number stays as it is.
-QString Gradient(const std::string& text) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(Q(text), &ok);
-  return ok ? Q(ThousandthsToText(RoundToHundredths(ToThousandths(value)), 2)) : Q(text);
-}
-
 // The status with the run rule that fired on each index and the crossover
 // batch it was named in.
 QString StatusOf(const StripRecord& strip, const std::optional<StripControl>& c) {
@@ -256,7 +248,7 @@ void WriteStripsTable(ReportPage& page, const ProcessorHistory& history, const P
       page.TableRow({QString::number(s.id), ReportMinute(s.takenAt), Q(s.operatorName),
                      c ? value(c->fog) : QStringLiteral("-"), c ? value(c->speed) : QStringLiteral("-"),
                      c ? value(c->contrast) : QStringLiteral("-"),
-                     Gradient(ComputeMethodTexts(s.readings)[static_cast<std::size_t>(ResultField::Ic3)]),
+                     Q(AverageGradientText(ComputeMethodTexts(s.readings)[static_cast<std::size_t>(ResultField::Ic3)])),
                      StatusOf(s, c), NoteAndAction(s, actions[i])},
                     look);
     }

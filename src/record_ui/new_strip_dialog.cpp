@@ -1,5 +1,7 @@
 #include "record_ui/new_strip_dialog.h"
 
+#include "control/method_texts.h"
+
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -314,7 +316,8 @@ void NewStripDialog::Redraw() {
                           t(ResultField::Ic4));
   text += QStringLiteral("D2.2 - D1.2: paso %1, IV %2, IC %3 · D2.0 - D1.0: paso %4, IV %5, IC %6 · Grad.med. %7")
               .arg(t(ResultField::Paso5), t(ResultField::Iv5), t(ResultField::Ic5), t(ResultField::Paso6),
-                   t(ResultField::Iv6), t(ResultField::Ic6), t(ResultField::Ic3));
+                   t(ResultField::Iv6), t(ResultField::Ic6),
+                   Q(AverageGradientText(plot_.Results().Text(ResultField::Ic3))));
   // And against the processor's baseline, as the record will judge it.
   const std::string takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
   text += QStringLiteral("\nEstado: %1").arg(Q(StatusText(ControlOfNewStrip(history_, takenAt, strip_.Readings()))));

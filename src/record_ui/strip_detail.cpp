@@ -1,4 +1,6 @@
 #include "record_ui/strip_detail.h"
+
+#include "control/method_texts.h"
 #include "record_report/shown_time.h"
 
 #include <QEvent>
@@ -247,7 +249,9 @@ void StripDetail::Show(const StripRecord* strip, LikelyCauses causes) {
     plot_.DrawAndCalculate();
   }
   for (std::size_t i = 0; i < kResultFieldCount; ++i) {
-    results_labels_[i]->setText(Q(plot_.Results().Text(static_cast<ResultField>(i))));
+    const std::string& text = plot_.Results().Text(static_cast<ResultField>(i));
+    // The gradient as the table and the report show it.
+    results_labels_[i]->setText(Q(static_cast<ResultField>(i) == ResultField::Ic3 ? AverageGradientText(text) : text));
   }
 }
 

@@ -101,8 +101,8 @@ int StripsModel::columnCount(const QModelIndex& parent) const { return parent.is
 const std::string& StripsModel::GradientText(int row) const {
   auto& cached = gradient_[static_cast<std::size_t>(row)];
   if (!cached) {
-    cached = ComputeMethodTexts(history_->strips[static_cast<std::size_t>(row)].readings)
-        [static_cast<std::size_t>(ResultField::Ic3)];
+    cached = AverageGradientText(ComputeMethodTexts(history_->strips[static_cast<std::size_t>(row)].readings)
+                                     [static_cast<std::size_t>(ResultField::Ic3)]);
   }
   return *cached;
 }

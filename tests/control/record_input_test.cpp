@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "control/method_texts.h"
 #include "control/settings_check.h"
 
 namespace densilab {
 namespace {
+
+// The average gradient in one form wherever the record shows it.
+TEST(AverageGradientText, TwoDecimalsOfANumberAndAnythingElseAsItIs) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1.3", "1.30"}, {"1.34", "1.34"}, {"1", "1.00"}, {"0", "0.00"}, {"0.8", "0.80"},
+      {"-", "-"},      {"", ""},         {"1.3x", "1.3x"}};
+  for (const auto& [text, shown] : cases) EXPECT_EQ(AverageGradientText(text), shown) << text;
+}
 
 TEST(ParseRecordTime, TakesTheRecordsFormsAndRefusesTheRest) {
   struct Case {

@@ -1307,6 +1307,24 @@ TEST_F(RecordWindowMoreTest, TheDailyCommandsHaveTheirShortcuts) {
   }
 }
 
+// The average gradient in one form in the table and in the strip's detail
+// (the method gives "1.3" for these strips).
+TEST_F(RecordWindowMoreTest, TheGradientShowsTwoDecimalsInTheTableAndTheDetail) {
+  auto window = Open();
+  ImportAll(*window);
+  window->SetRange(RecordWindow::Range::All);
+  QTableView* table = window->Table();
+  const QModelIndex cell = table->model()->index(3, StripsModel::Gradient);
+  table->scrollTo(cell);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+  const std::string_view field = FieldName(ResultField::Ic3);
+  auto* detail = window->Detail()->findChild<QLabel*>(QString::fromUtf8(field.data(), qsizetype(field.size())));
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(window->Detail()->Results().Text(ResultField::Ic3), "1.3");  // the method's own text
+  EXPECT_EQ(cell.data().toString(), "1.30");
+  EXPECT_EQ(detail->text(), "1.30");
+}
+
 // A date typed into "desde" or "hasta" is the range between them; one that
 // is not a date is said, and the range stays.
 TEST_F(RecordWindowMoreTest, TypedDatesAreTakenAndAnImpossibleOneIsSaid) {
