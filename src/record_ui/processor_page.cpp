@@ -87,6 +87,12 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   setSizes({720, 600});  // the detail as narrow as its curve and readings allow
 }
 
+void ProcessorPage::showEvent(QShowEvent* event) {
+  QSplitter::showEvent(event);
+  // Fitted again only when the font changed since: a column the user widened stays.
+  if (table_->font() != fitted_) FitTableColumns();
+}
+
 std::vector<QSplitter*> ProcessorPage::Splitters() { return {this, middle_}; }
 
 void ProcessorPage::SetDays(QDate from, QDate to) { sorted_->SetDays(from, to); }
@@ -149,10 +155,15 @@ void ProcessorPage::FitTableColumns() {
   // on the column sorted): no column cuts a value, none wastes width, and the
   // note takes the rest, elided, whole on hover. Measured once shown, from
   // the texts each column can hold rather than from every row's.
+  table_->ensurePolished();  // in the font it is drawn in, the style's class font included
   QHeaderView* header = table_->horizontalHeader();
-  const QFontMetrics cells(table_->font());
-  const QFontMetrics captions(header->font());
-  const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 1;
+  header->ensurePolished();
+  fitted_ = table_->font();
+  const QFontMetrics cells = table_->fontMetrics();  // the widget's: its screen's resolution
+  const QFontMetrics captions = header->fontMetrics();
+  // The style's margin each side, the grid line, and a few pixels for the
+  // fractions the advances are rounded from (else a text that just fits is elided).
+  const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 1 + 3;
   const int captionMargin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
   const int sortMark = table_->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
   for (int c = 0; c < StripsModel::Note; ++c) {

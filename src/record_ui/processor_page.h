@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QFont>
 #include <QSplitter>
 #include <functional>
 #include <vector>
@@ -53,6 +54,9 @@ class ProcessorPage : public QSplitter {
   void ShowNotes();
   void FitTableColumns();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void StripChosen(const QModelIndex& current, const QModelIndex& previous);
 
@@ -66,6 +70,7 @@ class ProcessorPage : public QSplitter {
   QTableView* table_ = nullptr;
   StripDetail* detail_ = nullptr;
   QSplitter* middle_ = nullptr;
+  QFont fitted_;  // the table's font when its columns were last fitted
 };
 
 }  // namespace densilab
