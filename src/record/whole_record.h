@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/record_types.h"
+
+namespace densilab {
+
+class RecordConnection;
+
+// The database as a whole rather than one table: its tables and their rows,
+// a copy of it, the database's own checks. Reads only. A failure leaves its
+// reason in the store's Error().
+class WholeRecord {
+ public:
+  explicit WholeRecord(RecordConnection& connection) : connection_(connection) {}
+
+  // How many rows each table holds, by name (the database's own tables left out).
+  using RowCounts = std::map<std::string, long long>;
+
+  // SQLite only: copies the whole database into the SQLite file at `path`
+  // (which must be empty or new) through SQLite's online backup, in one read
+  // transaction that also counts every table: a writer on another connection
+  // waits or is left out whole, and the counts are the copy's own.
+  std::optional<RowCounts> CopyTo(const std::string& path);
+  std::optional<RowCounts> CountRows();
+
+  // The database's own checks, one line each as the database words it:
+  // SQLite's integrity_check and foreign_key_check; nothing on PostgreSQL,
+  // whose foreign keys and types hold by construction. None when the checks
+  // could not run.
+  std::optional<std::vector<std::string>> DatabaseProblems();
+
+  // Every version row of schema_version (a sound record has exactly one).
+  std::optional<std::vector<int>> SchemaVersions();
+
+  struct StoredStrip {
+    RecordId id = 0;
+    RecordId processorId = 0;
+    std::array<std::string, 21> readings;
+    std::string readingsKey;
+  };
+  // Every strip with its stored readings key, by id.
+  std::optional<std::vector<StoredStrip>> StripsWithKeys();
+
+ private:
+  std::optional<std::vector<std::string>> Tables();
+
+  RecordConnection& connection_;
+};
+
+}  // namespace densilab
