@@ -34,8 +34,10 @@ RecordFileCheck Checked(sqlite3* db, int programVersion) {
                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                "ORDER BY name",
                [&tables](sqlite3_stmt* s) { tables.push_back(Text(s, 0)); }, reason)) {
-    check.verdict = RecordFileCheck::Verdict::NotARecord;
-    check.reason = "no es una base de datos SQLite (" + reason + ")";
+    // A file cut short still starts as SQLite's; any other is not one.
+    const bool damaged = (sqlite3_errcode(db) & 0xff) == SQLITE_CORRUPT;
+    check.verdict = damaged ? RecordFileCheck::Verdict::Damaged : RecordFileCheck::Verdict::NotARecord;
+    check.reason = (damaged ? "está dañada (" : "no es una base de datos SQLite (") + reason + ")";
     return check;
   }
   bool hasVersion = false;
