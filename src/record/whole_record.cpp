@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
 #include <QVariant>
 
 #include "record/record_connection.h"
@@ -175,6 +179,146 @@ std::optional<std::vector<WholeRecord::StoredStrip>> WholeRecord::StripsWithKeys
     strips.push_back(std::move(strip));
   }
   return strips;
+}
+
+}  // namespace densilab
+
+namespace densilab {
+
+std::optional<std::vector<std::string>> WholeRecord::TablesByReference() {
+  const auto tables = Tables();
+  if (!tables) return std::nullopt;
+  // Which table each refers to, by the database's own account of its keys.
+  std::map<std::string, std::vector<std::string>> parents;
+  QSqlQuery query(connection_.Db());
+  if (IsSqlite(connection_.Db())) {
+    for (const std::string& table : *tables) {
+      if (!query.exec(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(%1)").arg(Quoted(table).replace('"', '\'')))) {
+        connection_.Fail("No se pudieron leer las claves ajenas de " + table, query);
+        return std::nullopt;
+      }
+      while (query.next()) parents[table].push_back(S(query.value(0)));
+    }
+  } else {
+    if (!query.exec(QStringLiteral("SELECT conrelid::regclass::text, confrelid::regclass::text FROM pg_constraint "
+                                   "WHERE contype = 'f'"))) {
+      connection_.Fail("No se pudieron leer las claves ajenas", query);
+      return std::nullopt;
+    }
+    while (query.next()) parents[S(query.value(0))].push_back(S(query.value(1)));
+  }
+  std::vector<std::string> ordered;
+  std::vector<std::string> left;
+  for (const std::string& table : *tables) {
+    if (table != "schema_version") left.push_back(table);
+  }
+  while (!left.empty()) {
+    const auto ready = std::find_if(left.begin(), left.end(), [&](const std::string& table) {
+      for (const std::string& parent : parents[table]) {
+        if (parent != table && std::find(left.begin(), left.end(), parent) != left.end()) return false;
+      }
+      return true;
+    });
+    if (ready == left.end()) {
+      connection_.Error() = "las tablas del registro se refieren unas a otras en círculo";
+      return std::nullopt;
+    }
+    ordered.push_back(*ready);
+    left.erase(ready);
+  }
+  return ordered;
+}
+
+std::vector<std::string> WholeRecord::Columns(const std::string& table) {
+  const QSqlRecord record = connection_.Db().record(Q(table));
+  std::vector<std::string> columns;
+  for (int i = 0; i < record.count(); ++i) columns.push_back(record.fieldName(i).toStdString());
+  return columns;
+}
+
+bool WholeRecord::BeginRead() {
+  QSqlQuery query(connection_.Db());
+  const QString sql = IsSqlite(connection_.Db()) ? QStringLiteral("BEGIN")
+                                                 : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  return query.exec(sql) || connection_.Fail("No se pudo empezar a leer el registro", query);
+}
+
+void WholeRecord::EndRead() {
+  QSqlQuery query(connection_.Db());
+  query.exec(QStringLiteral("COMMIT"));
+}
+
+namespace {
+
+QString ColumnList(const std::vector<std::string>& columns) {
+  QStringList quoted;
+  for (const std::string& column : columns) quoted << Quoted(column);
+  return quoted.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+bool WholeRecord::EachRow(const std::string& table, const std::vector<std::string>& columns,
+                          const std::function<bool(const Row&)>& row) {
+  QSqlQuery query(connection_.Db());
+  query.setForwardOnly(true);
+  if (!query.exec(QStringLiteral("SELECT ") + ColumnList(columns) + QStringLiteral(" FROM ") + Quoted(table))) {
+    return connection_.Fail("No se pudieron leer las filas de " + table, query);
+  }
+  Row values(columns.size());
+  while (query.next()) {
+    for (std::size_t i = 0; i < columns.size(); ++i) values[i] = query.value(static_cast<int>(i));
+    if (!row(values)) return false;
+  }
+  if (query.lastError().isValid()) return connection_.Fail("No se pudieron leer las filas de " + table, query);
+  return true;
+}
+
+bool WholeRecord::Insert(const std::string& table, const std::vector<std::string>& columns, const Row& row) {
+  std::string key = table;
+  for (const std::string& column : columns) key += "," + column;
+  if (!insert_ || preparedFor_ != key) {
+    insert_ = std::make_shared<QSqlQuery>(connection_.Db());
+    QStringList marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    if (!insert_->prepare(QStringLiteral("INSERT INTO ") + Quoted(table) + QStringLiteral(" (") + ColumnList(columns) +
+                          QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"))) {
+      return connection_.Fail("No se pudo copiar la tabla " + table, *insert_);
+    }
+    preparedFor_ = key;
+  }
+  for (std::size_t i = 0; i < row.size(); ++i) insert_->bindValue(static_cast<int>(i), row[i]);
+  return insert_->exec() || connection_.Fail("No se pudo copiar una fila de " + table, *insert_);
+}
+
+bool WholeRecord::IdentitiesPastRows(const std::vector<std::string>& tables) {
+  if (IsSqlite(connection_.Db())) return true;
+  QSqlQuery query(connection_.Db());
+  for (const std::string& table : tables) {
+    const std::vector<std::string> columns = Columns(table);
+    if (std::find(columns.begin(), columns.end(), "id") == columns.end()) continue;
+    const QString literal = QLatin1Char('\'') + Quoted(table) + QLatin1Char('\'');
+    if (!query.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, 'id'), COALESCE(max(id), 0) + 1, false) "
+                                   "FROM %2")
+                        .arg(literal, Quoted(table)))) {
+      return connection_.Fail("No se pudo poner al día la numeración de " + table, query);
+    }
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> WholeRecord::CanonicalRows(const std::string& table) {
+  const std::vector<std::string> columns = Columns(table);
+  std::vector<std::string> rows;
+  const bool read = EachRow(table, columns, [&rows](const Row& row) {
+    std::string text;
+    for (const QVariant& value : row) text += (value.isNull() ? std::string("\\N") : S(value)) + '\x1f';
+    rows.push_back(std::move(text));
+    return true;
+  });
+  if (!read) return std::nullopt;
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 }  // namespace densilab

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QVariant>
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "control/record_types.h"
+
+class QSqlQuery;
 
 namespace densilab {
 
@@ -47,10 +52,34 @@ class WholeRecord {
   // Every strip with its stored readings key, by id.
   std::optional<std::vector<StoredStrip>> StripsWithKeys();
 
+  // For a copy between databases. The record's tables but schema_version,
+  // each after the tables it refers to.
+  std::optional<std::vector<std::string>> TablesByReference();
+  std::vector<std::string> Columns(const std::string& table);
+  // A read of one moment across several statements: a writer elsewhere
+  // shows all of its change or none. EndRead ends it.
+  bool BeginRead();
+  void EndRead();
+  // Every row of the table, its `columns` in that order, to `row` (which
+  // stops the read by returning false).
+  using Row = std::vector<QVariant>;
+  bool EachRow(const std::string& table, const std::vector<std::string>& columns,
+               const std::function<bool(const Row&)>& row);
+  // Inside the caller's transaction: one row as read by EachRow.
+  bool Insert(const std::string& table, const std::vector<std::string>& columns, const Row& row);
+  // PostgreSQL: each identity's next value past the highest id stored, so
+  // rows copied with their ids are followed by new ones. Nothing on SQLite.
+  bool IdentitiesPastRows(const std::vector<std::string>& tables);
+  // Every row of the table as one text, sorted: equal on two databases
+  // exactly when they hold the same rows.
+  std::optional<std::vector<std::string>> CanonicalRows(const std::string& table);
+
  private:
   std::optional<std::vector<std::string>> Tables();
 
   RecordConnection& connection_;
+  std::string preparedFor_;  // the table and columns `insert_` was prepared for
+  std::shared_ptr<QSqlQuery> insert_;
 };
 
 }  // namespace densilab

@@ -24,6 +24,7 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
     all.push_back(MakeBackupCommand());
     all.push_back(MakeCheckCommand());
     all.push_back(MakeRestoreCommand());
+    all.push_back(MakeCopyCommand());
     return all;
   }();
   return commands;
