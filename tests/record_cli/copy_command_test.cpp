@@ -120,6 +120,21 @@ TEST_P(CopyCommand, RefusesATargetThatHoldsAnything) {
   EXPECT_NE(err.str().find("ya existe"), std::string::npos) << err.str();
 }
 
+// On a terminal, one line that counts the rows, ended once the copy ends.
+TEST_P(CopyCommand, ShowsItsProgressOnATerminal) {
+  FillRecord();
+  err.str("");
+  const testing::FixedClock clock(now);
+  RecordServices services{files, source, out, err, clock, true, "", "tecnico"};
+  ASSERT_EQ(RunRecordCommand({"densilab-registro", "--db", sqlite, "copy", "--to", postgres}, services), 0)
+      << err.str();
+  const std::string shown = err.str();
+  EXPECT_EQ(shown.rfind("\rCopiando: ", 0), 0u) << shown;
+  EXPECT_NE(shown.find(" de "), std::string::npos) << shown;
+  EXPECT_EQ(shown.back(), '\n');
+  EXPECT_EQ(testing::Lines(shown), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, CopyCommand, ::testing::Values(Backend::Postgres), testing::BackendName);
 
 }  // namespace
