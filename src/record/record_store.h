@@ -11,6 +11,7 @@
 #include "record/processor_table.h"
 #include "record/record_connection.h"
 #include "record/schema.h"
+#include "record/signature_table.h"
 #include "record/strip_table.h"
 
 namespace densilab {
@@ -72,6 +73,7 @@ class RecordStore {
   EventTable& Events() { return events_; }
   BaselineTable& Baselines() { return baselines_; }
   ChangeLogTable& ChangeLog() { return changeLog_; }
+  SignatureTable& Signatures() { return signatures_; }
 
  private:
   // One write transaction; a failure rolls everything back. Only
@@ -94,6 +96,7 @@ class RecordStore {
   EventTable events_{connection_};
   BaselineTable baselines_{connection_};
   ChangeLogTable changeLog_{connection_};
+  SignatureTable signatures_{connection_};
   bool created_ = false;
   bool missing_ = false;
 };
