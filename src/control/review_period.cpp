@@ -56,7 +56,9 @@ std::string SigningRefusal(const ProcessorHistory& history, const SignatureRecor
   if (signature.meaning == SignatureMeaning::Approved && contents.withoutAction > 0 && Blank(signature.comment)) {
     return name + " tiene " + std::to_string(contents.withoutAction) +
            (contents.withoutAction == 1 ? " tira " : " tiras ") + period +
-           " que necesitan acción y no la tienen registrada: se puede firmar «revisado», o «aprobado» con un "
+           (contents.withoutAction == 1 ? " que necesita acción y no la tiene registrada"
+                                        : " que necesitan acción y no la tienen registrada") +
+           ": se puede firmar «revisado», o «aprobado» con un "
            "comentario que diga por qué";
   }
   return {};

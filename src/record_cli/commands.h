@@ -17,6 +17,7 @@ std::unique_ptr<Command> MakeEventsCommand();
 std::unique_ptr<Command> MakeReportCommand();
 std::unique_ptr<Command> MakeProcessorsCommand();
 std::unique_ptr<Command> MakeLogCommand();
+std::unique_ptr<Command> MakeReviewCommand();
 
 // All of them, in the order the help lists them.
 const std::vector<std::unique_ptr<Command>>& RecordCommands();
