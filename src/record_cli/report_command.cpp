@@ -8,6 +8,7 @@
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
 #include "record_report/pdf_report.h"
+#include "record/review_load.h"
 #include "strip/file_service.h"
 
 namespace densilab {
@@ -50,17 +51,21 @@ class ReportCommand : public Command {
     auto chosen = session.ChosenProcessors();
     if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(s.err, *failure);
     std::vector<ProcessorHistory> histories;
+    ReportSignatures signatures;
     for (const Processor& p : std::get<std::vector<Processor>>(chosen)) {
       auto loaded = session.History(p);
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
       histories.push_back(std::move(std::get<ProcessorHistory>(loaded)));
+      ReviewLoad review = LoadReview(session.Store(), histories.back());
+      if (!review.error.empty()) return Fail(s.err, {kExitDatabase, review.error});
+      signatures[p.id] = std::move(review.reviews);
     }
     if (histories.empty()) return Fail(s.err, {kExitRefused, "el registro no tiene ninguna procesadora"});
     const auto day = [](const std::string& text) { return QDate::fromString(QString::fromStdString(text), Qt::ISODate); };
     const QByteArray pdf =
-        in.Has("all") ? ReportPdfAll(histories, day(std::get<std::string>(from)), day(std::get<std::string>(to)),
+        in.Has("all") ? ReportPdfAll(histories, signatures, day(std::get<std::string>(from)), day(std::get<std::string>(to)),
                                      day(s.clock.Today()))
-                      : ReportPdf(histories.front(), day(std::get<std::string>(from)), day(std::get<std::string>(to)),
+                      : ReportPdf(histories.front(), signatures[histories.front().processor.id], day(std::get<std::string>(from)), day(std::get<std::string>(to)),
                                   day(s.clock.Today()));
     if (std::string error = s.files.WriteWhole(path, pdf.toStdString()); !error.empty()) {
       return Fail(s.err, {kExitRefused, "no se pudo grabar el informe " + path + ": " + error});

@@ -19,6 +19,7 @@
 #include "record_report/report_dates.h"
 #include "record_report/report_legend.h"
 #include "record_report/report_page.h"
+#include "record_report/report_signatures.h"
 #include "record_report/status_colors.h"
 
 namespace densilab {
@@ -120,19 +121,18 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 
 namespace {
 
-// Who made the report and who checked it, with the dates, by hand: both
-// lines together, on one page.
-void Signatures(ReportPage& page) {
-  page.Space(30);
-  page.Need(page.Points(108));
-  page.Text(QStringLiteral("Realizado por: ________________________________   Fecha: ____________"), 10);
-  page.Space(24);
-  page.Text(QStringLiteral("Revisado por: _________________________________   Fecha: ____________"), 10);
+// The signatures of one processor: null when the caller gave none (the
+// empty lines to sign by hand).
+const std::vector<SignatureReview>* SignaturesOf(const ReportSignatures* signatures, RecordId processor) {
+  static const std::vector<SignatureReview> none;
+  if (!signatures) return nullptr;
+  const auto found = signatures->find(processor);
+  return found == signatures->end() ? &none : &found->second;
 }
 
 // One processor's pages, from the top of the page the layout is on.
 void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
-                    QDate today) {
+                    QDate today, const ReportSignatures* signatures) {
   const QString period = PeriodText(from, to);
   page.SetHead(Q(history.processor.name), period);
   page.Text(QStringLiteral("Control de calidad del procesado: %1").arg(Q(history.processor.name)), 16, true);
@@ -295,7 +295,7 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (items.events.empty()) page.Text(QStringLiteral("Ningún suceso en el periodo."), 9);
   for (const std::string& problem : history.problems) page.Text(QStringLiteral("Aviso: ") + Q(problem), 9);
 
-  Signatures(page);
+  WriteSignatureBlock(page, SignaturesOf(signatures, history.processor.id), from, to);
 }
 
 QString SpreadText(const ProcessorSummary::Spread& spread) {
@@ -307,7 +307,7 @@ QString SpreadText(const ProcessorSummary::Spread& spread) {
 // The first page of the report of every processor: a line of figures for
 // each, then its out-of-control strips with their notes.
 void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
-                  QDate today) {
+                  QDate today, const ReportSignatures* signatures) {
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
   const std::string lastDue = today.isValid() ? today.toString(Qt::ISODate).toStdString() : toDay;
@@ -348,28 +348,62 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
                 9, false, LevelColor(unrecorded ? Level::OutOfControl : strip.level).darker(unrecorded ? 130 : 160));
     }
   }
-  Signatures(page);
+  if (signatures) {
+    std::vector<std::pair<QString, const std::vector<SignatureReview>*>> signedBy;
+    for (const ProcessorHistory& h : histories) {
+      signedBy.emplace_back(Q(h.processor.name), SignaturesOf(signatures, h.processor.id));
+    }
+    WriteSignedSummary(page, signedBy, from, to);
+  }
+  WriteSignatureBlock(page, nullptr, from, to);
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray OneReport(const ProcessorHistory& history, QDate from, QDate to, QDate today,
+                     const ReportSignatures* signatures) {
+  const QString name = Q(history.processor.name);
+  return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
+                  [&](QPdfWriter& writer, ReportPage& page) {
+                    WriteProcessor(writer, page, history, from, to, today, signatures);
+                  });
+}
+
+QByteArray AllReport(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today,
+                     const ReportSignatures* signatures) {
+  QStringList names;
+  for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
+  return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
+                  from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
+                    WriteSummary(page, histories, from, to, today, signatures);
+                    for (const ProcessorHistory& h : histories) {
+                      page.NewPage();
+                      WriteProcessor(writer, page, h, from, to, today, signatures);
+                    }
+                  });
 }
 
 }  // namespace
 
 QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today) {
-  const QString name = Q(history.processor.name);
-  return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
-                  [&](QPdfWriter& writer, ReportPage& page) { WriteProcessor(writer, page, history, from, to, today); });
+  return OneReport(history, from, to, today, nullptr);
+}
+
+QByteArray ReportPdf(const ProcessorHistory& history, const std::vector<SignatureReview>& signatures, QDate from,
+                     QDate to, QDate today) {
+  const ReportSignatures byProcessor{{history.processor.id, signatures}};
+  return OneReport(history, from, to, today, &byProcessor);
 }
 
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today) {
-  QStringList names;
-  for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
-  return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
-                  from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
-                    WriteSummary(page, histories, from, to, today);
-                    for (const ProcessorHistory& h : histories) {
-                      page.NewPage();
-                      WriteProcessor(writer, page, h, from, to, today);
-                    }
-                  });
+  return AllReport(histories, from, to, today, nullptr);
+}
+
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
+                        QDate from, QDate to, QDate today) {
+  return AllReport(histories, from, to, today, &signatures);
 }
 
 }  // namespace densilab

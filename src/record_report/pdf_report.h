@@ -5,6 +5,8 @@
 #include <QDate>
 #include <string>
 
+#include "record_report/report_signatures.h"
+
 namespace densilab {
 
 struct ProcessorHistory;
@@ -28,6 +30,10 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 // `today`: the working days after it are not yet due for a strip; a null
 // date lists every working day of the period without one.
 QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today = {});
+// The same with the processor's signatures: those of the period printed in
+// place of the empty lines ("sin firmar" above them when there is none).
+QByteArray ReportPdf(const ProcessorHistory& history, const std::vector<SignatureReview>& signatures, QDate from,
+                     QDate to, QDate today = {});
 
 // The report of every processor over a period: a first page that summarises
 // each processor (strips, working days without a strip, counts of en control
@@ -37,5 +43,9 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
 // pages as ReportPdf writes them, numbered through.
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
                         QDate today = {});
+// The same with every processor's signatures: the summary also lists which
+// processors and periods are signed, by whom, and which are not.
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
+                        QDate from, QDate to, QDate today = {});
 
 }  // namespace densilab
