@@ -20,7 +20,8 @@ class ReportCommand : public Command {
       : Command("report",
                 "  report --processor NOMBRE --from DÍA --to DÍA --pdf ARCHIVO\n"
                 "      El informe del periodo en PDF: referencia, gráficas de control, tiras,\n"
-                "      sucesos y las líneas de firma. No necesita pantalla.\n"
+                "      sucesos y las firmas del periodo (o «sin firmar» y las líneas para\n"
+                "      firmar). No necesita pantalla.\n"
                 "  report --all --from DÍA --to DÍA --pdf ARCHIVO\n"
                 "      El informe de todas las procesadoras: un resumen de cada una y después\n"
                 "      el informe de cada una.\n",

@@ -87,7 +87,8 @@ class StatusCommand : public Command {
                 "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
                 "      su estado, si tiene la tira de hoy (o no trabaja hoy), las acciones\n"
                 "      abiertas y las tiras del registro que necesitan acción y no tienen nota;\n"
-                "      después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
+                "      «modificado después de la firma» por cada periodo firmado que ha\n"
+                "      cambiado; después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
                 "      objeto por procesadora, para programas de vigilancia.\n",
                 {"processor", "json"}) {}
 
