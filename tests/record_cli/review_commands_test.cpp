@@ -40,8 +40,10 @@ TEST_P(ReviewCommands, PendingSignAndAChangeAfterTheSignature) {
   EXPECT_EQ(out.str(), "Ninguna firma registrada.\n");
 
   ASSERT_EQ(Run(Sign("revisado")), kExitInControl) << err.str();
-  EXPECT_NE(out.str().find("Firmado: Sala 1, revisado por Dra. Ruiz (tecnico), 11/11/2026 12:00, del 01/11/2026 al "
-                           "10/11/2026: 7 tiras, 1 necesitan acción, 1 sin acción, 0 días sin tira"),
+  // On PostgreSQL the database role follows the login name.
+  EXPECT_NE(out.str().find("Firmado: Sala 1, revisado por Dra. Ruiz (tecnico"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("), 11/11/2026 12:00, del 01/11/2026 al 10/11/2026: 7 tiras, 1 necesitan acción, 1 sin "
+                           "acción, 0 días sin tira\n"),
             std::string::npos)
       << out.str();
   ASSERT_EQ(Run({"review", "pending"}), kExitInControl);
