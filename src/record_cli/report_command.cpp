@@ -4,6 +4,7 @@
 
 #include "control/clock.h"
 #include "control/processor_history.h"
+#include "record/causes_table_load.h"
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
@@ -63,11 +64,15 @@ class ReportCommand : public Command {
     }
     if (histories.empty()) return Fail(s.err, {kExitRefused, "el registro no tiene ninguna procesadora"});
     const auto day = [](const std::string& text) { return QDate::fromString(QString::fromStdString(text), Qt::ISODate); };
+    // The likely causes beside each action, as `strips show` gives them.
+    const CausesTableInForce causes = LoadCausesTable(QString::fromStdString(s.causesFile));
+    if (!causes.warning.empty()) s.err << "Aviso: " << causes.warning << "\n";
     const QByteArray pdf =
-        in.Has("all") ? ReportPdfAll(histories, signatures, day(std::get<std::string>(from)), day(std::get<std::string>(to)),
-                                     day(s.clock.Today()))
-                      : ReportPdf(histories.front(), signatures[histories.front().processor.id], day(std::get<std::string>(from)), day(std::get<std::string>(to)),
-                                  day(s.clock.Today()));
+        in.Has("all") ? ReportPdfAll(histories, signatures, day(std::get<std::string>(from)),
+                                     day(std::get<std::string>(to)), day(s.clock.Today()), causes.table)
+                      : ReportPdf(histories.front(), signatures[histories.front().processor.id],
+                                  day(std::get<std::string>(from)), day(std::get<std::string>(to)),
+                                  day(s.clock.Today()), causes.table);
     if (std::string error = s.files.WriteWhole(path, pdf.toStdString()); !error.empty()) {
       return Fail(s.err, {kExitRefused, "no se pudo grabar el informe " + path + ": " + error});
     }
