@@ -31,10 +31,9 @@ std::string SignatureLine(const SignatureRecord& s) {
   if (!s.role.empty()) account += (account.empty() ? "" : ", ") + std::string("rol ") + OneLineText(s.role);
   if (!account.empty()) who += " (" + account + ")";
   std::string line = std::string(SignatureMeaningCode(s.meaning)) + " por " + who + ", " + Minute(s.signedAt) +
-                     ", del " + ShownDay(s.fromDay) + " al " + ShownDay(s.toDay) + ": " + std::to_string(s.strips) +
-                     " tiras, " + std::to_string(s.needingAction) + " necesitan acción, " +
-                     std::to_string(s.withoutAction) + " sin acción, " + std::to_string(s.missingDays) +
-                     " días sin tira";
+                     ", del " + ShownDay(s.fromDay) + " al " + ShownDay(s.toDay) + ": tiras " + std::to_string(s.strips) +
+                     ", necesitan acción " + std::to_string(s.needingAction) + ", sin acción " +
+                     std::to_string(s.withoutAction) + ", días sin tira " + std::to_string(s.missingDays);
   if (!s.comment.empty()) line += "; comentario: " + OneLineText(s.comment);
   return line;
 }

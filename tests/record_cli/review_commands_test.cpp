@@ -42,8 +42,8 @@ TEST_P(ReviewCommands, PendingSignAndAChangeAfterTheSignature) {
   ASSERT_EQ(Run(Sign("revisado")), kExitInControl) << err.str();
   // On PostgreSQL the database role follows the login name.
   EXPECT_NE(out.str().find("Firmado: Sala 1, revisado por Dra. Ruiz (tecnico"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("), 11/11/2026 12:00, del 01/11/2026 al 10/11/2026: 7 tiras, 1 necesitan acción, 1 sin "
-                           "acción, 0 días sin tira\n"),
+  EXPECT_NE(out.str().find("), 11/11/2026 12:00, del 01/11/2026 al 10/11/2026: tiras 7, necesitan acción 1, sin "
+                           "acción 1, días sin tira 0\n"),
             std::string::npos)
       << out.str();
   ASSERT_EQ(Run({"review", "pending"}), kExitInControl);
