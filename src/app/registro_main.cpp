@@ -72,7 +72,8 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
   }
   densilab::QtInstrumentPorts ports;
   densilab::RecordWindow window(
-      {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation});
+      {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation,
+       densilab::LoadCausesTable(densilab::SiteCausesFile())});
   messages.SetParent(&window);
   window.show();
   return app.exec();

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "control/causes_table.h"
 #include "control/processor_history.h"
+#include "control/strip_causes.h"
 
 namespace densilab {
 
@@ -15,5 +17,10 @@ namespace densilab {
 // shows this before it is saved; the saved strip gets the same.
 std::optional<StripControl> ControlOfNewStrip(const ProcessorHistory& history, const std::string& takenAt,
                                               const std::array<std::string, 21>& readings);
+
+// The likely causes of that strip's pattern, as CausesOf gives them once it
+// is stored: from the same history with the new strip in it.
+LikelyCauses CausesOfNewStrip(const ProcessorHistory& history, const std::string& takenAt,
+                              const std::array<std::string, 21>& readings, const CausesTable& table);
 
 }  // namespace densilab

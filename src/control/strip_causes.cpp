@@ -104,13 +104,36 @@ StripPattern PatternOf(const ProcessorHistory& history, std::size_t index) {
 
 LikelyCauses CausesOf(const ProcessorHistory& history, std::size_t index, const CausesTable& table) {
   if (!NeedsCauses(history.control[index])) return {};
-  return MatchCauses(table, PatternOf(history, index));
+  LikelyCauses causes = MatchCauses(table, PatternOf(history, index));
+  causes.needed = true;
+  return causes;
 }
 
 std::string CausesHeading(const LikelyCauses& causes) {
   std::string text = kCausesHeading;
-  for (std::size_t i = 0; i < causes.patterns.size(); ++i) text += (i == 0 ? " — " : "; ") + causes.patterns[i];
+  for (std::size_t i = 0; i < causes.patterns.size(); ++i) text.append(i == 0 ? " — " : "; ").append(causes.patterns[i]);
   return text + ":";
+}
+
+std::string CausesText(const LikelyCauses& causes) {
+  if (causes.Empty()) return std::string(kCausesHeading) + ": ningún patrón de la tabla coincide";
+  std::string text = CausesHeading(causes);
+  // Appended piece by piece: GCC 12 at -O3 warns (falsely) on a literal
+  // added to a temporary string.
+  for (std::size_t i = 0; i < causes.causes.size(); ++i) {
+    text.append("\n").append(std::to_string(i + 1)).append(". ").append(causes.causes[i]);
+  }
+  return text;
+}
+
+std::string NoteWithCauses(const std::string& note, const LikelyCauses& causes) {
+  if (causes.Empty()) return note;
+  std::string text = note;
+  if (!text.empty()) text += text.back() == '\n' ? "\n" : "\n\n";
+  for (std::size_t i = 0; i < causes.causes.size(); ++i) {
+    text.append(i == 0 ? "" : "\n").append("Revisar: ").append(causes.causes[i]);
+  }
+  return text;
 }
 
 }  // namespace densilab

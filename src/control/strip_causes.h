@@ -36,6 +36,7 @@ bool UniformShift(const StripDensities& strip, const StripDensities& averages);
 struct LikelyCauses {
   std::vector<std::string> patterns;
   std::vector<std::string> causes;
+  bool needed = false;  // set by CausesOf: the strip asks for causes, matched or not
   bool Empty() const { return causes.empty(); }
 };
 LikelyCauses MatchCauses(const CausesTable& table, const StripPattern& pattern);
@@ -53,5 +54,13 @@ LikelyCauses CausesOf(const ProcessorHistory& history, std::size_t index, const 
 // causes numbered, one a line, for the command line and the report.
 inline constexpr const char* kCausesHeading = "Posibles causas (a revisar)";
 std::string CausesHeading(const LikelyCauses& causes);
+// The heading and the causes numbered, one a line ("1. …"), as the window
+// shows them; without a matching row, the heading says none matches.
+std::string CausesText(const LikelyCauses& causes);
+
+// The corrective note with the causes offered as a starting text, one a
+// line ("Revisar: …"): the note itself when empty, else after it and a
+// blank line. The note unchanged when there are none.
+std::string NoteWithCauses(const std::string& note, const LikelyCauses& causes);
 
 }  // namespace densilab

@@ -12,6 +12,7 @@
 #include "control/method_texts.h"
 #include "control/processor_history.h"
 #include "control/qc_log.h"
+#include "control/strip_causes.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
 #include "record_report/pdf_metadata.h"
@@ -19,6 +20,7 @@
 #include "record_report/report_dates.h"
 #include "record_report/report_legend.h"
 #include "record_report/report_page.h"
+#include "record_report/report_signatures.h"
 #include "record_report/status_colors.h"
 
 namespace densilab {
@@ -102,6 +104,18 @@ QString NoteAndAction(const StripRecord& strip, const StripAction& action) {
   return parts.join(QLatin1Char('\n'));
 }
 
+// The patterns, then the causes numbered one a line: a cell under the
+// heading "Posibles causas (a revisar)"; empty when none matches.
+QString CausesCell(const LikelyCauses& causes) {
+  if (causes.Empty()) return {};
+  QStringList lines;
+  QStringList patterns;
+  for (const std::string& p : causes.patterns) patterns << Q(p);
+  if (!patterns.isEmpty()) lines << patterns.join(QStringLiteral("; ")) + QLatin1Char(':');
+  for (std::size_t i = 0; i < causes.causes.size(); ++i) lines << QStringLiteral("%1. %2").arg(i + 1).arg(Q(causes.causes[i]));
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to) {
@@ -120,19 +134,17 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 
 namespace {
 
-// Who made the report and who checked it, with the dates, by hand: both
-// lines together, on one page.
-void Signatures(ReportPage& page) {
-  page.Space(30);
-  page.Need(page.Points(108));
-  page.Text(QStringLiteral("Realizado por: ________________________________   Fecha: ____________"), 10);
-  page.Space(24);
-  page.Text(QStringLiteral("Revisado por: _________________________________   Fecha: ____________"), 10);
+// The signatures of one processor: null when the caller gave none (the
+// empty lines to sign by hand).
+const std::vector<SignatureReview>* SignaturesOf(const ReportSignatures* signatures, RecordId processor) {
+  static const std::vector<SignatureReview> none;
+  if (!signatures) return nullptr;
+  const auto found = signatures->find(processor);
+  return found == signatures->end() ? &none : &found->second;
 }
 
-// One processor's pages, from the top of the page the layout is on.
-void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
-                    QDate today) {
+// The processor's name, the period, its details and its limits.
+void WriteProcessorHead(ReportPage& page, const ProcessorHistory& history, QDate from, QDate to) {
   const QString period = PeriodText(from, to);
   page.SetHead(Q(history.processor.name), period);
   page.Text(QStringLiteral("Control de calidad del procesado: %1").arg(Q(history.processor.name)), 16, true);
@@ -150,10 +162,13 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
             9);
   page.Space(6);
 
-  // The baselines that apply within the period, each with why it was set.
+}
+
+// The baselines that apply within the period, each with why it was set and
+// the crossovers that shift it.
+void WriteBaselines(ReportPage& page, const ProcessorHistory& history, const std::string& fromDay,
+                    const std::string& toDay) {
   page.Text(QStringLiteral("Referencias"), 12, true);
-  const std::string fromDay = from.toString(Qt::ISODate).toStdString();
-  const std::string toDay = to.toString(Qt::ISODate).toStdString();
   bool anyBaseline = false;
   for (std::size_t i = 0; i < history.periods.size(); ++i) {
     const BaselinePeriod& b = history.periods[i];
@@ -189,6 +204,9 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (!anyBaseline) page.Text(QStringLiteral("Sin referencia en el periodo."), 9);
   page.Space(6);
 
+}
+
+void WriteCharts(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to) {
   // The charts, as vectors: made only to be painted, the counting pass
   // needs no more than their notes.
   std::optional<ControlCharts> charts;
@@ -207,13 +225,14 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   page.Space(4);
   PaintLegend(page);
 
+}
+
+void WriteStripsTable(ReportPage& page, const ProcessorHistory& history, const PeriodItems& items,
+                      const std::vector<StripAction>& actions) {
   // The strips of the period: a strip set aside greyed with its reason, a
   // result that asks for an action with the action's state.
-  std::vector<StripAction> actions = CorrectiveActions(history);
-  actions.resize(history.strips.size());  // one per strip, whatever comes back
   page.NewPage();
   page.Text(QStringLiteral("Tiras del periodo"), 12, true);
-  const PeriodItems items = ItemsOfPeriod(history, from, to);
   if (items.strips.empty()) {
     page.Text(QStringLiteral("Ninguna tira en el periodo."), 9);
   } else {
@@ -244,6 +263,10 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   }
   page.Space(10);
 
+}
+
+void WriteActionList(ReportPage& page, const ProcessorHistory& history, const std::vector<StripAction>& actions,
+                     const std::string& fromDay, const std::string& toDay, const CausesTable& causes) {
   // Every action still open by the end of the period, from before it too
   // (each waits for a strip in control with no run rule firing), and every
   // strip of the period that needs an action and has none written down.
@@ -258,17 +281,21 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
     if (!openAtEnd && !unrecorded) continue;
     if (!anyListed) {
       page.StartTable({QStringLiteral("Tira"), QStringLiteral("Fecha"), QStringLiteral("Estado"),
-                       QStringLiteral("Nota y acción")},
-                      {0.07, 0.15, 0.18, 0.6});
+                       QStringLiteral("Nota y acción"), QString::fromUtf8(kCausesHeading)},
+                      {0.06, 0.13, 0.15, 0.3, 0.36});
     }
     anyListed = true;
     page.TableRow({QString::number(s.id), ReportMinute(s.takenAt), Q(StatusText(history.control[i])),
-                   NoteAndAction(s, a)},
+                   NoteAndAction(s, a), CausesCell(CausesOf(history, i, causes))},
                   {StatusColor(history.control[i]).lighter(170), 2, false});
   }
   if (!anyListed) page.Text(QStringLiteral("Ninguna acción abierta ni tira sin acción registrada."), 9);
   page.Space(10);
 
+}
+
+void WriteMissingDays(ReportPage& page, const ProcessorHistory& history, const std::string& fromDay,
+                      const std::string& toDay, QDate today) {
   // The working days without a counted strip, up to today: a later day is
   // not due yet.
   page.Text(QStringLiteral("Días de trabajo sin tira"), 12, true);
@@ -282,6 +309,9 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
             9);
   page.Space(10);
 
+}
+
+void WriteEvents(ReportPage& page, const ProcessorHistory& history, const PeriodItems& items) {
   page.Text(QStringLiteral("Sucesos del periodo"), 12, true);
   for (const std::size_t i : items.events) {
     const EventRecord& e = history.events[i];
@@ -295,7 +325,25 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   if (items.events.empty()) page.Text(QStringLiteral("Ningún suceso en el periodo."), 9);
   for (const std::string& problem : history.problems) page.Text(QStringLiteral("Aviso: ") + Q(problem), 9);
 
-  Signatures(page);
+}
+
+// One processor's pages, from the top of the page the layout is on.
+void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
+                    QDate today, const CausesTable& causes, const ReportSignatures* signatures) {
+  const std::string fromDay = from.toString(Qt::ISODate).toStdString();
+  const std::string toDay = to.toString(Qt::ISODate).toStdString();
+  WriteProcessorHead(page, history, from, to);
+  WriteBaselines(page, history, fromDay, toDay);
+  WriteCharts(writer, page, history, from, to);
+  // The strips of the period, and the actions' states they are shown with.
+  std::vector<StripAction> actions = CorrectiveActions(history);
+  actions.resize(history.strips.size());  // one per strip, whatever comes back
+  const PeriodItems items = ItemsOfPeriod(history, from, to);
+  WriteStripsTable(page, history, items, actions);
+  WriteActionList(page, history, actions, fromDay, toDay, causes);
+  WriteMissingDays(page, history, fromDay, toDay, today);
+  WriteEvents(page, history, items);
+  WriteSignatureBlock(page, SignaturesOf(signatures, history.processor.id), from, to);
 }
 
 QString SpreadText(const ProcessorSummary::Spread& spread) {
@@ -307,7 +355,7 @@ QString SpreadText(const ProcessorSummary::Spread& spread) {
 // The first page of the report of every processor: a line of figures for
 // each, then its out-of-control strips with their notes.
 void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
-                  QDate today) {
+                  QDate today, const CausesTable& causes, const ReportSignatures* signatures) {
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
   const std::string lastDue = today.isValid() ? today.toString(Qt::ISODate).toStdString() : toDay;
@@ -317,7 +365,7 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
   page.Text(QStringLiteral("Diferencias con la referencia: media / desviación típica."), 9);
   page.Space(6);
   std::vector<ProcessorSummary> summaries;
-  for (const ProcessorHistory& h : histories) summaries.push_back(SummaryOf(h, fromDay, toDay, lastDue));
+  for (const ProcessorHistory& h : histories) summaries.push_back(SummaryOf(h, fromDay, toDay, lastDue, causes));
   page.StartTable({QStringLiteral("Procesadora"), QStringLiteral("Tiras (apartadas)"),
                    QStringLiteral("Días sin tira"), QStringLiteral("En control"), QStringLiteral("Atención"),
                    QStringLiteral("Fuera de control"), QStringLiteral("IV"), QStringLiteral("IC"),
@@ -346,30 +394,71 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
                     .arg(QString::fromUtf8(LevelText(strip.level)),
                          unrecorded ? Q(strip.action) : Q(strip.note) + QStringLiteral("; ") + Q(strip.action)),
                 9, false, LevelColor(unrecorded ? Level::OutOfControl : strip.level).darker(unrecorded ? 130 : 160));
+      if (!strip.causes.Empty()) {
+        QStringList list;
+        for (const std::string& cause : strip.causes.causes) list << Q(cause);
+        page.Text(QStringLiteral("    %1 %2.").arg(Q(CausesHeading(strip.causes)), list.join(QStringLiteral("; "))), 8);
+      }
     }
   }
-  Signatures(page);
+  if (signatures) {
+    std::vector<std::pair<QString, const std::vector<SignatureReview>*>> signedBy;
+    for (const ProcessorHistory& h : histories) {
+      signedBy.emplace_back(Q(h.processor.name), SignaturesOf(signatures, h.processor.id));
+    }
+    WriteSignedSummary(page, signedBy, from, to);
+  }
+  WriteSignatureBlock(page, nullptr, from, to);
 }
 
 }  // namespace
 
-QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today) {
+namespace {
+
+QByteArray OneReport(const ProcessorHistory& history, QDate from, QDate to, QDate today, const CausesTable& causes,
+                     const ReportSignatures* signatures) {
   const QString name = Q(history.processor.name);
   return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
-                  [&](QPdfWriter& writer, ReportPage& page) { WriteProcessor(writer, page, history, from, to, today); });
+                  [&](QPdfWriter& writer, ReportPage& page) {
+                    WriteProcessor(writer, page, history, from, to, today, causes, signatures);
+                  });
 }
 
-QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today) {
+QByteArray AllReport(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today,
+                     const CausesTable& causes, const ReportSignatures* signatures) {
   QStringList names;
   for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
   return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
                   from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
-                    WriteSummary(page, histories, from, to, today);
+                    WriteSummary(page, histories, from, to, today, causes, signatures);
                     for (const ProcessorHistory& h : histories) {
                       page.NewPage();
-                      WriteProcessor(writer, page, h, from, to, today);
+                      WriteProcessor(writer, page, h, from, to, today, causes, signatures);
                     }
                   });
+}
+
+}  // namespace
+
+QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today,
+                     const CausesTable& causes) {
+  return OneReport(history, from, to, today, causes, nullptr);
+}
+
+QByteArray ReportPdf(const ProcessorHistory& history, const std::vector<SignatureReview>& signatures, QDate from,
+                     QDate to, QDate today, const CausesTable& causes) {
+  const ReportSignatures byProcessor{{history.processor.id, signatures}};
+  return OneReport(history, from, to, today, causes, &byProcessor);
+}
+
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today,
+                        const CausesTable& causes) {
+  return AllReport(histories, from, to, today, causes, nullptr);
+}
+
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
+                        QDate from, QDate to, QDate today, const CausesTable& causes) {
+  return AllReport(histories, from, to, today, causes, &signatures);
 }
 
 }  // namespace densilab

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <string>
 
+#include "control/causes_table.h"
+#include "record_report/report_signatures.h"
+
 namespace densilab {
 
 struct ProcessorHistory;
@@ -26,16 +29,27 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 // have none written, the working days without a strip, its events, and the lines
 // "Realizado por" and "Revisado por". Every text goes in whole, wrapped.
 // `today`: the working days after it are not yet due for a strip; a null
-// date lists every working day of the period without one.
-QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today = {});
+// date lists every working day of the period without one. Each action
+// listed carries "Posibles causas (a revisar)", the likely causes of its
+// strip's pattern from `causes` (none from an empty table).
+QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today = {},
+                     const CausesTable& causes = {});
+// The same with the processor's signatures: those of the period printed in
+// place of the empty lines ("Sin firmar" above them when there is none).
+QByteArray ReportPdf(const ProcessorHistory& history, const std::vector<SignatureReview>& signatures, QDate from,
+                     QDate to, QDate today = {}, const CausesTable& causes = {});
 
 // The report of every processor over a period: a first page that summarises
 // each processor (strips, working days without a strip, counts of en control
 // / atención / fuera de control, every strip that needs an action with its
-// note and verdict or "sin acción registrada",
+// note and verdict or "sin acción registrada" and its likely causes,
 // mean and standard deviation of each difference), then each processor's
 // pages as ReportPdf writes them, numbered through.
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
-                        QDate today = {});
+                        QDate today = {}, const CausesTable& causes = {});
+// The same with every processor's signatures: the summary also lists which
+// processors and periods are signed, by whom, and which are not.
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
+                        QDate from, QDate to, QDate today = {}, const CausesTable& causes = {});
 
 }  // namespace densilab

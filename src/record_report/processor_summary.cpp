@@ -27,12 +27,13 @@ ProcessorSummary::Spread SpreadOf(const std::vector<Thousandths>& differences) {
 }  // namespace
 
 ProcessorSummary SummaryOf(const ProcessorHistory& history, const std::string& fromDay,
-                           const std::string& toDay, const std::string& lastDueDay) {
+                           const std::string& toDay, const std::string& lastDueDay, const CausesTable& causes) {
   ProcessorSummary summary;
   const std::vector<StripAction> actions = CorrectiveActions(history);
   for (const std::size_t i : StripsNeedingAction(history, fromDay, toDay)) {
     const StripRecord& s = history.strips[i];
-    summary.needingAction.push_back({s.id, s.takenAt, history.control[i]->Worst(), s.note, ActionText(actions[i])});
+    summary.needingAction.push_back(
+        {s.id, s.takenAt, history.control[i]->Worst(), s.note, ActionText(actions[i]), CausesOf(history, i, causes)});
   }
   std::vector<Thousandths> fog, speed, contrast;
   for (std::size_t i = 0; i < history.strips.size(); ++i) {

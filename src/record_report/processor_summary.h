@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "control/causes_table.h"
 #include "control/processor_history.h"
+#include "control/strip_causes.h"
 
 namespace densilab {
 
@@ -25,6 +27,7 @@ struct ProcessorSummary {
     Level level = Level::Warning;
     std::string note;
     std::string action;  // ActionText: its verdict, or "sin acción registrada"
+    LikelyCauses causes;  // of its pattern, from the table given
   };
   std::vector<ActionStrip> needingAction;  // in the record's order
   // Mean and (sample) standard deviation of each difference, in thousandths
@@ -37,8 +40,10 @@ struct ProcessorSummary {
 };
 
 // `lastDueDay` ("2026-11-16"): the last day a strip is due by, for the
-// working days without one.
+// working days without one. `causes`: the table the strips' likely causes
+// come from (none from an empty one).
 ProcessorSummary SummaryOf(const ProcessorHistory& history, const std::string& fromDay,
-                           const std::string& toDay, const std::string& lastDueDay);
+                           const std::string& toDay, const std::string& lastDueDay,
+                           const CausesTable& causes = {});
 
 }  // namespace densilab

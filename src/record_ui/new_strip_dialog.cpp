@@ -49,6 +49,45 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   setWindowTitle(QStringLiteral("Nueva tira: %1").arg(Q(history.processor.name)));
 
   auto* layout = new QHBoxLayout(this);
+  layout->addLayout(CreateReadings());
+
+  auto* right = new QVBoxLayout;
+  right->addLayout(CreatePortRow());
+  portStatus_ = new QLabel(QStringLiteral("Sin conectar: escriba las lecturas o conecte el densitómetro."), this);
+  portStatus_->setObjectName(QStringLiteral("estadoPuerto"));
+  portStatus_->setWordWrap(true);
+  right->addWidget(portStatus_);
+
+  right->addWidget(plot_.NewArea(this));
+  indices_ = new QLabel(QStringLiteral("Los índices aparecen con las 21 lecturas."), this);
+  indices_->setObjectName(QStringLiteral("indices"));
+  indices_->setWordWrap(true);
+  indices_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  right->addWidget(indices_);
+  causes_ = new QLabel(this);
+  causes_->setObjectName(QStringLiteral("causas"));
+  causes_->setStyleSheet(QStringLiteral("color: #7a4a00"));
+  causes_->setWordWrap(true);
+  causes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  causes_->hide();
+  right->addWidget(causes_);
+  right->addWidget(new QLabel(QStringLiteral("Líneas del densitómetro no tomadas:"), this));
+  ignored_ = new QListWidget(this);
+  ignored_->setObjectName(QStringLiteral("ignoradas"));
+  ignored_->setMaximumHeight(90);
+  right->addWidget(ignored_);
+
+  right->addLayout(CreateSaveRow());
+  layout->addLayout(right);
+
+  reader_.SetListener([this](const InstrumentLine& line) { Take(line); });
+  SetCurrentRow(1);
+  Redraw();
+}
+
+// The 21 boxes, each taking its reading as typed or read, and under them
+// why a reading was refused.
+QLayout* NewStripDialog::CreateReadings() {
   auto* readings = new QGroupBox(QStringLiteral("Lecturas"), this);
   auto* grid = new QGridLayout(readings);
   for (int row = 1; row <= ReadingTable::kRows; ++row) {
@@ -74,17 +113,19 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   refusal_->setWordWrap(true);
   refusal_->setMaximumWidth(readings->sizeHint().width());
   left->addWidget(refusal_);
-  layout->addLayout(left);
+  return left;
+}
 
-  auto* right = new QVBoxLayout;
+// The densitometer's port and its state.
+QLayout* NewStripDialog::CreatePortRow() {
   auto* portRow = new QHBoxLayout;
   port_ = new QComboBox(this);
   port_->setObjectName(QStringLiteral("puerto"));
   port_->setEditable(true);
   port_->addItem(kNoPort);
   port_->addItems(services_.ports.Available());
-  if (!history.processor.serial.port.empty()) {
-    const QString saved = Q(history.processor.serial.port);
+  if (!history_.processor.serial.port.empty()) {
+    const QString saved = Q(history_.processor.serial.port);
     if (port_->findText(saved) < 0) port_->addItem(saved);
     port_->setCurrentText(saved);
   }
@@ -95,30 +136,17 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   portRow->addWidget(new QLabel(QStringLiteral("Densitómetro:"), this));
   portRow->addWidget(port_, 1);
   portRow->addWidget(connect_);
-  right->addLayout(portRow);
-  portStatus_ = new QLabel(QStringLiteral("Sin conectar: escriba las lecturas o conecte el densitómetro."), this);
-  portStatus_->setObjectName(QStringLiteral("estadoPuerto"));
-  portStatus_->setWordWrap(true);
-  right->addWidget(portStatus_);
+  return portRow;
+}
 
-  right->addWidget(plot_.NewArea(this));
-  indices_ = new QLabel(QStringLiteral("Los índices aparecen con las 21 lecturas."), this);
-  indices_->setObjectName(QStringLiteral("indices"));
-  indices_->setWordWrap(true);
-  indices_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  right->addWidget(indices_);
-  right->addWidget(new QLabel(QStringLiteral("Líneas del densitómetro no tomadas:"), this));
-  ignored_ = new QListWidget(this);
-  ignored_->setObjectName(QStringLiteral("ignoradas"));
-  ignored_->setMaximumHeight(90);
-  right->addWidget(ignored_);
-
+// Who read it, when, where the strip file goes, and the buttons.
+QLayout* NewStripDialog::CreateSaveRow() {
   auto* saveRow = new QHBoxLayout;
   time_ = new QDateTimeEdit(QDateTime::fromString(Q(services_.clock.Now()), Qt::ISODate), this);
   time_->setObjectName(QStringLiteral("fecha"));
   time_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-  folder_ = new QLabel(history.processor.stripFolder.empty() ? QStringLiteral("(carpeta por elegir)")
-                                                             : Q(history.processor.stripFolder),
+  folder_ = new QLabel(history_.processor.stripFolder.empty() ? QStringLiteral("(carpeta por elegir)")
+                                                             : Q(history_.processor.stripFolder),
                        this);
   folder_->setObjectName(QStringLiteral("carpeta"));
   auto* save = new QPushButton(QStringLiteral("Guardar"), this);
@@ -142,12 +170,7 @@ NewStripDialog::NewStripDialog(const ProcessorHistory& history, NewStripServices
   saveRow->addWidget(folder_, 1);
   saveRow->addWidget(save);
   saveRow->addWidget(close);
-  right->addLayout(saveRow);
-  layout->addLayout(right);
-
-  reader_.SetListener([this](const InstrumentLine& line) { Take(line); });
-  SetCurrentRow(1);
-  Redraw();
+  return saveRow;
 }
 
 NewStripDialog::~NewStripDialog() {
@@ -272,6 +295,7 @@ void NewStripDialog::Redraw() {
       top = std::max(top, table.Density(row));
     }
   }
+  causes_->hide();
   if (!strip_.Complete()) {
     // The curve so far, on the scale of its highest reading.
     plot_.DrawUpTo(last, top);
@@ -294,6 +318,9 @@ void NewStripDialog::Redraw() {
   const std::string takenAt = time_->dateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toStdString();
   text += QStringLiteral("\nEstado: %1").arg(Q(StatusText(ControlOfNewStrip(history_, takenAt, strip_.Readings()))));
   indices_->setText(text);
+  const LikelyCauses causes = CausesOfNewStrip(history_, takenAt, strip_.Readings(), services_.causes);
+  causes_->setText(Q(CausesText(causes)));
+  causes_->setVisible(causes.needed);
 }
 
 bool NewStripDialog::Save() {

@@ -6,12 +6,14 @@
 
 #include "instrument/densitometer_reader.h"
 #include "instrument/strip_reading.h"
+#include "control/causes_table.h"
 #include "control/processor_history.h"
 #include "record_ui/strip_plot.h"
 
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -33,12 +35,14 @@ struct NewStripServices {
   FilePicker& picker;
   InstrumentPorts& ports;
   const Clock& clock;  // the strip's time starts at "now"
+  CausesTable causes = {};  // the likely causes of the new strip's pattern
 };
 
 // "Nueva tira": the 21 readings of today's strip, typed or read from the
 // densitometer into the current box (the focus then moves on; a box can be
 // chosen again to re-read it), the curve growing as they come, the indices
-// once all 21 are in, and "Guardar": the strip file (the Densilab window's
+// once all 21 are in with the likely causes of a pattern that needs them,
+// and "Guardar": the strip file (the Densilab window's
 // format, written whole) and the record's row, both or neither. The readings
 // are a StripInProgress, in their stored form: the boxes show it, so the
 // curve, the preview and what is saved read the same numbers. Closing with
@@ -63,6 +67,7 @@ class NewStripDialog : public QDialog {
   QListWidget* Ignored() const { return ignored_; }
   QLabel* PortStatus() const { return portStatus_; }
   QLabel* Indices() const { return indices_; }
+  QLabel* Causes() const { return causes_; }
   QLabel* Refusal() const { return refusal_; }
   const ImageCanvas& Canvas() const { return plot_.Canvas(); }
   DensitometerReader& Reader() { return reader_; }
@@ -75,6 +80,10 @@ class NewStripDialog : public QDialog {
   void done(int result) override;  // closes the port, however the dialog ends
 
  private:
+  // The parts of the dialog, made in the order the focus passes them.
+  QLayout* CreateReadings();
+  QLayout* CreatePortRow();
+  QLayout* CreateSaveRow();
   void Take(const InstrumentLine& line);
   void Typed(int row, const QString& text);
   void ShowRow(int row);  // the box as the model holds it
@@ -97,6 +106,7 @@ class NewStripDialog : public QDialog {
   QLineEdit* operator_ = nullptr;  // who reads it: the last one, remembered
   QLabel* folder_ = nullptr;
   QLabel* indices_ = nullptr;
+  QLabel* causes_ = nullptr;
   QLabel* refusal_ = nullptr;
   QString savedPath_;
   std::string stripFolder_;  // the processor's, once chosen

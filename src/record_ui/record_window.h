@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,36 +10,36 @@
 
 #include "control/processor_history.h"
 #include "control/qc_log.h"
+#include "record/causes_table_load.h"
 #include "record/record_store.h"
+#include "record_ui/range_bar.h"
 
-class QChartView;
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
 class QStackedWidget;
 class QAbstractItemModel;
 class QCloseEvent;
 class QSplitter;
 class QTableView;
+class QToolBar;
 
 namespace densilab {
 
 class Clock;
 class ControlCharts;
-class DayRangeProxy;
 class FilePicker;
 class FileService;
 class InstrumentPorts;
 class MessageService;
 class OverviewTable;
+class ProcessorListWidget;
+class ProcessorPage;
 class RecordStore;
 class StripDetail;
 class StripSource;
 class StripsModel;
-class TypedDateEdit;
 
 // A record that does not exist yet: the window asks whether to create it,
 // and opens it so when the user says yes.
@@ -58,6 +59,7 @@ struct RecordWindowServices {
   const Clock& clock;  // "today" of the overview, the missing strips
   std::string actor;   // who the change log names, unless an operator is typed
   std::optional<RecordCreation> creation = std::nullopt;  // the store is not open: ask first
+  CausesTableInForce causes = {};  // read once at the start; its warning shown once
 };
 
 // The record window: the processors, each in the colour of its latest
@@ -67,6 +69,11 @@ struct RecordWindowServices {
 // or brought back), and the commands: import (dialog or drop), baseline,
 // events, settings, PDF report (of one processor or of all), PNG of the
 // charts, CSV, the change log.
+//
+// The window wires its parts together and keeps the history and the
+// services: the toolbar's table (record_window_actions.cpp), the commands
+// it runs (record_window_commands.cpp), the processors' list, the overview,
+// and one processor's page under the range bar.
 class RecordWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -74,7 +81,7 @@ class RecordWindow : public QMainWindow {
   ~RecordWindow() override;
 
   // The range choices, in the order of the range box.
-  enum class Range { LastMonth, ThreeMonths, Year, All, Between };
+  using Range = RangeBar::Range;
 
   // A processor's charts, or the overview of all with an empty name.
   void SelectProcessor(const QString& name);
@@ -100,8 +107,8 @@ class RecordWindow : public QMainWindow {
 
   const ProcessorHistory* History() const { return history_ ? &*history_ : nullptr; }
   ControlCharts& Charts() const { return *charts_; }
-  QTableView* Table() const { return table_; }
-  StripDetail* Detail() const { return detail_; }
+  QTableView* Table() const;
+  StripDetail* Detail() const;
   StripsModel* Model() const { return model_; }
   // The table's rows (the range's strips, sorted), over Model().
   const QAbstractItemModel* Rows() const;
@@ -110,10 +117,10 @@ class RecordWindow : public QMainWindow {
   QDateEdit* FromEdit() const;
   QDateEdit* ToEdit() const;
   // The events and baselines of the range, in full, under the charts.
-  QListWidget* Notes() const { return notes_; }
+  QListWidget* Notes() const;
   OverviewTable* Overview() const { return overview_; }
   // "Resumen" first, then each processor.
-  QListWidget* ProcessorList() const { return processors_; }
+  QListWidget* ProcessorList() const;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -124,21 +131,20 @@ class RecordWindow : public QMainWindow {
  private:
   void SaveProcessor(const Processor& processor);
   void CreateActions();
-  void FitTableColumns();
+  void AddSessionOperator(QToolBar& bar);
+  // Every command starts here: the strip's typed edits stored first, or the
+  // command does not run and the reason shows.
+  void RunCommand(const std::function<void()>& command);
   void CreateWidgets();
   void LoadProcessors(const QString& select);
-  void ProcessorChosen(QListWidgetItem* current, QListWidgetItem* previous);
   void LoadProcessor(const QString& name);
-  void ShowProcessorLook(int row);
-  void StripChosen(const QModelIndex& current, const QModelIndex& previous);
   std::string SaveStripEdits(const StripRecord& strip, const std::string& note, const std::string& who);
   const ProcessorHistory* Reload();
-  void ShowStrip(int strip);
+  void ShowInDetail(std::size_t strip);
+  void ShowCausesWarning();
   void RangeChanged();
-  // The range the range box and the dates choose, the dates set to it.
+  // The range the range bar chooses over the history shown, its dates set to it.
   std::pair<QDate, QDate> ChosenRange();
-  void TypedDate();
-  void ShowNotes();
   void RestoreSettings();
   void SaveSettings() const;
   void Fail(const std::string& text, const char* title);
@@ -157,23 +163,15 @@ class RecordWindow : public QMainWindow {
     ProcessorOverview overview;
   };
   std::vector<Listed> all_;
-  bool revertingChoice_ = false;       // a choice undone because edits could not be stored
   ControlCharts* charts_ = nullptr;
   StripsModel* model_ = nullptr;
-  DayRangeProxy* sorted_ = nullptr;
-  QListWidget* processors_ = nullptr;
+  ProcessorListWidget* processors_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   OverviewTable* overview_ = nullptr;
+  RangeBar* rangeBar_ = nullptr;
+  ProcessorPage* page_ = nullptr;
   QLineEdit* sessionOperator_ = nullptr;
-  std::vector<QChartView*> views_;
-  QComboBox* range_ = nullptr;
-  TypedDateEdit* from_ = nullptr;
-  TypedDateEdit* to_ = nullptr;
-  QLabel* rangeError_ = nullptr;
-  QListWidget* notes_ = nullptr;
   std::vector<QSplitter*> splitters_;
-  QTableView* table_ = nullptr;
-  StripDetail* detail_ = nullptr;
   QLabel* status_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 
@@ -25,7 +26,6 @@ struct MethodRow {
 }  // namespace
 
 StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRatioF()) {
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);  // the readings, results and curve fit a 768-pixel screen
   layout->setSpacing(4);
@@ -38,8 +38,35 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   exclusion_->setWordWrap(true);
   exclusion_->hide();
   layout->addWidget(exclusion_);
+  // Across the whole width, so the causes take few lines.
+  causesLabel_ = new QLabel(this);
+  causesLabel_->setObjectName(QStringLiteral("causas"));
+  causesLabel_->setStyleSheet(QStringLiteral("color: #7a4a00"));
+  causesLabel_->setWordWrap(true);
+  causesLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  causesLabel_->hide();
+  layout->addWidget(causesLabel_);
 
-  // The log's part of the strip: who read it and what was done about it.
+  QWidget* logBox = CreateLogBox();
+  auto* row = new QHBoxLayout;
+  row->addWidget(CreateReadingsBox());
+  QGroupBox* resultsBox = CreateResultsBox();
+  // The log's part beside the readings, under the results: the curve keeps
+  // its size.
+  auto* side = new QVBoxLayout;
+  side->addWidget(resultsBox);
+  side->addWidget(logBox, 1);
+  row->addLayout(side);
+  layout->addLayout(row);
+
+  layout->addWidget(plot_.NewArea(this));
+  layout->addStretch();
+}
+
+StripDetail::~StripDetail() = default;
+
+// The log's part of the strip: who read it and what was done about it.
+QWidget* StripDetail::CreateLogBox() {
   auto* logBox = new QWidget(this);
   auto* form = new QFormLayout(logBox);
   form->setContentsMargins(2, 0, 0, 0);
@@ -58,12 +85,17 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   auto* buttons = new QHBoxLayout;
   saveNote_ = new QPushButton(QStringLiteral("Guardar nota"), logBox);
   saveNote_->setObjectName(QStringLiteral("guardarNota"));
+  useCauses_ = new QPushButton(QStringLiteral("Usar causas"), logBox);
+  useCauses_->setObjectName(QStringLiteral("usarCausas"));
+  useCauses_->setToolTip(QStringLiteral("Pone las posibles causas en la nota, para revisarlas y editarlas"));
+  useCauses_->setEnabled(false);
   exclude_ = new QPushButton(QStringLiteral("Apartar…"), logBox);
   exclude_->setObjectName(QStringLiteral("apartar"));
   exclude_->setToolTip(QStringLiteral("La tira se guarda y se ve, pero no cuenta para el control"));
   restore_ = new QPushButton(QStringLiteral("Recuperar"), logBox);
   restore_->setObjectName(QStringLiteral("recuperar"));
   buttons->addWidget(saveNote_);
+  buttons->addWidget(useCauses_);
   buttons->addStretch();
   buttons->addWidget(exclude_);
   buttons->addWidget(restore_);
@@ -75,6 +107,7 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   editError_->hide();
   form->addRow(editError_);
   connect(saveNote_, &QPushButton::clicked, this, [this] { SaveEdits(); });
+  connect(useCauses_, &QPushButton::clicked, this, &StripDetail::UseCauses);
   connect(operator_, &QLineEdit::editingFinished, this, [this] { SaveEdits(); });
   connect(exclude_, &QPushButton::clicked, this, [this] {
     if (shown_) emit excludeRequested(shown_->id);
@@ -83,7 +116,11 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
     if (shown_) emit restoreRequested(shown_->id);
   });
 
-  auto* row = new QHBoxLayout;
+  return logBox;
+}
+
+// The 21 readings in two columns, selectable.
+QGroupBox* StripDetail::CreateReadingsBox() {
   auto* readingsBox = new QGroupBox(QStringLiteral("Lecturas"), this);
   auto* readingsGrid = new QGridLayout(readingsBox);
   for (int r = 1; r <= ReadingTable::kRows; ++r) {
@@ -96,8 +133,11 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
     readingsGrid->addWidget(value, line, column + 1);
     readings_[static_cast<std::size_t>(r - 1)] = value;
   }
-  row->addWidget(readingsBox);
+  return readingsBox;
+}
 
+// The six methods' results as the Densilab window lays them out.
+QGroupBox* StripDetail::CreateResultsBox() {
   auto* resultsBox = new QGroupBox(QStringLiteral("Métodos"), this);
   auto* grid = new QGridLayout(resultsBox);
   grid->addWidget(new QLabel(QStringLiteral("Paso"), resultsBox), 0, 1);
@@ -125,23 +165,23 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
     }
     ++line;
   }
-  // The log's part beside the readings, under the results: the curve keeps
-  // its size.
-  auto* side = new QVBoxLayout;
-  side->addWidget(resultsBox);
-  side->addWidget(logBox, 1);
-  row->addLayout(side);
-  layout->addLayout(row);
-
-  layout->addWidget(plot_.NewArea(this));
-  layout->addStretch();
+  return resultsBox;
 }
 
-StripDetail::~StripDetail() = default;
 
 bool StripDetail::eventFilter(QObject* watched, QEvent* event) {
   if (watched == note_ && event->type() == QEvent::FocusOut) SaveEdits();
   return QWidget::eventFilter(watched, event);
+}
+
+// An ordinary edit of the note, stored as any other (and undone with Ctrl+Z).
+void StripDetail::UseCauses() {
+  if (!shown_ || causes_.Empty()) return;
+  QTextCursor cursor(note_->document());
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(Q(NoteWithCauses(note_->toPlainText().toStdString(), causes_)));
+  note_->setTextCursor(cursor);
+  note_->setFocus();
 }
 
 bool StripDetail::HasUnsavedEdits() const {
@@ -167,7 +207,7 @@ bool StripDetail::SaveEdits() {
   return true;
 }
 
-void StripDetail::Show(const StripRecord* strip) {
+void StripDetail::Show(const StripRecord* strip, LikelyCauses causes) {
   plot_.Clear();
   // The same strip again (a reload) keeps what was typed and not yet stored.
   const bool keepEdits = strip && shown_ && shown_->id == strip->id && HasUnsavedEdits();
@@ -187,6 +227,10 @@ void StripDetail::Show(const StripRecord* strip) {
   exclude_->setVisible(strip && !strip->Excluded());
   restore_->setVisible(strip && strip->Excluded());
   exclusion_->setVisible(strip && strip->Excluded());
+  causes_ = strip ? std::move(causes) : LikelyCauses{};
+  causesLabel_->setVisible(causes_.needed);
+  causesLabel_->setText(causes_.needed ? Q(CausesText(causes_)) : QString());
+  useCauses_->setEnabled(!causes_.Empty());
   if (strip && strip->Excluded()) {
     exclusion_->setText(QStringLiteral("Apartada: %1. No cuenta para el control.").arg(Q(strip->exclusion)));
   }

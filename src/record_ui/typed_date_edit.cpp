@@ -93,10 +93,15 @@ bool TypedDateEdit::StartsANewDate() const {
 // its date back over a date half typed: it hears of the typing at its end.
 void TypedDateEdit::TypeIntoText(QKeyEvent* event) {
   const QSignalBlocker quiet(lineEdit());
+  forwarding_ = true;
   QCoreApplication::sendEvent(lineEdit(), event);
+  forwarding_ = false;
 }
 
 void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
+  // A key the text does not use (Shift, F1, ...) comes back from it to its
+  // box: it does nothing, and is not handed to the text again and again.
+  if (forwarding_) return;
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (typing_) {
     if (enter) {

@@ -40,6 +40,7 @@ class TypedDateEdit : public QDateEdit {
   // Typing a whole date over the text: its keys go to the text as typed,
   // not into the day, month or year sections.
   bool typing_ = false;
+  bool forwarding_ = false;  // a key being handed to the text
 };
 
 }  // namespace densilab

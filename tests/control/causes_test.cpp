@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "control/causes_table.h"
+#include "control/history_fixture.h"
+#include "control/new_strip_control.h"
 #include "control/strip_causes.h"
 
 namespace densilab {
@@ -144,6 +146,68 @@ TEST(CausesTableFile, ASiteRowReplacesTheOneOfItsNameOthersFollow) {
   EXPECT_EQ(Joined(MatchCauses(table, {40, 0, 0}).causes), "chasis del cuarto oscuro");
   EXPECT_EQ(Joined(MatchCauses(table, {0, 0, 60}).patterns), "propia");
   EXPECT_EQ(Joined(MatchCauses(table, {0, 0, 90}).patterns), "");
+}
+
+// The worked example made steeper by `percent` above its base+fog: speed
+// and contrast both rise.
+std::array<std::string, 21> SteeperReadings(int percent) {
+  const StripRecord example = testing::ExampleStrip(0, "2026-11-01T08:00:00");
+  std::array<std::string, 21> readings = example.readings;
+  for (std::size_t r = 1; r < readings.size(); ++r) {
+    const Thousandths d = ToThousandths(std::stod(readings[r]));
+    readings[r] = ThousandthsToText(200 + (d - 200) * (100 + percent) / 100, 3);
+  }
+  return readings;
+}
+
+// Five baseline strips; a new one judged before it is stored gets the
+// causes the stored one gets.
+TEST(LikelyCauses, ANewStripHasTheCausesItWillHaveOnceStored) {
+  std::vector<StripRecord> strips;
+  for (int day = 1; day <= 5; ++day) strips.push_back(testing::ExampleStrip(day, testing::DayText(11, day) + "T08:00:00"));
+  const BaselineRecord baseline{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""};
+  const ProcessorHistory history = ComputeHistory(testing::ExampleProcessor(), strips, {baseline}, {});
+  const CausesTable table = BuiltIn();
+  const std::string at = "2026-11-06T08:00:00";
+
+  const LikelyCauses shown = CausesOfNewStrip(history, at, SteeperReadings(12), table);
+  EXPECT_TRUE(shown.needed);
+  EXPECT_NE(Joined(shown.patterns).find("velocidad y contraste suben"), std::string::npos) << Joined(shown.patterns);
+  StripRecord stored = testing::ExampleStrip(6, at);
+  stored.readings = SteeperReadings(12);
+  strips.push_back(stored);
+  const ProcessorHistory with = ComputeHistory(testing::ExampleProcessor(), strips, {baseline}, {});
+  const LikelyCauses once = CausesOf(with, 5, table);
+  EXPECT_EQ(shown.patterns, once.patterns);
+  EXPECT_EQ(shown.causes, once.causes);
+
+  // In control, or without a baseline: none asked for.
+  const LikelyCauses steady = CausesOfNewStrip(history, at, testing::ExampleStrip(6, at).readings, table);
+  EXPECT_FALSE(steady.needed);
+  EXPECT_TRUE(steady.Empty());
+  const ProcessorHistory unset = ComputeHistory(testing::ExampleProcessor(), strips, {}, {});
+  EXPECT_FALSE(CausesOfNewStrip(unset, at, SteeperReadings(12), table).needed);
+}
+
+TEST(LikelyCauses, TheNoteTakesTheCausesAsAStartingText) {
+  LikelyCauses causes;
+  causes.causes = {"revelador demasiado caliente", "sobrerregeneración"};
+  const std::string offered = "Revisar: revelador demasiado caliente\nRevisar: sobrerregeneración";
+  struct Case {
+    std::string note;
+    std::string expected;
+  } const cases[] = {
+      {"", offered},
+      {"termostato cambiado", "termostato cambiado\n\n" + offered},
+      {"termostato cambiado\n", "termostato cambiado\n\n" + offered},  // one blank line, not two
+  };
+  for (const Case& c : cases) EXPECT_EQ(NoteWithCauses(c.note, causes), c.expected) << c.note;
+  EXPECT_EQ(NoteWithCauses("sin cambios", LikelyCauses{}), "sin cambios");
+  causes.patterns = {"velocidad y contraste suben"};
+  EXPECT_EQ(CausesText(causes),
+            "Posibles causas (a revisar) — velocidad y contraste suben:\n1. revelador demasiado caliente\n"
+            "2. sobrerregeneración");
+  EXPECT_EQ(CausesText(LikelyCauses{}), "Posibles causas (a revisar): ningún patrón de la tabla coincide");
 }
 
 }  // namespace

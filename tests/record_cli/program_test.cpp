@@ -212,7 +212,15 @@ TEST(SqlErrorText, ConnectionFailuresAreOneSpanishLine) {
 
 // The same against the test run's server: a database that is not there, a
 // user it does not know, a socket where nothing listens.
-class PostgresMessages : public ::testing::TestWithParam<Backend> {};
+class PostgresMessages : public ::testing::TestWithParam<Backend> {
+ protected:
+  // The test server's address for `user`, its socket folder written as a URL takes it.
+  static std::string AddressOf(const DatabaseAddress& a, const std::string& user) {
+    std::string host;
+    for (char c : a.host) host += c == '/' ? std::string("%2F") : std::string(1, c);
+    return "postgresql://" + user + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  }
+};
 
 TEST_P(PostgresMessages, EachConnectionFailureIsOneLine) {
   testing::TestDatabases databases;
@@ -254,9 +262,7 @@ TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
   std::string error;
   const DatabaseAddress a = databases.Make(GetParam(), error);
   ASSERT_EQ(error, "");
-  std::string host;
-  for (char c : a.host) host += c == '/' ? std::string("%2F") : std::string(1, c);
-  const std::string owner = "postgresql://" + a.user + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  const std::string owner = AddressOf(a, a.user);
   testing::FakeFiles files;
   testing::FakeStripSource source;
   files.files["/lab/a.qcw"] = testing::Strip("1.19");
@@ -273,7 +279,7 @@ TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
   ASSERT_TRUE(
       testing::TestDatabases::Exec(a, ("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader).c_str(), error))
       << error;
-  const std::string address = "postgresql://" + reader + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  const std::string address = AddressOf(a, reader);
   EXPECT_EQ(RunRecordCommand({"densilab-registro", "--db", address, "status"}, services), kExitNoReference)
       << err.str();
   const std::vector<std::vector<std::string>> writes = {
@@ -304,9 +310,7 @@ TEST_P(PostgresMessages, TheServersNoticesAreNoExtraLine) {
   std::string error;
   const DatabaseAddress a = databases.Make(GetParam(), error);
   ASSERT_EQ(error, "");
-  std::string host;
-  for (char c : a.host) host += c == '/' ? std::string("%2F") : std::string(1, c);
-  const std::string address = "postgresql://" + a.user + "@" + host + ":" + std::to_string(a.port) + "/" + a.database;
+  const std::string address = AddressOf(a, a.user);
   testing::FakeFiles files;
   testing::FakeStripSource source;
   const testing::FixedClock clock("2026-11-29T12:00:00");

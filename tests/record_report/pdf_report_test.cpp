@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/causes_table.h"
 #include "control/processor_history.h"
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
@@ -326,6 +327,42 @@ TEST(PdfReportTest, EveryStripThatNeedsAnActionIsReported) {
       << section.toStdString();
   EXPECT_FALSE(section.contains(QStringLiteral("09/11/2026"))) << "strip 6 has its note and strip 8 closed it";
   EXPECT_TRUE(HoldsInOrder(all.left(open), "rodillos limpios acción no eficaz: la tira 7 sigue fuera de control"));
+}
+
+// Beside each action listed, the likely causes of its strip's pattern,
+// wrapped in their column: strip 9 (IV up, no note) in the processor's open
+// actions, strips 6 and 9 on the summary page; none without a table.
+TEST(PdfReportTest, EachActionListedCarriesTheLikelyCausesOfItsPattern) {
+  const std::string longCause =
+      "revelado demasiado largo: el transporte va más lento de lo que marca el panel de la procesadora";
+  const CausesTableOutcome read =
+      ReadCausesTable("nombre=sube la velocidad\tiv>=+0.03\tcausas=revelador demasiado caliente; " + longCause +
+                      "\nnombre=baja la velocidad\tiv<=-0.03\tcausas=revelador frío\n");
+  ASSERT_TRUE(read.refusals.empty());
+  const QDate from(2026, 11, 1), to(2026, 11, 30), today(2026, 11, 16);
+  const QStringList pages = PagesText(ReportPdfAll({FixtureHistory("cambiado el revelador")}, from, to, today, read.table));
+  ASSERT_GT(pages.size(), 1);
+  EXPECT_TRUE(HoldsInOrder(pages[0], "tira 6, fuera de control: cambiado el revelador "
+                                     "Posibles causas (a revisar) — sube la velocidad: revelador demasiado caliente; " +
+                                         longCause + ". tira 9, fuera de control: sin acción registrada "
+                                         "Posibles causas (a revisar) — sube la velocidad: revelador demasiado caliente"))
+      << pages[0].toStdString();
+  const QString all = pages.mid(1).join(QLatin1Char('\n'));
+  const qsizetype open = all.indexOf(QStringLiteral("Acciones abiertas y tiras sin acción registrada"));
+  const qsizetype missing = all.indexOf(QStringLiteral("Días de trabajo sin tira"));
+  ASSERT_GE(open, 0);
+  ASSERT_GT(missing, open);
+  const QString section = all.mid(open, missing - open);
+  EXPECT_TRUE(section.contains(QStringLiteral("Posibles causas (a revisar)"))) << section.toStdString();
+  EXPECT_TRUE(HoldsInOrder(section, "9 13/11/2026 08:00 fuera de control sin acción registrada sube la velocidad: "
+                                    "1. revelador demasiado caliente 2. " + longCause))
+      << section.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("revelador frío")));
+  // Wrapped within its column: the long cause takes more than one line.
+  EXPECT_FALSE(section.contains(QString::fromStdString(longCause)));
+
+  const QString without = PagesText(ReportPdfAll({FixtureHistory("")}, from, to, today)).join(QLatin1Char('\n'));
+  EXPECT_FALSE(without.contains(QStringLiteral("revelador demasiado caliente")));
 }
 
 // Every character but the line breaks is on some line, and no line is wider

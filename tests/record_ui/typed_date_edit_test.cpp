@@ -71,5 +71,26 @@ TEST(TypedDateEdit, AWholeDateTypedIsTakenAndAnImpossibleOneRefused) {
   }
 }
 
+// Keys the text does not use, pressed while a date is typed (Shift for
+// Shift+Tab, F1, Control alone), do nothing: the typing goes on and ends as
+// ever.
+TEST(TypedDateEdit, KeysTheTextDoesNotUseLeaveTheTypingAlone) {
+  for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_F1, Qt::Key_Control}) {
+    SCOPED_TRACE(key);
+    TypedDateEdit edit;
+    edit.setDate(QDate(2025, 9, 25));
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    edit.setFocus();
+    ClickSelectAll()(edit);
+    Type("01/11")(edit);
+    Key(key)(edit);
+    Type("/2026")(edit);
+    Key(Qt::Key_Return)(edit);
+    EXPECT_EQ(edit.date(), QDate(2026, 11, 1));
+    EXPECT_FALSE(edit.Refused());
+  }
+}
+
 }  // namespace
 }  // namespace densilab

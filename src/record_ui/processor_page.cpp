@@ -1,0 +1,143 @@
+#include "record_ui/processor_page.h"
+
+#include <QChartView>
+#include <QCursor>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "record_report/control_charts.h"
+#include "record_ui/day_range_proxy.h"
+#include "record_ui/strip_detail.h"
+#include "record_ui/strips_model.h"
+
+namespace densilab {
+
+ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget* rangeBar, QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent), charts_(charts), model_(model) {
+  setObjectName(QStringLiteral("divisionProcesadora"));
+  auto* chartsBox = new QWidget(this);
+  auto* chartsLayout = new QVBoxLayout(chartsBox);
+  chartsLayout->setContentsMargins(0, 0, 0, 0);
+  chartsLayout->addWidget(rangeBar);
+  for (int i = 0; i < ControlCharts::kCount; ++i) {
+    auto* view = new QChartView(charts_.Chart(static_cast<ControlCharts::Index>(i)), chartsBox);
+    view->setObjectName(QStringLiteral("grafica%1").arg(i + 1));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(150);
+    chartsLayout->addWidget(view, 1);
+  }
+  // The events and baselines of the charts' tags, in full: a long one wraps
+  // to the width, read without scrolling sideways; a few lines high, so
+  // that many do not squeeze the charts.
+  notes_ = new QListWidget(chartsBox);
+  notes_->setObjectName(QStringLiteral("notas"));
+  notes_->setWordWrap(true);
+  notes_->setTextElideMode(Qt::ElideNone);
+  notes_->setResizeMode(QListView::Adjust);
+  notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  notes_->setMaximumHeight(notes_->fontMetrics().height() * 4 + 8);
+  chartsLayout->addWidget(notes_);
+  connect(&charts_, &ControlCharts::stripHovered, this,
+          [](int, const QString& text) { QToolTip::showText(QCursor::pos(), text); });
+  connect(&charts_, &ControlCharts::noteHovered, this,
+          [](const QString& text) { QToolTip::showText(QCursor::pos(), text); });
+  connect(&charts_, &ControlCharts::stripClicked, this, &ProcessorPage::ShowStrip);
+
+  sorted_ = new DayRangeProxy(this);
+  sorted_->setSourceModel(&model_);
+  sorted_->setSortRole(Qt::UserRole);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("tiras"));
+  table_->setModel(sorted_);
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(StripsModel::Date, Qt::DescendingOrder);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setWordWrap(false);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ProcessorPage::StripChosen);
+
+  detail_ = new StripDetail(this);
+  detail_->setObjectName(QStringLiteral("detalle"));
+  auto* detailScroll = new QScrollArea(this);
+  detailScroll->setWidget(detail_);
+  detailScroll->setWidgetResizable(true);
+
+  // The charts over the table in the middle; the chosen strip, its readings,
+  // results and curve, in a column of its own.
+  middle_ = new QSplitter(Qt::Vertical, this);
+  middle_->setObjectName(QStringLiteral("divisionGraficas"));
+  middle_->addWidget(chartsBox);
+  middle_->addWidget(table_);
+  middle_->setStretchFactor(0, 3);
+  middle_->setStretchFactor(1, 1);
+  middle_->setSizes({480, 200});
+  addWidget(middle_);
+  addWidget(detailScroll);
+  setStretchFactor(0, 1);
+  setSizes({660, 620});
+}
+
+std::vector<QSplitter*> ProcessorPage::Splitters() { return {this, middle_}; }
+
+void ProcessorPage::SetDays(QDate from, QDate to) { sorted_->SetDays(from, to); }
+
+void ProcessorPage::ShowStrip(int strip) {
+  if (!strips_ || strip < 0 || static_cast<std::size_t>(strip) >= strips_->size()) return;
+  const QModelIndex index = sorted_->mapFromSource(model_.index(strip, 0));
+  // A move to another row shows the strip through StripChosen; only a row
+  // already chosen, or a strip the table's range leaves out, needs showing
+  // here (its curve is drawn once, not twice).
+  const bool moves = index.isValid() && table_->currentIndex().row() != index.row();
+  table_->setCurrentIndex(index);
+  if (table_->currentIndex().row() != index.row()) return;  // kept on a strip whose edits could not be stored
+  table_->scrollTo(index);
+  if (!moves) show_(static_cast<std::size_t>(strip));
+}
+
+void ProcessorPage::StripChosen(const QModelIndex& current, const QModelIndex& previous) {
+  if (reverting_ || !strips_) return;
+  if (!detail_->SaveEdits()) {
+    // Never lost: the table goes back to the strip whose edits are shown.
+    reverting_ = true;
+    table_->setCurrentIndex(previous);
+    reverting_ = false;
+    return;
+  }
+  if (current.isValid()) {
+    show_(static_cast<std::size_t>(sorted_->mapToSource(current).row()));
+  }
+}
+
+RecordId ProcessorPage::SelectedStripId() const {
+  const QModelIndex current = table_->currentIndex();
+  return current.isValid() ? current.data(StripsModel::IdRole).toLongLong() : 0;
+}
+
+void ProcessorPage::ShowNotes() {
+  notes_->clear();
+  for (const ControlCharts::GuideNote& note : charts_.Notes()) notes_->addItem(note.text);
+  notes_->setVisible(notes_->count() > 0);
+}
+
+void ProcessorPage::FitTableColumns() {
+  // Widths of the longest usual texts, so that every column fits beside the
+  // charts on a 1366-pixel screen (a longer status or note shows whole on
+  // hover, the action's too); sizing to contents would compute every row's
+  // gradient. Measured once shown, in the font the table is drawn in.
+  const char* const samples[StripsModel::kColumns] = {"2026-11-28 08:00", "0.200 (+0.00)", "0.200 (+0.00)",
+                                                      "0.200 (+0.00)", "Grad.", "fuera de control",
+                                                      "sin acción", "Nota"};
+  for (int c = 0; c < StripsModel::kColumns; ++c) {
+    table_->horizontalHeader()->resizeSection(
+        c, table_->fontMetrics().horizontalAdvance(QString::fromUtf8(samples[c])) + 6);
+  }
+}
+
+}  // namespace densilab
