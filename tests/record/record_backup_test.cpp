@@ -85,7 +85,10 @@ TEST_F(RecordBackupTest, ABackupHoldsAllOfAnImportOrNoneOfIt) {
   ASSERT_EQ(writer.Open(address), "");
   BackupOutcome during;
   const ImportReport imported = Import(writer, "Sala 2", 1000, [&](std::size_t read) {
-    if (read == 500) during = BackupRecord(store, Target());  // 499 strips written, not committed
+    if (read != 500) return;
+    // 499 strips written, not committed: the writer's journal is there.
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(address.file + "-journal")));
+    during = BackupRecord(store, Target());
   });
   ASSERT_TRUE(imported.stored) << imported.error;
   ASSERT_EQ(during.status, BackupOutcome::Status::Done) << during.reason;
