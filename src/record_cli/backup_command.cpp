@@ -37,9 +37,10 @@ class BackupCommand : public Command {
     if (auto failure = session.OpenWritingTo(target)) return Fail(s.err, *failure);
     const BackupOutcome outcome = BackupRecord(session.Store(), target);
     if (outcome.status != BackupOutcome::Status::Done) return Fail(s.err, {kExitRefused, outcome.reason});
-    s.out << "Copia del registro en " << target << ", comprobada: " << Rows(outcome.counts, "processors")
-          << " procesadoras, " << Rows(outcome.counts, "strips") << " tiras, " << Rows(outcome.counts, "change_log")
-          << " cambios en el historial\n";
+    // Label and number, so that one reads as right as many.
+    s.out << "Copia del registro en " << target << ", comprobada: procesadoras " << Rows(outcome.counts, "processors")
+          << ", tiras " << Rows(outcome.counts, "strips") << ", cambios en el historial "
+          << Rows(outcome.counts, "change_log") << "\n";
     return kExitInControl;
   }
 };

@@ -46,8 +46,8 @@ class CheckCommand : public Command {
       return Fail(s.err, {kExitRefused, "el registro no está sano: " + std::to_string(report.problems.size()) +
                                             (report.problems.size() == 1 ? " problema" : " problemas")});
     }
-    s.out << "El registro está sano: " << report.processors << " procesadoras, " << report.strips
-          << " tiras comprobadas.\n";
+    s.out << "El registro está sano: procesadoras " << report.processors << ", tiras comprobadas " << report.strips
+          << ".\n";
     return kExitInControl;
   }
 };

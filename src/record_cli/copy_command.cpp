@@ -65,8 +65,8 @@ class CopyCommand : public Command {
       const auto found = outcome.counts.find(table);
       return found == outcome.counts.end() ? 0 : found->second;
     };
-    s.out << "Registro copiado a " << target.address->Describe() << " y comprobado: " << rows("processors")
-          << " procesadoras, " << rows("strips") << " tiras, " << rows("change_log") << " cambios en el historial\n";
+    s.out << "Registro copiado a " << target.address->Describe() << " y comprobado: procesadoras " << rows("processors")
+          << ", tiras " << rows("strips") << ", cambios en el historial " << rows("change_log") << "\n";
     return kExitInControl;
   }
 };

@@ -38,7 +38,7 @@ class BackupRestoreCommands : public testing::CommandLineTest {
 TEST_P(BackupRestoreCommands, ABackupRestoredIsTheSameRecord) {
   ASSERT_EQ(Run({"backup", "--to", Path("copia.sqlite")}), kExitInControl) << err.str();
   EXPECT_EQ(out.str(), "Copia del registro en " + Path("copia.sqlite") +
-                           ", comprobada: 1 procesadoras, 7 tiras, 3 cambios en el historial\n");
+                           ", comprobada: procesadoras 1, tiras 7, cambios en el historial 3\n");
   const std::string before = Outputs();
   ASSERT_EQ(Run({"restore", "--from", Path("copia.sqlite"), "--to", Path("nuevo.sqlite")}), kExitInControl)
       << err.str();

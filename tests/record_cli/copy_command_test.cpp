@@ -81,7 +81,7 @@ TEST_P(CopyCommand, ToPostgresAndBackEveryValueIsTheSame) {
   const std::string before = Everything();
   ASSERT_NE(before.find("lote nuevo"), std::string::npos);
   ASSERT_EQ(Run({"copy", "--to", postgres}), kExitInControl) << err.str();
-  EXPECT_NE(out.str().find("y comprobado: 2 procesadoras, 20 tiras"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("y comprobado: procesadoras 2, tiras 20"), std::string::npos) << out.str();
   EXPECT_EQ(err.str(), "");  // no terminal, no progress line
   db = postgres;
   EXPECT_EQ(Everything(), before);

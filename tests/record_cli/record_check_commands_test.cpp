@@ -35,7 +35,7 @@ class RecordCheckCommand : public testing::CommandLineTest {
 
 TEST_P(RecordCheckCommand, ASoundRecordSaysSo) {
   EXPECT_EQ(Run({"check"}), kExitInControl) << err.str() << out.str();
-  EXPECT_EQ(out.str(), "El registro está sano: 2 procesadoras, 8 tiras comprobadas.\n");
+  EXPECT_EQ(out.str(), "El registro está sano: procesadoras 2, tiras comprobadas 8.\n");
 }
 
 // Each damage found and named on a line of its own, whatever else holds.
