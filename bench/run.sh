@@ -23,3 +23,5 @@ echo
 build/release/bench/record_window_bench --benchmark_min_time=0.5 2>/dev/null
 echo
 bench/record_ratios.sh build/release "$record_runs"
+echo
+bench/record_backup_pair.sh build/release "$record_runs"

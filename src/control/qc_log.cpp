@@ -162,6 +162,11 @@ std::vector<std::string> MissingDays(const ProcessorHistory& history, const std:
   return missing;
 }
 
+std::string DayAfter(const std::string& day) {
+  const auto parsed = ParseDay(day);
+  return parsed ? DayText(*parsed + std::chrono::days{1}) : std::string();
+}
+
 int IsoWeekday(const std::string& day) {
   const auto parsed = ParseDay(day);
   return parsed ? int(std::chrono::weekday{*parsed}.iso_encoding()) : 0;

@@ -61,6 +61,9 @@ std::vector<std::size_t> StripsNeedingAction(const ProcessorHistory& history, co
 std::vector<std::string> MissingDays(const ProcessorHistory& history, const std::string& fromDay,
                                      const std::string& toDay);
 
+// The day after "2026-12-22" ("2026-12-23"); empty for a text that is not a day.
+std::string DayAfter(const std::string& day);
+
 // ISO weekday of a day "2026-12-22": 1 Monday to 7 Sunday; 0 for a text that
 // is not a day.
 int IsoWeekday(const std::string& day);

@@ -63,4 +63,14 @@ std::optional<WorkingDays> WorkingDays::FromCode(const std::string& code) {
   return out;
 }
 
+const char* SignatureMeaningCode(SignatureMeaning meaning) {
+  return meaning == SignatureMeaning::Approved ? "aprobado" : "revisado";
+}
+
+std::optional<SignatureMeaning> SignatureMeaningFromCode(const std::string& code) {
+  if (code == "revisado") return SignatureMeaning::Reviewed;
+  if (code == "aprobado") return SignatureMeaning::Approved;
+  return std::nullopt;
+}
+
 }  // namespace densilab

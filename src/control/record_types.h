@@ -123,4 +123,30 @@ struct ChangeRecord {
   std::string newValue;
 };
 
+// What a signature says of its period: read through, or read and approved.
+enum class SignatureMeaning { Reviewed, Approved };
+// "revisado", "aprobado": as stored, typed and shown.
+const char* SignatureMeaningCode(SignatureMeaning meaning);
+std::optional<SignatureMeaning> SignatureMeaningFromCode(const std::string& code);
+
+// A physicist's signature of a processor's period, with what the period held
+// when it was signed. Never edited, never deleted: a later one supersedes it.
+struct SignatureRecord {
+  RecordId id = 0;
+  RecordId processorId = 0;
+  std::string fromDay;    // "2026-12-01", both days included
+  std::string toDay;
+  std::string name;       // the printed name the signer gave
+  std::string login;      // the login name of who ran the program
+  std::string role;       // PostgreSQL's database role; empty on SQLite
+  std::string signedAt;   // the clock's time
+  SignatureMeaning meaning = SignatureMeaning::Reviewed;
+  std::string comment;
+  int strips = 0;           // every strip of the period, set-aside ones included
+  int needingAction = 0;    // strips that asked for a corrective action
+  int withoutAction = 0;    // of them, those with none written
+  int missingDays = 0;      // working days without a counted strip
+  RecordId changeId = 0;    // its own row of the change log: what came later follows it
+};
+
 }  // namespace densilab

@@ -11,7 +11,9 @@
 #include "record/processor_table.h"
 #include "record/record_connection.h"
 #include "record/schema.h"
+#include "record/signature_table.h"
 #include "record/strip_table.h"
+#include "record/whole_record.h"
 
 namespace densilab {
 
@@ -72,6 +74,9 @@ class RecordStore {
   EventTable& Events() { return events_; }
   BaselineTable& Baselines() { return baselines_; }
   ChangeLogTable& ChangeLog() { return changeLog_; }
+  SignatureTable& Signatures() { return signatures_; }
+  // The database as a whole: its copy, its own checks, every table's rows.
+  WholeRecord& Whole() { return whole_; }
 
  private:
   // One write transaction; a failure rolls everything back. Only
@@ -94,6 +99,8 @@ class RecordStore {
   EventTable events_{connection_};
   BaselineTable baselines_{connection_};
   ChangeLogTable changeLog_{connection_};
+  SignatureTable signatures_{connection_};
+  WholeRecord whole_{connection_};
   bool created_ = false;
   bool missing_ = false;
 };

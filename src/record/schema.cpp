@@ -112,6 +112,30 @@ const std::vector<SchemaRevision> kRevisions = {
      {
          R"(ALTER TABLE processors ADD COLUMN run_rules TEXT NOT NULL DEFAULT '123')",
      }},
+    {5,
+     "las firmas de revisión de cada periodo",
+     {
+         // Written once per signature, never updated or deleted by the
+         // program: a later signature supersedes an earlier one. What the
+         // period held when signed is kept beside it.
+         R"(CREATE TABLE signatures (
+              id {id},
+              processor_id {key} NOT NULL REFERENCES processors (id),
+              from_day TEXT NOT NULL,
+              to_day TEXT NOT NULL,
+              name TEXT NOT NULL,
+              login TEXT NOT NULL DEFAULT '',
+              role TEXT NOT NULL DEFAULT '',
+              signed_at TEXT NOT NULL,
+              meaning TEXT NOT NULL CHECK (meaning IN ('revisado', 'aprobado')),
+              comment TEXT NOT NULL DEFAULT '',
+              strips INTEGER NOT NULL,
+              needing_action INTEGER NOT NULL,
+              without_action INTEGER NOT NULL,
+              missing_days INTEGER NOT NULL,
+              change_id {key} NOT NULL REFERENCES change_log (id)))",
+         R"(CREATE INDEX signatures_processor ON signatures (processor_id, id))",
+     }},
 };
 
 }  // namespace

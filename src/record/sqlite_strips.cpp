@@ -3,12 +3,12 @@
 #include <sqlite3.h>
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "record/sql_error_text.h"
+#include "record/sqlite_handle.h"
 
 namespace densilab {
 namespace {
@@ -67,18 +67,8 @@ class ResetOnExit {
 }  // namespace
 
 std::unique_ptr<SqliteStrips> SqliteStrips::On(const QSqlDatabase& db) {
-  if (db.driverName() != QLatin1String("QSQLITE") || !db.isOpen()) return nullptr;
-  const QVariant handle = db.driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-  sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
+  sqlite3* native = OwnSqliteHandle(db);
   if (native == nullptr) return nullptr;
-  // Qt's driver may carry a SQLite of its own; its handle is only ours to
-  // use when the library that answers through Qt is the one linked here.
-  QSqlQuery query(db);
-  if (!query.exec(QStringLiteral("SELECT sqlite_source_id()")) || !query.next() ||
-      query.value(0).toString() != QString::fromLatin1(sqlite3_sourceid())) {
-    return nullptr;
-  }
   return std::unique_ptr<SqliteStrips>(new SqliteStrips(native));
 }
 

@@ -21,6 +21,11 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
     all.push_back(MakeReportCommand());
     all.push_back(MakeProcessorsCommand());
     all.push_back(MakeLogCommand());
+    all.push_back(MakeReviewCommand());
+    all.push_back(MakeBackupCommand());
+    all.push_back(MakeCheckCommand());
+    all.push_back(MakeRestoreCommand());
+    all.push_back(MakeCopyCommand());
     return all;
   }();
   return commands;

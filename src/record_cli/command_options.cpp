@@ -43,6 +43,9 @@ const std::vector<CommandOption>& AllCommandOptions() {
       {"action-limit", "D", "límite de fuera de control"},
       {"fog-limit", "D", "límite de base+velo"},
       {"json", "", "la salida en JSON"},
+      {"as", "NOMBRE", "el nombre de quien firma, como ha de leerse"},
+      {"meaning", "SENTIDO", "lo que dice la firma: revisado o aprobado"},
+      {"comment", "TEXTO", "el comentario de la firma"},
       {"help", "", "esta ayuda"},
   };
   return options;

@@ -17,6 +17,11 @@ std::unique_ptr<Command> MakeEventsCommand();
 std::unique_ptr<Command> MakeReportCommand();
 std::unique_ptr<Command> MakeProcessorsCommand();
 std::unique_ptr<Command> MakeLogCommand();
+std::unique_ptr<Command> MakeReviewCommand();
+std::unique_ptr<Command> MakeBackupCommand();
+std::unique_ptr<Command> MakeCheckCommand();
+std::unique_ptr<Command> MakeRestoreCommand();
+std::unique_ptr<Command> MakeCopyCommand();
 
 // All of them, in the order the help lists them.
 const std::vector<std::unique_ptr<Command>>& RecordCommands();

@@ -9,6 +9,7 @@
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
 #include "record_report/pdf_report.h"
+#include "record/review_load.h"
 #include "strip/file_service.h"
 
 namespace densilab {
@@ -20,7 +21,8 @@ class ReportCommand : public Command {
       : Command("report",
                 "  report --processor NOMBRE --from DÍA --to DÍA --pdf ARCHIVO\n"
                 "      El informe del periodo en PDF: referencia, gráficas de control, tiras,\n"
-                "      sucesos y las líneas de firma. No necesita pantalla.\n"
+                "      sucesos y las firmas del periodo (o «sin firmar» y las líneas para\n"
+                "      firmar). No necesita pantalla.\n"
                 "  report --all --from DÍA --to DÍA --pdf ARCHIVO\n"
                 "      El informe de todas las procesadoras: un resumen de cada una y después\n"
                 "      el informe de cada una.\n",
@@ -51,10 +53,14 @@ class ReportCommand : public Command {
     auto chosen = session.ChosenProcessors();
     if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(s.err, *failure);
     std::vector<ProcessorHistory> histories;
+    ReportSignatures signatures;
     for (const Processor& p : std::get<std::vector<Processor>>(chosen)) {
       auto loaded = session.History(p);
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
       histories.push_back(std::move(std::get<ProcessorHistory>(loaded)));
+      ReviewLoad review = LoadReview(session.Store(), histories.back());
+      if (!review.error.empty()) return Fail(s.err, {kExitDatabase, review.error});
+      signatures[p.id] = std::move(review.reviews);
     }
     if (histories.empty()) return Fail(s.err, {kExitRefused, "el registro no tiene ninguna procesadora"});
     const auto day = [](const std::string& text) { return QDate::fromString(QString::fromStdString(text), Qt::ISODate); };
@@ -62,9 +68,10 @@ class ReportCommand : public Command {
     const CausesTableInForce causes = LoadCausesTable(QString::fromStdString(s.causesFile));
     if (!causes.warning.empty()) s.err << "Aviso: " << causes.warning << "\n";
     const QByteArray pdf =
-        in.Has("all") ? ReportPdfAll(histories, day(std::get<std::string>(from)), day(std::get<std::string>(to)),
-                                     day(s.clock.Today()), causes.table)
-                      : ReportPdf(histories.front(), day(std::get<std::string>(from)), day(std::get<std::string>(to)),
+        in.Has("all") ? ReportPdfAll(histories, signatures, day(std::get<std::string>(from)),
+                                     day(std::get<std::string>(to)), day(s.clock.Today()), causes.table)
+                      : ReportPdf(histories.front(), signatures[histories.front().processor.id],
+                                  day(std::get<std::string>(from)), day(std::get<std::string>(to)),
                                   day(s.clock.Today()), causes.table);
     if (std::string error = s.files.WriteWhole(path, pdf.toStdString()); !error.empty()) {
       return Fail(s.err, {kExitRefused, "no se pudo grabar el informe " + path + ": " + error});

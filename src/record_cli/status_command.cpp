@@ -8,6 +8,8 @@
 #include "record_cli/one_line_text.h"
 #include "record_cli/record_services.h"
 #include "record_cli/status_json.h"
+#include "record/review_load.h"
+#include "control/review_period.h"
 #include "record_report/report_dates.h"
 
 namespace densilab {
@@ -57,6 +59,26 @@ void PrintIndexes(std::ostream& out, const ProcessorOverview& o) {
   line("IC", o.lastControl->contrast);
 }
 
+// A processor whose signed period was changed after its signature, one line
+// per such signature; nothing for the others (the history is read only for
+// a processor that has signatures).
+std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& session, const Processor& p) {
+  const std::vector<SignatureRecord> signatures = session.Store().Signatures().Of(p.id);
+  if (!session.Store().Error().empty()) return Failure{kExitDatabase, session.Store().Error()};
+  if (signatures.empty()) return std::nullopt;
+  auto history = session.History(p);
+  if (auto* failure = std::get_if<Failure>(&history)) return *failure;
+  const ReviewLoad review = LoadReview(session.Store(), std::get<ProcessorHistory>(history));
+  if (!review.error.empty()) return Failure{kExitDatabase, review.error};
+  for (const SignatureReview& r : review.reviews) {
+    if (!r.Changed()) continue;
+    out << OneLineText(p.name) << ": " << kChangedAfterSigning << " (" << SignatureMeaningCode(r.signature.meaning)
+        << " del " << ShownDay(r.signature.fromDay) << " al " << ShownDay(r.signature.toDay) << "): "
+        << r.changes.size() << (r.changes.size() == 1 ? " cambio" : " cambios") << ", véase review list\n";
+  }
+  return std::nullopt;
+}
+
 class StatusCommand : public Command {
  public:
   StatusCommand()
@@ -65,7 +87,8 @@ class StatusCommand : public Command {
                 "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
                 "      su estado, si tiene la tira de hoy (o no trabaja hoy), las acciones\n"
                 "      abiertas y las tiras del registro que necesitan acción y no tienen nota;\n"
-                "      después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
+                "      «modificado después de la firma» por cada periodo firmado que ha\n"
+                "      cambiado; después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
                 "      objeto por procesadora, para programas de vigilancia.\n",
                 {"processor", "json"}) {}
 
@@ -96,6 +119,9 @@ class StatusCommand : public Command {
       return worst;
     }
     for (const ProcessorOverview& o : overviews) PrintOverview(s.out, o);
+    for (const Processor& p : processors) {
+      if (auto failure = PrintChangedSignatures(s.out, session, p)) return Fail(s.err, *failure);
+    }
     for (const ProcessorOverview& o : overviews) PrintIndexes(s.out, o);
     return worst;
   }

@@ -20,6 +20,7 @@
 #include "record_report/report_dates.h"
 #include "record_report/report_legend.h"
 #include "record_report/report_page.h"
+#include "record_report/report_signatures.h"
 #include "record_report/status_colors.h"
 
 namespace densilab {
@@ -125,14 +126,13 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 
 namespace {
 
-// Who made the report and who checked it, with the dates, by hand: both
-// lines together, on one page.
-void Signatures(ReportPage& page) {
-  page.Space(30);
-  page.Need(page.Points(108));
-  page.Text(QStringLiteral("Realizado por: ________________________________   Fecha: ____________"), 10);
-  page.Space(24);
-  page.Text(QStringLiteral("Revisado por: _________________________________   Fecha: ____________"), 10);
+// The signatures of one processor: null when the caller gave none (the
+// empty lines to sign by hand).
+const std::vector<SignatureReview>* SignaturesOf(const ReportSignatures* signatures, RecordId processor) {
+  static const std::vector<SignatureReview> none;
+  if (!signatures) return nullptr;
+  const auto found = signatures->find(processor);
+  return found == signatures->end() ? &none : &found->second;
 }
 
 // The processor's name, the period, its details and its limits.
@@ -321,7 +321,7 @@ void WriteEvents(ReportPage& page, const ProcessorHistory& history, const Period
 
 // One processor's pages, from the top of the page the layout is on.
 void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
-                    QDate today, const CausesTable& causes) {
+                    QDate today, const CausesTable& causes, const ReportSignatures* signatures) {
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
   WriteProcessorHead(page, history, from, to);
@@ -335,7 +335,7 @@ void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory
   WriteActionList(page, history, actions, fromDay, toDay, causes);
   WriteMissingDays(page, history, fromDay, toDay, today);
   WriteEvents(page, history, items);
-  Signatures(page);
+  WriteSignatureBlock(page, SignaturesOf(signatures, history.processor.id), from, to);
 }
 
 QString SpreadText(const ProcessorSummary::Spread& spread) {
@@ -347,7 +347,7 @@ QString SpreadText(const ProcessorSummary::Spread& spread) {
 // The first page of the report of every processor: a line of figures for
 // each, then its out-of-control strips with their notes.
 void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
-                  QDate today, const CausesTable& causes) {
+                  QDate today, const CausesTable& causes, const ReportSignatures* signatures) {
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
   const std::string lastDue = today.isValid() ? today.toString(Qt::ISODate).toStdString() : toDay;
@@ -393,30 +393,64 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
       }
     }
   }
-  Signatures(page);
+  if (signatures) {
+    std::vector<std::pair<QString, const std::vector<SignatureReview>*>> signedBy;
+    for (const ProcessorHistory& h : histories) {
+      signedBy.emplace_back(Q(h.processor.name), SignaturesOf(signatures, h.processor.id));
+    }
+    WriteSignedSummary(page, signedBy, from, to);
+  }
+  WriteSignatureBlock(page, nullptr, from, to);
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray OneReport(const ProcessorHistory& history, QDate from, QDate to, QDate today, const CausesTable& causes,
+                     const ReportSignatures* signatures) {
+  const QString name = Q(history.processor.name);
+  return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
+                  [&](QPdfWriter& writer, ReportPage& page) {
+                    WriteProcessor(writer, page, history, from, to, today, causes, signatures);
+                  });
+}
+
+QByteArray AllReport(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today,
+                     const CausesTable& causes, const ReportSignatures* signatures) {
+  QStringList names;
+  for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
+  return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
+                  from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
+                    WriteSummary(page, histories, from, to, today, causes, signatures);
+                    for (const ProcessorHistory& h : histories) {
+                      page.NewPage();
+                      WriteProcessor(writer, page, h, from, to, today, causes, signatures);
+                    }
+                  });
 }
 
 }  // namespace
 
 QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today,
                      const CausesTable& causes) {
-  const QString name = Q(history.processor.name);
-  return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
-                  [&](QPdfWriter& writer, ReportPage& page) { WriteProcessor(writer, page, history, from, to, today, causes); });
+  return OneReport(history, from, to, today, causes, nullptr);
+}
+
+QByteArray ReportPdf(const ProcessorHistory& history, const std::vector<SignatureReview>& signatures, QDate from,
+                     QDate to, QDate today, const CausesTable& causes) {
+  const ReportSignatures byProcessor{{history.processor.id, signatures}};
+  return OneReport(history, from, to, today, causes, &byProcessor);
 }
 
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today,
                         const CausesTable& causes) {
-  QStringList names;
-  for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
-  return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
-                  from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
-                    WriteSummary(page, histories, from, to, today, causes);
-                    for (const ProcessorHistory& h : histories) {
-                      page.NewPage();
-                      WriteProcessor(writer, page, h, from, to, today, causes);
-                    }
-                  });
+  return AllReport(histories, from, to, today, causes, nullptr);
+}
+
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
+                        QDate from, QDate to, QDate today, const CausesTable& causes) {
+  return AllReport(histories, from, to, today, causes, &signatures);
 }
 
 }  // namespace densilab

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/causes_table.h"
+#include "record_report/report_signatures.h"
 
 namespace densilab {
 
@@ -33,6 +34,10 @@ PeriodItems ItemsOfPeriod(const ProcessorHistory& history, QDate from, QDate to)
 // strip's pattern from `causes` (none from an empty table).
 QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today = {},
                      const CausesTable& causes = {});
+// The same with the processor's signatures: those of the period printed in
+// place of the empty lines ("Sin firmar" above them when there is none).
+QByteArray ReportPdf(const ProcessorHistory& history, const std::vector<SignatureReview>& signatures, QDate from,
+                     QDate to, QDate today = {}, const CausesTable& causes = {});
 
 // The report of every processor over a period: a first page that summarises
 // each processor (strips, working days without a strip, counts of en control
@@ -42,5 +47,9 @@ QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDat
 // pages as ReportPdf writes them, numbered through.
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
                         QDate today = {}, const CausesTable& causes = {});
+// The same with every processor's signatures: the summary also lists which
+// processors and periods are signed, by whom, and which are not.
+QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
+                        QDate from, QDate to, QDate today = {}, const CausesTable& causes = {});
 
 }  // namespace densilab

@@ -13,6 +13,7 @@
 #include "control/clock.h"
 #include "control/csv_export.h"
 #include "record/history_load.h"
+#include "record/review_load.h"
 #include "record/output_guard.h"
 #include "record/record_store.h"
 #include "record/record_writes.h"
@@ -210,10 +211,14 @@ void RecordWindow::SaveReport() {
                            .arg(Q(history_->processor.name), charts_->From().toString(Qt::ISODate),
                                 charts_->To().toString(Qt::ISODate));
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF"), QStringLiteral("PDF (*.pdf)"), name);
-  if (path) Write(*path,
-                  ReportPdf(*history_, charts_->From(), charts_->To(),
-                            QDate::fromString(Q(services_.clock.Today()), Qt::ISODate), services_.causes.table),
-                  "el informe");
+  if (!path) return;
+  // The period's signatures, as the command line's report prints them.
+  const ReviewLoad review = LoadReview(services_.store, *history_);
+  if (!review.error.empty()) return Fail("No se ha hecho el informe: " + review.error, "Base de datos");
+  Write(*path,
+        ReportPdf(*history_, review.reviews, charts_->From(), charts_->To(),
+                  QDate::fromString(Q(services_.clock.Today()), Qt::ISODate), services_.causes.table),
+        "el informe");
 }
 
 void RecordWindow::SaveReportOfAll() {
@@ -223,19 +228,26 @@ void RecordWindow::SaveReportOfAll() {
   if (period.exec() != QDialog::Accepted) return;
   // Afresh: another program may have written to the record since the list was read.
   std::vector<ProcessorHistory> histories;
+  ReportSignatures signatures;
   const std::vector<Processor> processors = services_.store.Processors().All();
   if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
   for (const Processor& p : processors) {
     HistoryLoad load = LoadHistory(services_.store, p);
     if (!load.history) return Fail("No se ha hecho el informe: " + load.error, "Base de datos");
     histories.push_back(std::move(*load.history));
+    ReviewLoad review = LoadReview(services_.store, histories.back());
+    if (!review.error.empty()) return Fail("No se ha hecho el informe: " + review.error, "Base de datos");
+    signatures[p.id] = std::move(review.reviews);
   }
   if (histories.empty()) return Fail("El registro no tiene ninguna procesadora: no hay informe que hacer.", "Informe");
   const QString name = QStringLiteral("Todas las procesadoras %1 a %2.pdf")
                            .arg(period.From().toString(Qt::ISODate), period.To().toString(Qt::ISODate));
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF de todas las procesadoras"),
                                               QStringLiteral("PDF (*.pdf)"), name);
-  if (path) Write(*path, ReportPdfAll(histories, period.From(), period.To(), today, services_.causes.table), "el informe");
+  if (path) {
+    Write(*path, ReportPdfAll(histories, signatures, period.From(), period.To(), today, services_.causes.table),
+          "el informe");
+  }
 }
 
 void RecordWindow::SaveChartsImage() {

@@ -567,6 +567,30 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     EXPECT_EQ(baselines[0].stripIds, std::vector<RecordId>{strips[0].id});
     EXPECT_EQ(baselines[0].reason, "");
     EXPECT_TRUE(upgraded.ChangeLog().Of(0, "", "").empty());
+    // The signatures come with the upgrade: empty, then one stored and read back.
+    EXPECT_TRUE(upgraded.Signatures().Of(0).empty());
+    EXPECT_EQ(upgraded.Error(), "");
+    {
+      testing::Writes w{upgraded};
+      ASSERT_TRUE(w.Begin());
+      ChangeRecord row;
+      row.processorId = p->id;
+      row.subject = "firma";
+      row.field = "revisado";
+      ASSERT_TRUE(upgraded.ChangeLog().Add(row)) << upgraded.Error();
+      SignatureRecord s;
+      s.processorId = p->id;
+      s.fromDay = s.toDay = "2026-12-01";
+      s.name = "Dra. Ruiz";
+      s.strips = 1;
+      s.changeId = row.id;
+      ASSERT_TRUE(upgraded.Signatures().Add(s)) << upgraded.Error();
+      ASSERT_TRUE(w.Commit());
+    }
+    const auto signatures = upgraded.Signatures().Of(p->id);
+    ASSERT_EQ(signatures.size(), 1u);
+    EXPECT_EQ(signatures[0].name, "Dra. Ruiz");
+    EXPECT_EQ(signatures[0].strips, 1);
     EXPECT_EQ(upgraded.Error(), "");
   }
 }

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QScatterSeries>
@@ -22,6 +23,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -43,6 +45,7 @@
 #include "platform/spanish_translations.h"
 #include "record/fake_strip_source.h"
 #include "record/history_load.h"
+#include "record/period_signing.h"
 #include "record/record_writes.h"
 #include "record/record_store.h"
 #include "record/strip_edits.h"
@@ -339,6 +342,29 @@ TEST_F(RecordWindowTest, TheReportIsAPdfOfItsPages) {
   ASSERT_TRUE(pdf.starts_with("%PDF-"));
   const QString text = QString::fromLatin1(pdf.data(), qsizetype(pdf.size()));
   EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
+
+  // A signed period's report names who signed it, as the command line's does.
+  SigningRequest signing;
+  signing.processors = {window->History()->processor.id};
+  signing.fromDay = "2026-11-11";
+  signing.toDay = "2026-11-19";
+  signing.name = "Dra. Prueba Firmante";
+  signing.login = "ana";
+  signing.comment = "revisado en pantalla";
+  signing.today = "2026-11-20";
+  const SigningOutcome signed_ = SignPeriod(store, signing);
+  ASSERT_TRUE(signed_.write) << signed_.write.reason;
+  window->SaveReport();
+  const QString signedPdf = folder.filePath("firmado.pdf");
+  {
+    QFile out(signedPdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(files.files[*picker.saveAs].data(), qint64(files.files[*picker.saveAs].size()));
+  }
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {signedPdf, QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(QStringLiteral("Dra. Prueba Firmante")));
 
   // A month of strips more than one page of table holds gives a third page.
   const QByteArray longer = ReportPdf(*window->History(), QDate(2026, 11, 1), QDate(2026, 11, 30));
