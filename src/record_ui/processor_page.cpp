@@ -84,7 +84,7 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   addWidget(middle_);
   addWidget(detailScroll);
   setStretchFactor(0, 1);
-  setSizes({720, 600});  // the detail as narrow as its curve and readings allow
+  setSizes({700, 620});  // the detail as wide as its curve and readings with a scroll bar beside
 }
 
 void ProcessorPage::showEvent(QShowEvent* event) {

@@ -10,8 +10,9 @@
 namespace densilab {
 namespace {
 
+// "0.200 +0.01", as the command line's strips show it.
 QString Value(const IndexControl& c) {
-  return QStringLiteral("%1 (%2)")
+  return QStringLiteral("%1 %2")
       .arg(QString::fromStdString(ThousandthsToText(c.value, 3)),
            QString::fromStdString(SignedThousandthsText(c.difference, 2)));
 }
@@ -176,7 +177,7 @@ QStringList StripsModel::WidestTexts(Column column) {
     case Date: return {QStringLiteral("00/00/00 00:00")};
     case Fog:
     case Speed:
-    case Contrast: return {QStringLiteral("0.000 (+0.00)"), QStringLiteral("0.000 (-0.00)")};
+    case Contrast: return {QStringLiteral("0.000 +0.00"), QStringLiteral("0.000 -0.00")};
     case Gradient: return {QStringLiteral("0.00")};
     case Status: {
       QStringList texts{QStringLiteral("apartada"), QString::fromStdString(StatusText(std::nullopt))};
