@@ -29,8 +29,9 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
     auto* view = new QChartView(charts_.Chart(static_cast<ControlCharts::Index>(i)), chartsBox);
     view->setObjectName(QStringLiteral("grafica%1").arg(i + 1));
     view->setRenderHint(QPainter::Antialiasing);
-    // Low enough that a dozen rows of the table fit under the three at 768 pixels.
-    view->setMinimumHeight(100);
+    // Tall enough that each chart's axis keeps its labels (shorter, Qt Charts
+    // elides them and the chart can no longer be read).
+    view->setMinimumHeight(150);
     chartsLayout->addWidget(view, 1);
   }
   // The events and baselines of the charts' tags, in full: a long one wraps
@@ -80,7 +81,7 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   middle_->addWidget(table_);
   middle_->setStretchFactor(0, 3);
   middle_->setStretchFactor(1, 1);
-  middle_->setSizes({400, 300});
+  middle_->setSizes({480, 220});
   addWidget(middle_);
   addWidget(detailScroll);
   setStretchFactor(0, 1);

@@ -1237,7 +1237,8 @@ TEST_F(RecordWindowLogTest, TheStripsTableReadsWholeAt1366x768) {
           << "fila " << row << ", columna " << column << ": " << text.toStdString();
     }
   }
-  EXPECT_GE(whole, 12);
+  // Under three charts that keep their axes' labels.
+  EXPECT_GE(whole, 7);
   EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
   EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
   // The note is cut to its column, and whole on hover.
