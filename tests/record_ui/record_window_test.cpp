@@ -57,6 +57,7 @@
 #include "record_ui/file_picker.h"
 #include "record_ui/import_dialog.h"
 #include "record_ui/instrument_ports.h"
+#include "record_ui/no_ports.h"
 #include "record_ui/event_dialog.h"
 #include "record_ui/events_dialog.h"
 #include "record_report/pdf_report.h"
@@ -84,14 +85,7 @@ std::string StripBytes(const std::string& speed, int unique = 0) {
   return bytes;
 }
 
-class NoPorts : public InstrumentPorts {
- public:
-  QStringList Available() const override { return {}; }
-  std::unique_ptr<InstrumentConnection> Open(const SerialSettings&, std::string& error) override {
-    error = "no hay puertos";
-    return nullptr;
-  }
-};
+using testing::NoPorts;
 
 class NoPicker : public FilePicker {
  public:

@@ -20,6 +20,7 @@
 #include "record/strip_import.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/instrument_ports.h"
+#include "record_ui/no_ports.h"
 #include "record_ui/new_strip_dialog.h"
 #include "record_ui/record_window.h"
 #include "record_ui/strip_detail.h"
@@ -46,14 +47,7 @@ std::vector<std::string> Readings(int percent) {
   return readings;
 }
 
-class NoPorts : public InstrumentPorts {
- public:
-  QStringList Available() const override { return {}; }
-  std::unique_ptr<InstrumentConnection> Open(const SerialSettings&, std::string& error) override {
-    error = "no hay puertos";
-    return nullptr;
-  }
-};
+using testing::NoPorts;
 
 class NoFiles : public FilePicker {
  public:
