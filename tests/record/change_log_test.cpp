@@ -32,13 +32,7 @@ std::string StripBytes(const std::string& speed) {
 class ChangeLogTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    std::string error;
-    address = databases.Make(GetParam(), error);
-    ASSERT_EQ(error, "");
-    RecordStore::Options options;
-    options.clock = &clock;
-    ASSERT_EQ(store.Open(address, options), "");
-    store.SetActor("ana");
+    ASSERT_EQ(databases.OpenNew(GetParam(), store, clock, "ana", address), "");
     p1.name = "P1";
     ASSERT_TRUE(SaveProcessor(store, p1));
   }

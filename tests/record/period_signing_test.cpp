@@ -27,13 +27,7 @@ std::array<std::string, 21> Readings() {
 class PeriodSigningTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    std::string error;
-    address = databases.Make(GetParam(), error);
-    ASSERT_EQ(error, "");
-    RecordStore::Options options;
-    options.clock = &clock;
-    ASSERT_EQ(store.Open(address, options), "");
-    store.SetActor("jlopez");
+    ASSERT_EQ(databases.OpenNew(GetParam(), store, clock, "jlopez", address), "");
     p1.name = "P1";
     p2.name = "P2";
     ASSERT_TRUE(SaveProcessor(store, p1));

@@ -36,13 +36,7 @@ std::string LongestText() {
 class StripEditsTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    std::string error;
-    address = databases.Make(GetParam(), error);
-    ASSERT_EQ(error, "");
-    RecordStore::Options options;
-    options.clock = &clock;
-    ASSERT_EQ(store.Open(address, options), "");
-    store.SetActor("MG");
+    ASSERT_EQ(databases.OpenNew(GetParam(), store, clock, "MG", address), "");
     testing::Writes writes(store);
     ASSERT_TRUE(writes.Begin());
     p1.name = "P1";

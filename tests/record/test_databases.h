@@ -12,7 +12,9 @@
 #include <ostream>
 #include <string>
 
+#include "control/clock.h"
 #include "record/database_address.h"
+#include "record/record_store.h"
 
 namespace densilab::testing {
 
@@ -84,6 +86,20 @@ class TestDatabases {
 
   // A trigger that makes every `when` (INSERT, UPDATE) on `table` fail, as a
   // full disk or a constraint would; DropRefusal takes it away.
+  // A new database of `backend` opened by `store`, "now" from `clock` and
+  // the changes by `actor`; its address in `address`. Empty, or the reason.
+  std::string OpenNew(Backend backend, RecordStore& store, const Clock& clock, const std::string& actor,
+                      DatabaseAddress& address) {
+    std::string error;
+    address = Make(backend, error);
+    if (!error.empty()) return error;
+    RecordStore::Options options;
+    options.clock = &clock;
+    if (std::string opened = store.Open(address, options); !opened.empty()) return opened;
+    store.SetActor(actor);
+    return {};
+  }
+
   static bool RefuseWrites(const DatabaseAddress& a, const std::string& table, const std::string& when,
                            std::string& error) {
     const bool sqlite = a.kind == DatabaseAddress::Kind::Sqlite;
