@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 
+#include "record_report/point_items.h"
 #include "record_report/status_colors.h"
 #include "record_report/shown_time.h"
 
@@ -125,17 +126,17 @@ void ControlCharts::Build(Index index) {
   // Only the old batch needs a word: the legend names it where it shows.
   parts.chart->legend()->setAlignment(Qt::AlignTop);
   parts.chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-  std::vector<QScatterSeries*> pointSeries{parts.excluded};
-  pointSeries.insert(pointSeries.end(), parts.oldBatch.begin(), parts.oldBatch.end());
   for (Level level : {Level::InControl, Level::Warning, Level::OutOfControl}) {
     auto* series = new QScatterSeries;
     series->setMarkerSize(8);
     series->setColor(LevelColor(level));
     series->setBorderColor(LevelColor(level).darker(130));
     attach(series);
+    series->setVisible(false);
     parts.byLevel[static_cast<std::size_t>(level)] = series;
-    pointSeries.push_back(series);
   }
+  // Drawn where the level series would be: over the other marks, under the lines.
+  parts.drawn = new PointsItem(parts.chart);
   // The centre and limit lines: added after the points and before any
   // event's or baseline's line, so drawn over the former, under the latter.
   parts.limits.push_back(NewLine(parts, QColor(60, 60, 60), Qt::SolidLine));
@@ -156,6 +157,10 @@ void ControlCharts::Build(Index index) {
     series->append(0, 0);
     series->clear();
   }
+  // What a point's series says of it, as the picker says of a click or hover.
+  std::vector<QScatterSeries*> pointSeries{parts.excluded};
+  pointSeries.insert(pointSeries.end(), parts.oldBatch.begin(), parts.oldBatch.end());
+  pointSeries.insert(pointSeries.end(), parts.byLevel.begin(), parts.byLevel.end());
   for (QScatterSeries* series : pointSeries) {
     connect(series, &QScatterSeries::hovered, this, [this, index](const QPointF& point, bool state) {
       if (!state) return;
@@ -167,6 +172,11 @@ void ControlCharts::Build(Index index) {
       if (strip >= 0) emit stripClicked(strip);
     });
   }
+  parts.picker = new PointPicker(parts.chart);
+  connect(parts.picker, &PointPicker::hovered, this, [this, index](int strip) {
+    emit stripHovered(strip, PointText(index, strip));
+  });
+  connect(parts.picker, &PointPicker::clicked, this, &ControlCharts::stripClicked);
 }
 
 void ControlCharts::SetHistory(const ProcessorHistory* history) {
@@ -406,20 +416,28 @@ void ControlCharts::Fill(Index index) {
   const auto [first, last] = Between(parts.points, begin, end);
   QList<QPointF> path, trend, excluded;
   std::array<QList<QPointF>, 3> byLevel, oldBatch;
+  // The ordinary points as drawn (looks 0 to 2, by level), and every point as
+  // looked up: set aside (3) and old batch (4 to 6) too.
+  std::vector<ChartPoint> drawn, picked;
   double extreme = 0;
   for (auto p = first; p != last; ++p) {
     const QPointF point(double(TimeAt(p->strip)), p->difference);
+    const int level = static_cast<int>(p->level);
     extreme = std::max(extreme, std::abs(p->difference));
     if (p->excluded) {  // drawn apart: no part of the path the control follows
       excluded << point;
+      picked.push_back({point.x(), point.y(), p->strip, 3});
       continue;
     }
     if (p->oldBatch) {  // apart too: the path follows the batch in use
       oldBatch[static_cast<std::size_t>(p->level)] << point;
+      picked.push_back({point.x(), point.y(), p->strip, 4 + level});
       continue;
     }
     path << point;
     byLevel[static_cast<std::size_t>(p->level)] << point;
+    drawn.push_back({point.x(), point.y(), p->strip, level});
+    picked.push_back(drawn.back());
     if (p->inTrend) trend << point;
   }
   const ControlSettings settings = history_ ? history_->processor.settings : ControlSettings{};
@@ -451,6 +469,14 @@ void ControlCharts::Fill(Index index) {
     parts.notedStrips.push_back(p->strip);
   }
   parts.noted->replace(noted);
+  std::vector<PointLook> looks;
+  for (const QScatterSeries* series : parts.byLevel) looks.push_back({series->pen(), series->brush(), series->markerSize()});
+  parts.drawn->SetLooks(looks);
+  looks.push_back({{}, {}, parts.excluded->markerSize()});
+  for (const QScatterSeries* series : parts.oldBatch) looks.push_back({{}, {}, series->markerSize()});
+  parts.picker->SetLooks(std::move(looks));
+  parts.drawn->SetPoints(std::move(drawn), double(begin), double(axisEnd), -top, top);
+  parts.picker->SetPoints(std::move(picked), double(begin), double(axisEnd), -top, top);
 
   // The centre line, then the fog limit or each side's warning and action lines, in Build's order.
   std::vector<double> levels{0};

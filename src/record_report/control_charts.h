@@ -19,6 +19,9 @@ class QValueAxis;
 
 namespace densilab {
 
+class PointPicker;
+class PointsItem;
+
 // The three control charts of one processor, base+fog, speed index and
 // contrast index, as differences from each strip's own baseline, on one
 // shared date range: centre line, warning and action lines, points coloured by
@@ -91,7 +94,11 @@ class ControlCharts : public QObject {
     QCategoryAxis* axisX = nullptr;
     QValueAxis* axisY = nullptr;
     QLineSeries* path = nullptr;
+    // The range's ordinary points by level: what the charts show and count,
+    // drawn by `drawn` in one go (hidden themselves: an item per point).
     std::array<QScatterSeries*, 3> byLevel{};
+    PointsItem* drawn = nullptr;
+    PointPicker* picker = nullptr;  // every point's hover and click, over all the marks
     QScatterSeries* trend = nullptr;
     QScatterSeries* excluded = nullptr;  // hollow grey: shown, never counted
     std::array<QScatterSeries*, 3> oldBatch{};  // hollow squares, by level

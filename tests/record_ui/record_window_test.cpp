@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -324,6 +326,38 @@ TEST_F(RecordWindowTest, StatusColoursInTheTableAndTheCharts) {
   EXPECT_EQ(window->Detail()->Results().Text(ResultField::Iv2), "1.31");
   const QModelIndex current = window->Table()->currentIndex();
   EXPECT_EQ(current.data().toString(), "18/11/26 08:00");
+}
+
+// A click on the very centre of a point selects its strip, whatever is drawn
+// over it: the ring of a trend run, a note's star, a limit line.
+TEST_F(RecordWindowTest, AClickOnTheCentreOfARingedOrStarredPointSelectsItsStrip) {
+  auto window = Open();
+  window->resize(1366, 768);
+  ImportAll(*window);
+  WhenOpen<BaselineDialog>([](BaselineDialog* d) { Confirm(d); });
+  window->ChooseBaseline();
+  const ProcessorHistory& stored = *window->History();
+  ASSERT_TRUE(SetStripNote(store, stored.processor.id, stored.strips[6].id, "revelador nuevo"));
+  ASSERT_TRUE(SetStripNote(store, stored.processor.id, stored.strips[2].id, "tira repetida"));
+  window->ShowOverview();  // and back: shown afresh, with the notes
+  window->SelectProcessor("Sala 1");
+  window->SetRange(RecordWindow::Range::All);
+  ASSERT_EQ(window->Charts().VisibleTrendPoints(ControlCharts::Speed), 5);
+  ASSERT_EQ(window->Charts().VisibleNotedPoints(ControlCharts::Speed), 2);
+  auto* view = window->findChild<QChartView*>("grafica2");
+  QChart* chart = window->Charts().Chart(ControlCharts::Speed);
+  QAbstractSeries* anySeries = chart->series().front();
+  // Strip 8 ringed (a trend), 6 ringed and starred, 2 starred at the centre line, 4 plain.
+  for (const std::size_t strip : {std::size_t{8}, std::size_t{6}, std::size_t{2}, std::size_t{4}}) {
+    emit window->Charts().stripClicked(0);  // another strip chosen first
+    ASSERT_EQ(window->SelectedStripId(), window->History()->strips[0].id);
+    const StripRecord& s = window->History()->strips[strip];
+    const double x = double(QDateTime::fromString(QString::fromStdString(s.takenAt), Qt::ISODate).toMSecsSinceEpoch());
+    const double y = double(window->History()->control[strip]->speed.difference) / 1000.0;
+    const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition({x, y}, anySeries)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->SelectedStripId(), s.id) << strip;
+  }
 }
 
 TEST_F(RecordWindowTest, TheReportIsAPdfOfItsPages) {

@@ -1,0 +1,136 @@
+#include "record_report/point_items.h"
+
+#include <QChart>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace densilab {
+namespace {
+
+// Qt Charts' own stacking: the series at 4, the legend at 5.
+constexpr qreal kSeriesZ = 4;
+constexpr qreal kOverSeriesZ = 4.5;
+
+}  // namespace
+
+PointItemBase::PointItemBase(QChart* chart) : QGraphicsObject(chart), chart_(chart) {
+  connect(chart, &QChart::plotAreaChanged, this, &PointItemBase::Relayout);
+  Relayout();
+}
+
+void PointItemBase::Relayout() {
+  prepareGeometryChange();
+  plot_ = chart_->plotArea();
+  update();
+}
+
+void PointItemBase::SetPoints(std::vector<ChartPoint> points, double left, double right, double bottom, double top) {
+  prepareGeometryChange();
+  points_ = std::move(points);
+  left_ = left;
+  right_ = right > left ? right : left + 1;
+  bottom_ = bottom;
+  top_ = top > bottom ? top : bottom + 1;
+  plot_ = chart_->plotArea();
+  update();
+}
+
+void PointItemBase::SetLooks(std::vector<PointLook> looks) {
+  looks_ = std::move(looks);
+  update();
+}
+
+QRectF PointItemBase::boundingRect() const {
+  double margin = 1;
+  for (const PointLook& look : looks_) margin = std::max(margin, look.diameter / 2 + look.pen.widthF() + 1);
+  return plot_.adjusted(-margin, -margin, margin, margin);
+}
+
+QPointF PointItemBase::Position(const ChartPoint& point) const {
+  return {plot_.left() + (point.x - left_) / (right_ - left_) * plot_.width(),
+          plot_.bottom() - (point.y - bottom_) / (top_ - bottom_) * plot_.height()};
+}
+
+int PointItemBase::PointAt(const QPointF& at) const {
+  int found = -1;
+  double nearest = 0;
+  for (const ChartPoint& point : points_) {
+    if (point.look < 0 || std::size_t(point.look) >= looks_.size()) continue;
+    const QPointF d = Position(point) - at;
+    const double squared = d.x() * d.x() + d.y() * d.y();
+    // The mark's outline counts as the mark, half a pixel round it too.
+    const double radius = looks_[std::size_t(point.look)].diameter / 2 + 0.5;
+    if (squared <= radius * radius && (found < 0 || squared < nearest)) {
+      found = point.strip;
+      nearest = squared;
+    }
+  }
+  return found;
+}
+
+PointsItem::PointsItem(QChart* chart) : PointItemBase(chart) {
+  setZValue(kSeriesZ);
+  setAcceptedMouseButtons(Qt::NoButton);
+  setAcceptHoverEvents(false);
+}
+
+void PointsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  if (points_.empty()) return;
+  painter->save();
+  // As a series is: nothing outside the plot area.
+  painter->setClipRect(chart_->plotArea());
+  for (std::size_t l = 0; l < looks_.size(); ++l) {
+    const PointLook& look = looks_[l];
+    painter->setPen(look.pen);
+    painter->setBrush(look.brush);
+    const double r = look.diameter / 2;
+    for (const ChartPoint& point : points_) {
+      if (point.look == static_cast<int>(l)) painter->drawEllipse(Position(point), r, r);
+    }
+  }
+  painter->restore();
+}
+
+PointPicker::PointPicker(QChart* chart) : PointItemBase(chart) {
+  setZValue(kOverSeriesZ);
+  setAcceptedMouseButtons(Qt::LeftButton);
+  setAcceptHoverEvents(true);
+}
+
+bool PointPicker::contains(const QPointF& point) const { return PointAt(point) >= 0; }
+
+QPainterPath PointPicker::shape() const {
+  QPainterPath path;
+  for (const ChartPoint& point : points_) {
+    if (point.look < 0 || std::size_t(point.look) >= looks_.size()) continue;
+    const double r = looks_[std::size_t(point.look)].diameter / 2 + 0.5;
+    path.addEllipse(Position(point), r, r);
+  }
+  return path;
+}
+
+void PointPicker::hoverEnterEvent(QGraphicsSceneHoverEvent* event) { hoverMoveEvent(event); }
+
+void PointPicker::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+  const int strip = PointAt(event->pos());
+  if (strip >= 0 && strip != hoveredStrip_) emit hovered(strip);
+  hoveredStrip_ = strip;
+}
+
+void PointPicker::hoverLeaveEvent(QGraphicsSceneHoverEvent*) { hoveredStrip_ = -1; }
+
+void PointPicker::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  pressedStrip_ = PointAt(event->pos());
+  if (pressedStrip_ < 0) event->ignore();  // for whatever lies under
+}
+
+void PointPicker::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  // A click is a press and a release on the same point, as Qt Charts' own.
+  if (pressedStrip_ >= 0 && PointAt(event->pos()) == pressedStrip_) emit clicked(pressedStrip_);
+  pressedStrip_ = -1;
+}
+
+}  // namespace densilab
