@@ -93,6 +93,8 @@ void ControlCharts::Build(Index index) {
     return series;
   };
   parts.trend = hollow(14, kTrendColor, 2);
+  parts.trend->setVisible(false);
+  parts.rings = new PointsItem(parts.chart);  // where the trend series would draw them
   parts.excluded = hollow(9, kExcludedColor, 1.5);
   parts.noted = new QScatterSeries;
   parts.noted->setMarkerShape(QScatterSeries::MarkerShapeStar);
@@ -418,7 +420,7 @@ void ControlCharts::Fill(Index index) {
   std::array<QList<QPointF>, 3> byLevel, oldBatch;
   // The ordinary points as drawn (looks 0 to 2, by level), and every point as
   // looked up: set aside (3) and old batch (4 to 6) too.
-  std::vector<ChartPoint> drawn, picked;
+  std::vector<ChartPoint> drawn, picked, rings;
   double extreme = 0;
   for (auto p = first; p != last; ++p) {
     const QPointF point(double(TimeAt(p->strip)), p->difference);
@@ -438,7 +440,10 @@ void ControlCharts::Fill(Index index) {
     byLevel[static_cast<std::size_t>(p->level)] << point;
     drawn.push_back({point.x(), point.y(), p->strip, level});
     picked.push_back(drawn.back());
-    if (p->inTrend) trend << point;
+    if (p->inTrend) {
+      trend << point;
+      rings.push_back({point.x(), point.y(), p->strip, 0});
+    }
   }
   const ControlSettings settings = history_ ? history_->processor.settings : ControlSettings{};
   const double warning = Density(settings.warningLimit);
@@ -454,10 +459,14 @@ void ControlCharts::Fill(Index index) {
   // The points once the axes have their range: each series is laid out
   // once, not again for each axis.
   parts.path->replace(path);
-  parts.trend->replace(trend);
+  // The hidden series hold a short range's points only: each would be an item.
+  const auto held = [](const QList<QPointF>& points) { return points.size() <= kHeldPoints ? points : QList<QPointF>{}; };
+  parts.trend->replace(held(trend));
+  parts.shownTrend = static_cast<int>(trend.size());
   parts.excluded->replace(excluded);
   for (std::size_t l = 0; l < 3; ++l) {
-    parts.byLevel[l]->replace(byLevel[l]);
+    parts.byLevel[l]->replace(held(byLevel[l]));
+    parts.shownByLevel[l] = static_cast<int>(byLevel[l].size());
     parts.oldBatch[l]->replace(oldBatch[l]);
   }
   // The stars sit a little over their points, clear of the point's marker.
@@ -472,6 +481,8 @@ void ControlCharts::Fill(Index index) {
   std::vector<PointLook> looks;
   for (const QScatterSeries* series : parts.byLevel) looks.push_back({series->pen(), series->brush(), series->markerSize()});
   parts.drawn->SetLooks(looks);
+  parts.rings->SetLooks({{parts.trend->pen(), parts.trend->brush(), parts.trend->markerSize()}});
+  parts.rings->SetPoints(std::move(rings), double(begin), double(axisEnd), -top, top);
   looks.push_back({{}, {}, parts.excluded->markerSize()});
   for (const QScatterSeries* series : parts.oldBatch) looks.push_back({{}, {}, series->markerSize()});
   parts.picker->SetLooks(std::move(looks));
@@ -530,11 +541,11 @@ int ControlCharts::StripAt(Index index, const QPointF& point) const {
 }
 
 int ControlCharts::VisiblePoints(Index index, Level level) const {
-  return static_cast<int>(charts_[index].byLevel[static_cast<std::size_t>(level)]->count());
+  return charts_[index].shownByLevel[static_cast<std::size_t>(level)];
 }
 
 int ControlCharts::VisibleTrendPoints(Index index) const {
-  return static_cast<int>(charts_[index].trend->count());
+  return charts_[index].shownTrend;
 }
 
 int ControlCharts::VisibleExcludedPoints(Index index) const {

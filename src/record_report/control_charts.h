@@ -89,15 +89,22 @@ class ControlCharts : public QObject {
     bool oldBatch;  // judged against the reference before its crossover
     bool noted;
   };
+  static constexpr qsizetype kHeldPoints = 400;
   struct ChartParts {
     QPointer<QChart> chart;  // a view or a scene owns it once shown
     QCategoryAxis* axisX = nullptr;
     QValueAxis* axisY = nullptr;
     QLineSeries* path = nullptr;
-    // The range's ordinary points by level: what the charts show and count,
-    // drawn by `drawn` in one go (hidden themselves: an item per point).
+    // The range's ordinary points by level and the rings of trend runs are
+    // drawn by `drawn` and `rings`, each in one go: a series makes a
+    // graphics item per point, even hidden, and years of strips are
+    // thousands. The series stay, hidden, as the points' look and, while a
+    // range shows at most kHeldPoints, holding them.
     std::array<QScatterSeries*, 3> byLevel{};
     PointsItem* drawn = nullptr;
+    PointsItem* rings = nullptr;
+    std::array<int, 3> shownByLevel{};
+    int shownTrend = 0;
     PointPicker* picker = nullptr;  // every point's hover and click, over all the marks
     QScatterSeries* trend = nullptr;
     QScatterSeries* excluded = nullptr;  // hollow grey: shown, never counted

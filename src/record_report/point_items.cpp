@@ -5,7 +5,9 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 
 namespace densilab {
 namespace {
@@ -40,6 +42,7 @@ void PointItemBase::SetPoints(std::vector<ChartPoint> points, double left, doubl
 
 void PointItemBase::SetLooks(std::vector<PointLook> looks) {
   looks_ = std::move(looks);
+  LooksChanged();
   update();
 }
 
@@ -77,11 +80,45 @@ PointsItem::PointsItem(QChart* chart) : PointItemBase(chart) {
   setAcceptHoverEvents(false);
 }
 
+void PointsItem::LooksChanged() { sprites_.clear(); }
+
+const QImage& PointsItem::Sprite(std::size_t look, qreal pixelRatio) {
+  if (sprites_.size() != looks_.size()) sprites_.assign(looks_.size(), QImage());
+  QImage& sprite = sprites_[look];
+  if (sprite.isNull() || sprite.devicePixelRatio() != pixelRatio) {
+    const PointLook& l = looks_[look];
+    const int side = 2 * static_cast<int>(std::ceil(l.diameter / 2 + l.pen.widthF() / 2 + 1));
+    sprite = QImage(QSize(side, side) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    sprite.setDevicePixelRatio(pixelRatio);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(l.pen);
+    painter.setBrush(l.brush);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), l.diameter / 2, l.diameter / 2);
+  }
+  return sprite;
+}
+
 void PointsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   if (points_.empty()) return;
   painter->save();
   // As a series is: nothing outside the plot area.
   painter->setClipRect(chart_->plotArea());
+  const bool screen = painter->paintEngine() != nullptr && painter->paintEngine()->type() == QPaintEngine::Raster &&
+                      painter->deviceTransform().type() <= QTransform::TxTranslate;
+  if (screen) {
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    for (std::size_t l = 0; l < looks_.size(); ++l) {
+      const QImage& sprite = Sprite(l, ratio);
+      const QPointF half(sprite.width() / ratio / 2, sprite.height() / ratio / 2);
+      for (const ChartPoint& point : points_) {
+        if (point.look == static_cast<int>(l)) painter->drawImage(Position(point) - half, sprite);
+      }
+    }
+    painter->restore();
+    return;
+  }
   for (std::size_t l = 0; l < looks_.size(); ++l) {
     const PointLook& look = looks_[l];
     painter->setPen(look.pen);

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QGraphicsObject>
 #include <QPen>
+#include <QImage>
 #include <vector>
 
 class QChart;
@@ -37,6 +38,7 @@ class PointItemBase : public QGraphicsObject {
   QRectF boundingRect() const override;
 
  protected:
+  virtual void LooksChanged() {}
   QPointF Position(const ChartPoint& point) const;
   // The point whose mark holds `at` (the nearest when marks overlap); -1 if none.
   int PointAt(const QPointF& at) const;
@@ -58,6 +60,15 @@ class PointsItem : public PointItemBase {
  public:
   explicit PointsItem(QChart* chart);
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ private:
+  // On a screen, each look is drawn once into an image and the image put at
+  // each point: stroking thousands of antialiased outlines is most of a
+  // paint. Printed (a PDF) or scaled (an image of another size), each point
+  // is drawn as a shape.
+  const QImage& Sprite(std::size_t look, qreal pixelRatio);
+  void LooksChanged() override;
+  std::vector<QImage> sprites_;
 };
 
 // Over every series of the chart, the points' hover and click: only where a
