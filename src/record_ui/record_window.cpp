@@ -17,6 +17,7 @@
 #include "control/clock.h"
 #include "control/qc_log.h"
 #include "record/history_load.h"
+#include "record/overviews_load.h"
 #include "record/record_store.h"
 #include "record/strip_edits.h"
 #include "record_report/control_charts.h"
@@ -129,14 +130,13 @@ void RecordWindow::LoadProcessors(const QString& select) {
     processors = services_.store.Processors().All();
     if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
   }
-  const std::string today = services_.clock.Today();
-  for (const Processor& p : processors) {
-    OverviewLoad load = LoadOverview(services_.store, p, today);
-    if (!load.overview) {
-      Fail(load.error, "Base de datos");
+  std::vector<OverviewLoad> loads = LoadOverviews(services_.store, processors, services_.clock.Today());
+  for (std::size_t i = 0; i < processors.size(); ++i) {
+    if (!loads[i].overview) {
+      Fail(loads[i].error, "Base de datos");
       continue;
     }
-    all_.push_back({p, std::move(*load.overview)});
+    all_.push_back({processors[i], std::move(*loads[i].overview)});
   }
   std::vector<ProcessorOverview> overviews;
   for (const Listed& listed : all_) overviews.push_back(listed.overview);
