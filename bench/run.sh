@@ -5,7 +5,9 @@
 # of 10,000 strip files beside reading them, the status of ten years; then
 # the record's commands, window and month's report as whole processes against
 # their anchors, with their growth over records and folders ten times larger
-# (bench/record_ratios.sh; BENCH_POSTGRES=1 adds the PostgreSQL import).
+# (bench/record_ratios.sh; BENCH_POSTGRES=1 adds the PostgreSQL import), and
+# the record window driven as a user drives it, each step against its anchors
+# (bench/record_window_pairs.sh).
 # Usage: bench/run.sh [START-UP RUNS] [RECORD RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,3 +27,5 @@ echo
 bench/record_ratios.sh build/release "$record_runs"
 echo
 bench/record_backup_pair.sh build/release "$record_runs"
+echo
+bench/record_window_pairs.sh build/release "$record_runs"
