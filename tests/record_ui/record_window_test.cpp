@@ -355,6 +355,12 @@ TEST_F(RecordWindowTest, AClickOnTheCentreOfARingedOrStarredPointSelectsItsStrip
     const double x = double(QDateTime::fromString(QString::fromStdString(s.takenAt), Qt::ISODate).toMSecsSinceEpoch());
     const double y = double(window->History()->control[strip]->speed.difference) / 1000.0;
     const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition({x, y}, anySeries)));
+    // Hovered there, it tells of that strip too, not of the mark over it.
+    QSignalSpy hovered(&window->Charts(), &ControlCharts::stripHovered);
+    QTest::mouseMove(view->viewport(), at + QPoint(0, 12));
+    QTest::mouseMove(view->viewport(), at);
+    ASSERT_TRUE(hovered.count() > 0 || hovered.wait(1000)) << strip;
+    EXPECT_EQ(hovered.last().at(0).toInt(), static_cast<int>(strip));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(window->SelectedStripId(), s.id) << strip;
   }
