@@ -139,6 +139,19 @@ PointPicker::PointPicker(QChart* chart) : PointItemBase(chart) {
 
 bool PointPicker::contains(const QPointF& point) const { return PointAt(point) >= 0; }
 
+bool PointPicker::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode) const {
+  const QRectF area = path.controlPointRect();
+  // The scene asks of the mouse's position as a rectangle of one pixel.
+  if (area.width() <= 1.5 && area.height() <= 1.5) return PointAt(area.center()) >= 0;
+  for (const ChartPoint& point : points_) {
+    if (point.look < 0 || std::size_t(point.look) >= looks_.size()) continue;
+    const double r = looks_[std::size_t(point.look)].diameter / 2 + 0.5;
+    const QRectF mark(Position(point) - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    if (area.intersects(mark) && path.intersects(mark)) return true;
+  }
+  return false;
+}
+
 QPainterPath PointPicker::shape() const {
   QPainterPath path;
   for (const ChartPoint& point : points_) {

@@ -79,7 +79,10 @@ class PointPicker : public PointItemBase {
  public:
   explicit PointPicker(QChart* chart);
   void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+  // What the scene asks under the mouse: a point's mark, or not; never the
+  // whole shape of thousands of marks built again for each move.
   bool contains(const QPointF& point) const override;
+  bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override;
   QPainterPath shape() const override;
 
  signals:
