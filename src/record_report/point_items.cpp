@@ -106,7 +106,7 @@ void PointsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
   // As a series is: nothing outside the plot area.
   painter->setClipRect(chart_->plotArea());
   const bool screen = painter->paintEngine() != nullptr && painter->paintEngine()->type() == QPaintEngine::Raster &&
-                      painter->deviceTransform().type() <= QTransform::TxTranslate;
+                      painter->worldTransform().type() <= QTransform::TxTranslate;
   if (screen) {
     const qreal ratio = painter->device()->devicePixelRatioF();
     for (std::size_t l = 0; l < looks_.size(); ++l) {
