@@ -9,7 +9,7 @@
 #include "record_cli/record_services.h"
 #include "record_cli/status_json.h"
 #include "record/review_load.h"
-#include "control/review_period.h"
+#include "control/review_texts.h"
 #include "record_report/report_dates.h"
 
 namespace densilab {
@@ -72,9 +72,7 @@ std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& 
   if (!review.error.empty()) return Failure{kExitDatabase, review.error};
   for (const SignatureReview& r : review.reviews) {
     if (!r.Changed()) continue;
-    out << OneLineText(p.name) << ": " << kChangedAfterSigning << " (" << SignatureMeaningCode(r.signature.meaning)
-        << " del " << ShownDay(r.signature.fromDay) << " al " << ShownDay(r.signature.toDay) << "): "
-        << r.changes.size() << (r.changes.size() == 1 ? " cambio" : " cambios") << ", véase review list\n";
+    out << OneLineText(p.name) << ": " << ChangedSignatureText(r) << ", véase review list\n";
   }
   return std::nullopt;
 }
