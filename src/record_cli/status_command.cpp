@@ -59,8 +59,8 @@ void PrintIndexes(std::ostream& out, const ProcessorOverview& o) {
   line("IC", o.lastControl->contrast);
 }
 
-// A processor whose signed period was changed after its signature, one line
-// per such signature; nothing for the others (the history is read only for
+// A processor whose signed period was changed after its signature and not
+// signed again, one line per such signature; nothing for the others (the history is read only for
 // a processor that has signatures).
 std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& session, const Processor& p) {
   const std::vector<SignatureRecord> signatures = session.Store().Signatures().Of(p.id);
@@ -70,8 +70,7 @@ std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& 
   if (auto* failure = std::get_if<Failure>(&history)) return *failure;
   const ReviewLoad review = LoadReview(session.Store(), std::get<ProcessorHistory>(history));
   if (!review.error.empty()) return Failure{kExitDatabase, review.error};
-  for (const SignatureReview& r : review.reviews) {
-    if (!r.Changed()) continue;
+  for (const SignatureReview& r : StandingChanges(review.reviews)) {
     out << OneLineText(p.name) << ": " << ChangedSignatureText(r) << ", véase review list\n";
   }
   return std::nullopt;
