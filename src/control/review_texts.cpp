@@ -41,15 +41,18 @@ std::string DayAndMinute(const std::string& at) {
   return IsDay(at) ? ShownDay(at) : at;
 }
 
+std::string SignatureCountsText(const SignatureRecord& s) {
+  return "tiras " + std::to_string(s.strips) + ", necesitan acción " + std::to_string(s.needingAction) +
+         ", sin acción " + std::to_string(s.withoutAction) + ", días sin tira " + std::to_string(s.missingDays);
+}
+
 std::string SignatureLine(const SignatureRecord& s) {
   std::string who = s.name;
   std::string account = s.login;
   if (!s.role.empty()) account += (account.empty() ? "" : ", ") + std::string("rol ") + s.role;
   if (!account.empty()) who += " (" + account + ")";
   std::string line = std::string(SignatureMeaningCode(s.meaning)) + " por " + who + ", " + DayAndMinute(s.signedAt) +
-                     ", del " + ShownDay(s.fromDay) + " al " + ShownDay(s.toDay) + ": tiras " + std::to_string(s.strips) +
-                     ", necesitan acción " + std::to_string(s.needingAction) + ", sin acción " +
-                     std::to_string(s.withoutAction) + ", días sin tira " + std::to_string(s.missingDays);
+                     ", del " + ShownDay(s.fromDay) + " al " + ShownDay(s.toDay) + ": " + SignatureCountsText(s);
   if (!s.comment.empty()) line += "; comentario: " + s.comment;
   return line;
 }
@@ -64,6 +67,19 @@ std::string ChangedSignatureText(const SignatureReview& review) {
   const std::size_t n = review.changes.size();
   return std::string(kChangedAfterSigning) + " (" + SignatureMeaningCode(s.meaning) + " del " + ShownDay(s.fromDay) +
          " al " + ShownDay(s.toDay) + "): " + std::to_string(n) + (n == 1 ? " cambio" : " cambios");
+}
+
+std::string SignedLine(const std::string& processor, const SignatureRecord& signature) {
+  return "Firmado: " + processor + ", " + SignatureLine(signature);
+}
+
+std::string OverlapLine(const std::string& processor, const SignatureRecord& earlier) {
+  return "Aviso: " + processor + " ya tenía una firma que se solapa con esta, " + SignatureLine(earlier) +
+         ". Se guardan las dos; vale la más reciente.";
+}
+
+std::string WithoutStripsLine(const std::string& processor) {
+  return "Sin tiras en el periodo, no se firma: " + processor;
 }
 
 std::vector<ReviewLine> SignatureReviewLines(const SignatureReview& review) {

@@ -19,11 +19,21 @@ std::string DayAndMinute(const std::string& at);
 // 31/12/2026: tiras 23, necesitan acción 2, sin acción 1, días sin tira 0;
 // comentario: ...".
 std::string SignatureLine(const SignatureRecord& signature);
+// What the period held when signed: "tiras 23, necesitan acción 2, sin
+// acción 1, días sin tira 0".
+std::string SignatureCountsText(const SignatureRecord& signature);
 // One row of the change log, as `log` writes it, without the processor.
 std::string ChangeLine(const ChangeRecord& change);
 // "modificado después de la firma (revisado del 01/12/2026 al 31/12/2026):
 // 2 cambios": a signature whose period changed after it, in a word.
 std::string ChangedSignatureText(const SignatureReview& review);
+
+// What signing said, a line each: "Firmado: Sala 1, revisado por ...";
+// an earlier signature of the same meaning whose period overlaps the new one
+// (both kept); a processor left out of "all" for having no strip in it.
+std::string SignedLine(const std::string& processor, const SignatureRecord& signature);
+std::string OverlapLine(const std::string& processor, const SignatureRecord& earlier);
+std::string WithoutStripsLine(const std::string& processor);
 
 // One line of a listing, under the one it belongs to by `depth` (0 the
 // outermost).

@@ -122,15 +122,12 @@ int Sign(const CommandInput& in, RecordServices& s) {
   std::map<RecordId, std::string> names;
   for (const Processor& p : session.Store().Processors().All()) names[p.id] = p.name;
   for (const SignatureRecord& signature : outcome.stored) {
-    s.out << "Firmado: " << OneLineText(names[signature.processorId] + ", " + SignatureLine(signature)) << "\n";
+    s.out << OneLineText(SignedLine(names[signature.processorId], signature)) << "\n";
   }
   for (const SignatureRecord& earlier : outcome.overlapped) {
-    s.out << "Aviso: " << OneLineText(names[earlier.processorId]) << " ya tenía una firma que se solapa con esta, "
-          << OneLineText(SignatureLine(earlier)) << ". Se guardan las dos; vale la más reciente.\n";
+    s.out << OneLineText(OverlapLine(names[earlier.processorId], earlier)) << "\n";
   }
-  for (const std::string& name : outcome.withoutStrips) {
-    s.out << "Sin tiras en el periodo, no se firma: " << OneLineText(name) << "\n";
-  }
+  for (const std::string& name : outcome.withoutStrips) s.out << OneLineText(WithoutStripsLine(name)) << "\n";
   return kExitInControl;
 }
 
