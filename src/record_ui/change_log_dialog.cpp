@@ -25,7 +25,7 @@ ChangeLogDialog::ChangeLogDialog(RecordStore& store, const std::vector<Processor
     : QDialog(parent), store_(store), processors_(processors) {
   setObjectName(QStringLiteral("historialCambios"));
   setWindowTitle(QStringLiteral("Historial de cambios"));
-  resize(980, 520);
+  resize(1180, 560);  // the signatures' columns beside the changes' at 1366 pixels
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   filter_ = new QComboBox(this);

@@ -210,7 +210,9 @@ void ReviewDialog::Refresh() {
     const Loaded& l = loaded_[i];
     const PendingReview period = PeriodReview(l.history, l.review.signatures, l.review.changes, from, to, today);
     const auto add = [this, i](int depth, const std::string& text) {
-      auto* item = new QListWidgetItem(QString(4 * depth, QLatin1Char(' ')) + Q(text), items_);
+      // The processor's head, its items, and under an item the rows it names.
+      const QString mark = depth == 0 ? QString() : depth == 1 ? QStringLiteral("• ") : QStringLiteral("      ◦ ");
+      auto* item = new QListWidgetItem(mark + Q(text), items_);
       item->setData(kProcessorRole, qulonglong(i));
       if (depth == 0) {
         QFont bold = item->font();
@@ -234,6 +236,13 @@ void ReviewDialog::Refresh() {
   // The processor charted before while it is still chosen, else the first.
   const bool kept = std::find(chosen.begin(), chosen.end(), charted_) != chosen.end();
   ShowChartsOf(kept ? charted_ : chosen.front());
+  // Its head line chosen, so that the list says whose charts they are.
+  for (int row = 0; row < items_->count(); ++row) {
+    if (items_->item(row)->data(kProcessorRole).toULongLong() == charted_) {
+      items_->setCurrentRow(row);
+      break;
+    }
+  }
 }
 
 void ReviewDialog::ShowChartsOf(std::size_t loaded) {

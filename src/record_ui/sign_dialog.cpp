@@ -22,7 +22,7 @@ SignDialog::SignDialog(const QString& what, QWidget* parent) : QDialog(parent) {
   auto* form = new QFormLayout;
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("nombre"));
-  name_->setPlaceholderText(QStringLiteral("Dra. Ruiz"));
+  name_->setPlaceholderText(QStringLiteral("nombre y apellidos"));
   form->addRow(QStringLiteral("&Nombre, como ha de leerse:"), name_);
   meaning_ = new QComboBox(this);
   meaning_->setObjectName(QStringLiteral("significado"));

@@ -22,9 +22,10 @@ const QColor kChanged(170, 0, 0);
 SignaturesView::SignaturesView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("firmas"));
   setColumnCount(kColumns);
+  // What says whether it still holds comes before the details: seen without scrolling.
   setHeaderLabels({QStringLiteral("Firmado"), QStringLiteral("Procesadora"), QStringLiteral("Nombre"),
-                   QStringLiteral("Usuario"), QStringLiteral("Significado"), QStringLiteral("Periodo"),
-                   QStringLiteral("Lo que tenía"), QStringLiteral("Comentario"), QStringLiteral("Estado")});
+                   QStringLiteral("Significado"), QStringLiteral("Estado"), QStringLiteral("Periodo"),
+                   QStringLiteral("Lo que tenía"), QStringLiteral("Usuario"), QStringLiteral("Comentario")});
   setRootIsDecorated(true);
   setWordWrap(false);
   setUniformRowHeights(true);
@@ -63,9 +64,9 @@ std::string SignaturesView::Fill(RecordStore& store, const std::vector<Processor
                 (standing.count(s.changeId) ? QString() : QStringLiteral("; firmado de nuevo después"));
       }
       auto* item = new QTreeWidgetItem(
-          QStringList{Q(DayAndMinute(s.signedAt)), Q(p.name), Q(s.name), Q(login), Q(SignatureMeaningCode(s.meaning)),
+          QStringList{Q(DayAndMinute(s.signedAt)), Q(p.name), Q(s.name), Q(SignatureMeaningCode(s.meaning)), state,
                             Q("del " + ShownDay(s.fromDay) + " al " + ShownDay(s.toDay)), Q(SignatureCountsText(s)),
-                            Q(s.comment), state});
+                            Q(login), Q(s.comment)});
       item->setToolTip(Comment, Q(s.comment));  // a long one, whole
       rows.push_back({s.signedAt, s.changeId, item});
       if (!r.Changed()) continue;
@@ -73,7 +74,6 @@ std::string SignaturesView::Fill(RecordStore& store, const std::vector<Processor
       // Under it, the rows of the change log that changed its period.
       for (const ChangeRecord& c : r.changes) {
         auto* row = new QTreeWidgetItem(item, QStringList{Q(ChangeLine(c))});
-        row->setFirstColumnSpanned(true);
         row->setForeground(0, kChanged);
       }
     }
@@ -83,10 +83,13 @@ std::string SignaturesView::Fill(RecordStore& store, const std::vector<Processor
             [](const Row& a, const Row& b) { return a.at != b.at ? a.at < b.at : a.changeId < b.changeId; });
   for (const Row& row : rows) {
     addTopLevelItem(row.item);
-    row.item->setExpanded(true);
+    // Only an item in the tree spans: a change-log row as wide as the view.
+    for (int i = 0; i < row.item->childCount(); ++i) row.item->child(i)->setFirstColumnSpanned(true);
   }
-  for (int column = 0; column < State; ++column) resizeColumnToContents(column);
-  setColumnWidth(Comment, std::min(columnWidth(Comment), 220));
+  // Fitted to the signatures alone, collapsed: a change-log row under one
+  // spans the columns and would widen the first.
+  for (int column = 0; column < Comment; ++column) resizeColumnToContents(column);
+  expandAll();
   return failure;
 }
 

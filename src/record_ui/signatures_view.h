@@ -18,7 +18,7 @@ class RecordStore;
 class SignaturesView : public QTreeWidget {
   Q_OBJECT
  public:
-  enum Column { At, ProcessorName, Name, Login, Meaning, Period, Held, Comment, State, kColumns };
+  enum Column { At, ProcessorName, Name, Meaning, State, Period, Held, Login, Comment, kColumns };
   explicit SignaturesView(QWidget* parent = nullptr);
   // Read afresh; the reason of a failure, else empty.
   std::string Fill(RecordStore& store, const std::vector<Processor>& processors);
