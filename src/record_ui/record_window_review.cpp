@@ -14,6 +14,7 @@
 namespace densilab {
 
 void RecordWindow::ReviewPeriod() {
+  if (!services_.openError.empty()) return Fail(services_.openError, "Revisión");  // no record to review
   ReviewDialog dialog({services_.store, services_.clock, services_.actor}, history_ ? history_->processor.id : 0,
                       this);
   dialog.exec();
