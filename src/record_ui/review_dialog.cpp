@@ -158,10 +158,7 @@ void ReviewDialog::Load() {
     }
     loaded_.push_back({std::move(*history.history), std::move(review)});
   }
-  if (!failure.empty()) {
-    error_->setText(QStringLiteral("No se pudo leer el registro: %1").arg(Q(failure)));
-    error_->show();
-  }
+  loadError_ = failure.empty() ? QString() : QStringLiteral("No se pudo leer el registro: %1").arg(Q(failure));
 }
 
 std::vector<std::size_t> ReviewDialog::Chosen() const {
@@ -201,7 +198,8 @@ void ReviewDialog::Refresh() {
     sign_->setEnabled(false);
     return;
   }
-  error_->hide();
+  error_->setText(loadError_);  // what could not be read stays said
+  error_->setVisible(!loadError_.isEmpty());
   sign_->setEnabled(!Chosen().empty());
   const std::string from = Iso(from_->date());
   const std::string to = Iso(to_->date());

@@ -76,6 +76,7 @@ class ReviewDialog : public QDialog {
   ControlCharts* charts_ = nullptr;
   std::size_t charted_ = 0;
   bool signed_ = false;
+  QString loadError_;  // a processor that could not be read, said under the list
   QComboBox* processor_ = nullptr;
   TypedDateEdit* from_ = nullptr;
   TypedDateEdit* to_ = nullptr;
