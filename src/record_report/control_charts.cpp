@@ -175,10 +175,13 @@ void ControlCharts::Build(Index index) {
     });
   }
   parts.picker = new PointPicker(parts.chart);
+  // Nothing is looked up while the history is let go (its points still drawn).
   connect(parts.picker, &PointPicker::hovered, this, [this, index](int strip) {
-    emit stripHovered(strip, PointText(index, strip));
+    if (history_ != nullptr) emit stripHovered(strip, PointText(index, strip));
   });
-  connect(parts.picker, &PointPicker::clicked, this, &ControlCharts::stripClicked);
+  connect(parts.picker, &PointPicker::clicked, this, [this](int strip) {
+    if (history_ != nullptr) emit stripClicked(strip);
+  });
 }
 
 void ControlCharts::SetHistory(const ProcessorHistory* history) {
@@ -460,7 +463,9 @@ void ControlCharts::Fill(Index index) {
   // once, not again for each axis.
   parts.path->replace(path);
   // The hidden series hold a short range's points only: each would be an item.
-  const auto held = [](const QList<QPointF>& points) { return points.size() <= kHeldPoints ? points : QList<QPointF>{}; };
+  const auto held = [](const QList<QPointF>& points) {
+    return points.size() <= kHeldPoints ? points : QList<QPointF>{};
+  };
   parts.trend->replace(held(trend));
   parts.shownTrend = static_cast<int>(trend.size());
   parts.excluded->replace(excluded);
@@ -479,7 +484,9 @@ void ControlCharts::Fill(Index index) {
   }
   parts.noted->replace(noted);
   std::vector<PointLook> looks;
-  for (const QScatterSeries* series : parts.byLevel) looks.push_back({series->pen(), series->brush(), series->markerSize()});
+  for (const QScatterSeries* series : parts.byLevel) {
+    looks.push_back({series->pen(), series->brush(), series->markerSize()});
+  }
   parts.drawn->SetLooks(looks);
   parts.rings->SetLooks({{parts.trend->pen(), parts.trend->brush(), parts.trend->markerSize()}});
   parts.rings->SetPoints(std::move(rings), double(begin), double(axisEnd), -top, top);
