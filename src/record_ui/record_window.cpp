@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <memory>
 
 #include "control/clock.h"
 #include "control/qc_log.h"
@@ -47,6 +48,15 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   setWindowIcon(QIcon(QStringLiteral(":/densilab-registro.png")));
   setAcceptDrops(true);
   resize(1340, 720);
+  // The overviews are begun first, on threads of their own, and taken once
+  // the widgets are built: most of a start on a record of many years.
+  std::unique_ptr<OverviewsLoading> begun;
+  if (!services_.creation && services_.openError.empty()) {
+    std::vector<Processor> processors = services_.store.Processors().All();
+    if (services_.store.Error().empty()) {
+      begun = std::make_unique<OverviewsLoading>(services_.store, std::move(processors), services_.clock.Today());
+    }
+  }
   charts_ = new ControlCharts(this);
   model_ = new StripsModel(this);
   CreateWidgets();
@@ -64,7 +74,7 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   // The range first, so that the overview's load fills the charts once.
   RestoreSettings();
   // Opens on the overview of every processor.
-  LoadProcessors(QString());
+  LoadProcessors(QString(), begun.get());
 }
 
 RecordWindow::~RecordWindow() = default;
@@ -128,14 +138,20 @@ void RecordWindow::Fail(const std::string& text, const char* title) {
 
 // Every processor's history afresh, the list rebuilt, and `select` shown:
 // a processor, or the overview when empty or not found.
-void RecordWindow::LoadProcessors(const QString& select) {
+void RecordWindow::LoadProcessors(const QString& select, OverviewsLoading* begun) {
   all_.clear();
   std::vector<Processor> processors;
-  if (services_.openError.empty()) {
-    processors = services_.store.Processors().All();
-    if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
+  std::vector<OverviewLoad> loads;
+  if (begun != nullptr) {
+    processors = begun->Processors();
+    loads = begun->Take();
+  } else {
+    if (services_.openError.empty()) {
+      processors = services_.store.Processors().All();
+      if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
+    }
+    loads = LoadOverviews(services_.store, processors, services_.clock.Today());
   }
-  std::vector<OverviewLoad> loads = LoadOverviews(services_.store, processors, services_.clock.Today());
   for (std::size_t i = 0; i < processors.size(); ++i) {
     if (!loads[i].overview) {
       Fail(loads[i].error, "Base de datos");

@@ -34,6 +34,7 @@ class FileService;
 class InstrumentPorts;
 class MessageService;
 class OverviewTable;
+class OverviewsLoading;
 class ProcessorListWidget;
 class ProcessorPage;
 class RecordStore;
@@ -142,7 +143,8 @@ class RecordWindow : public QMainWindow {
   // command does not run and the reason shows.
   void RunCommand(const std::function<void()>& command);
   void CreateWidgets();
-  void LoadProcessors(const QString& select);
+  // `begun`: the overviews already on their way, of the processors it read.
+  void LoadProcessors(const QString& select, OverviewsLoading* begun = nullptr);
   void LoadProcessor(const QString& name);
   std::string SaveStripEdits(const StripRecord& strip, const std::string& note, const std::string& who);
   const ProcessorHistory* Reload();

@@ -46,20 +46,24 @@ TEST_P(OverviewsLoadTest, EachProcessorsOverviewInOrderAsOneConnectionLoadsIt) {
     }
     processors.push_back(p);
   }
-  const std::vector<OverviewLoad> loads = LoadOverviews(store, processors, "2026-12-05");
-  ASSERT_EQ(loads.size(), processors.size());
-  for (std::size_t i = 0; i < processors.size(); ++i) {
-    const OverviewLoad one = LoadOverview(store, processors[i], "2026-12-05");
-    ASSERT_TRUE(loads[i].overview.has_value()) << loads[i].error;
-    const ProcessorOverview& o = *loads[i].overview;
-    EXPECT_EQ(o.name, processors[i].name);
-    EXPECT_EQ(o.hasStrips, one.overview->hasStrips) << i;
-    EXPECT_EQ(o.lastStrip ? o.lastStrip->id : 0, one.overview->lastStrip ? one.overview->lastStrip->id : 0) << i;
-    EXPECT_EQ(o.todaysStripMissing, one.overview->todaysStripMissing) << i;
-    EXPECT_EQ(o.withoutNote, one.overview->withoutNote) << i;
+  // At once, or begun and taken after the caller's connection has read meanwhile.
+  OverviewsLoading begun(store, processors, "2026-12-05");
+  ASSERT_EQ(store.Processors().All().size(), processors.size());
+  for (const std::vector<OverviewLoad>& loads : {LoadOverviews(store, processors, "2026-12-05"), begun.Take()}) {
+    ASSERT_EQ(loads.size(), processors.size());
+    for (std::size_t i = 0; i < processors.size(); ++i) {
+      const OverviewLoad one = LoadOverview(store, processors[i], "2026-12-05");
+      ASSERT_TRUE(loads[i].overview.has_value()) << loads[i].error;
+      const ProcessorOverview& o = *loads[i].overview;
+      EXPECT_EQ(o.name, processors[i].name);
+      EXPECT_EQ(o.hasStrips, one.overview->hasStrips) << i;
+      EXPECT_EQ(o.lastStrip ? o.lastStrip->id : 0, one.overview->lastStrip ? one.overview->lastStrip->id : 0) << i;
+      EXPECT_EQ(o.todaysStripMissing, one.overview->todaysStripMissing) << i;
+      EXPECT_EQ(o.withoutNote, one.overview->withoutNote) << i;
+    }
+    EXPECT_FALSE(loads[0].overview->hasStrips);
+    EXPECT_EQ(loads[10].overview->lastStrip->takenAt, "2026-12-04T08:00:00");
   }
-  EXPECT_FALSE(loads[0].overview->hasStrips);
-  EXPECT_EQ(loads[10].overview->lastStrip->takenAt, "2026-12-04T08:00:00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OverviewsLoadTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
