@@ -12,6 +12,7 @@
 #include "platform/qt_file_service.h"
 #include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
+#include "platform/qt_report_printer.h"
 #include "platform/qt_strip_source.h"
 #include "platform/spanish_translations.h"
 #include "platform/system_clock.h"
@@ -71,9 +72,10 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
     }
   }
   densilab::QtInstrumentPorts ports;
+  densilab::QtReportPrinter printer;
   densilab::RecordWindow window(
       {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation,
-       densilab::LoadCausesTable(densilab::SiteCausesFile())});
+       densilab::LoadCausesTable(densilab::SiteCausesFile()), &printer});
   messages.SetParent(&window);
   window.show();
   return app.exec();

@@ -24,9 +24,7 @@ PendingReview PendingFor(const ProcessorHistory& history, const std::vector<Sign
     if (strip.Day() < from || strip.Day() > today) continue;
     out.strips.push_back(i);
     if (strip.Excluded()) out.setAside.push_back(i);
-    if (!strip.Excluded() && i < history.control.size() && history.control[i] && history.control[i]->Trend()) {
-      out.flagged.push_back(i);
-    }
+    if (FlaggedByRule(history, i)) out.flagged.push_back(i);
   }
   const std::vector<StripAction> actions = CorrectiveActions(history);
   out.needingAction = StripsNeedingAction(history, from, today);
@@ -45,9 +43,16 @@ PendingReview PendingFor(const ProcessorHistory& history, const std::vector<Sign
 }
 
 std::string PendingCountsText(const PendingReview& pending) {
-  const std::size_t n = pending.strips.size();
-  return "pendiente de revisión: " + std::to_string(n) + (n == 1 ? " tira, " : " tiras, ") +
-         std::to_string(pending.withoutAction) + " sin acción";
+  return PendingCountsText(int(pending.strips.size()), pending.withoutAction);
+}
+
+std::string PendingCountsText(int strips, int withoutAction) {
+  return "pendiente de revisión: " + PendingCounts(strips, withoutAction);
+}
+
+std::string PendingCounts(int strips, int withoutAction) {
+  return std::to_string(strips) + (strips == 1 ? " tira, " : " tiras, ") + std::to_string(withoutAction) +
+         " sin acción";
 }
 
 }  // namespace densilab
