@@ -89,8 +89,11 @@ void OverviewTable::Show(const std::vector<ProcessorOverview>& overviews) {
       return cell;
     };
     put(Name, Q(o.name));
-    put(LastStrip, o.lastStrip ? ShownMinute(o.lastStrip->takenAt) : QStringLiteral("ninguna"));
-    QTableWidgetItem* status = put(Status, Q(StatusText(o.lastControl)));
+    put(LastStrip, o.lastStrip ? ShortMinute(o.lastStrip->takenAt) : QStringLiteral("ninguna"));
+    // The level in a word; the rule that fired on hover.
+    QTableWidgetItem* status =
+        put(Status, o.lastControl ? QString::fromUtf8(LevelText(o.lastControl->Worst())) : Q(StatusText(o.lastControl)));
+    status->setToolTip(Q(StatusText(o.lastControl)));
     status->setBackground(StatusColor(o.lastControl).lighter(170));
     status->setForeground(StatusColor(o.lastControl).darker(150));
     put(Today,

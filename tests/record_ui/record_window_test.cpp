@@ -69,6 +69,7 @@
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
+#include "support/when_open.h"
 
 namespace densilab {
 namespace {
@@ -99,24 +100,7 @@ class NoPicker : public FilePicker {
   std::optional<std::string> saveAs;
 };
 
-// Runs `act` on the next modal dialog of type D that opens.
-template <typename D>
-void WhenOpen(std::function<void(D*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<D*>(w);
-      if (dialog && dialog->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        return;
-      }
-    }
-  });
-  timer->start();
-}
+using testing::WhenOpen;
 
 void Confirm(QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
 
@@ -829,7 +813,7 @@ TEST_F(RecordWindowLogTest, TheOverviewShowsEachProcessorsDayAndOpensOne) {
   OverviewTable* overview = window->Overview();
   ASSERT_EQ(overview->rowCount(), 2);
   EXPECT_EQ(overview->item(0, OverviewTable::Name)->text(), "Sala 1");
-  EXPECT_EQ(overview->item(0, OverviewTable::LastStrip)->text(), "2026-11-20 08:00");
+  EXPECT_EQ(overview->item(0, OverviewTable::LastStrip)->text(), "20/11/26 08:00");
   EXPECT_EQ(overview->item(0, OverviewTable::Status)->text(), "sin referencia");
   EXPECT_EQ(overview->item(0, OverviewTable::Today)->text(), "falta");
   EXPECT_EQ(overview->item(1, OverviewTable::Today)->text(), "no trabaja hoy");
