@@ -4,8 +4,8 @@ class QCoreApplication;
 
 namespace densilab {
 
-// Makes Qt's own texts (file dialogs, message box buttons, calendars) Spanish,
-// whatever the system's language: loads Qt's Spanish translations, when
+// Makes Qt's own texts (file and print dialogs, message box buttons,
+// calendars) Spanish, whatever the system's language: loads Qt's Spanish translations, when
 // installed, and makes Spain's Spanish the default locale for dates and day
 // names. Numbers are not touched: the strip window takes its decimal
 // separator from the system's locale, not the default. Returns whether the
