@@ -441,7 +441,7 @@ std::function<void(ReportPage&)> AllLayout(const std::vector<ProcessorHistory>& 
 QByteArray OneReport(const ProcessorHistory& history, QDate from, QDate to, QDate today, const CausesTable& causes,
                      const ReportSignatures* signatures) {
   const QString name = Q(history.processor.name);
-  return Document(ReportTitle(history), name, from, to, today,
+  return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
                   OneLayout(history, from, to, today, causes, signatures));
 }
 
@@ -449,17 +449,12 @@ QByteArray AllReport(const std::vector<ProcessorHistory>& histories, QDate from,
                      const CausesTable& causes, const ReportSignatures* signatures) {
   QStringList names;
   for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
-  return Document(ReportTitleAll(), names.join(QStringLiteral(", ")), from, to, today,
+  return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
+                  from, to, today,
                   AllLayout(histories, from, to, today, causes, signatures));
 }
 
 }  // namespace
-
-QString ReportTitle(const ProcessorHistory& history) {
-  return QStringLiteral("Control de calidad: %1").arg(Q(history.processor.name));
-}
-
-QString ReportTitleAll() { return QStringLiteral("Control de calidad de todas las procesadoras"); }
 
 QByteArray ReportPdf(const ProcessorHistory& history, QDate from, QDate to, QDate today,
                      const CausesTable& causes) {

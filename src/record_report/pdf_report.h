@@ -73,8 +73,4 @@ bool PaintReportAll(QPagedPaintDevice& device, const std::vector<ProcessorHistor
 QPageLayout ReportPageLayout();
 inline constexpr int kReportDotsPerInch = 300;
 
-// The report's title, in the PDF's information and a print job's name.
-QString ReportTitle(const ProcessorHistory& history);
-QString ReportTitleAll();
-
 }  // namespace densilab

@@ -208,9 +208,7 @@ bool RecordWindow::Write(const std::string& path, const QByteArray& bytes, const
 
 void RecordWindow::SaveReport() {
   if (!history_) return;
-  const QString name = QStringLiteral("%1 %2 a %3.pdf")
-                           .arg(Q(history_->processor.name), charts_->From().toString(Qt::ISODate),
-                                charts_->To().toString(Qt::ISODate));
+  const QString name = ReportName(*history_, charts_->From(), charts_->To()) + QStringLiteral(".pdf");
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF"), QStringLiteral("PDF (*.pdf)"), name);
   if (!path) return;
   // The period's signatures, as the command line's report prints them.
@@ -230,8 +228,7 @@ void RecordWindow::SaveReportOfAll() {
   const AllReportInputs all = LoadAllReportInputs(services_.store);
   if (!all.error.empty()) return Fail("No se ha hecho el informe: " + all.error, "Base de datos");
   if (all.histories.empty()) return Fail(kNoProcessorToReport, "Informe");
-  const QString name = QStringLiteral("Todas las procesadoras %1 a %2.pdf")
-                           .arg(period.From().toString(Qt::ISODate), period.To().toString(Qt::ISODate));
+  const QString name = ReportNameOfAll(period.From(), period.To()) + QStringLiteral(".pdf");
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF de todas las procesadoras"),
                                               QStringLiteral("PDF (*.pdf)"), name);
   if (path) {

@@ -25,7 +25,7 @@ void RecordWindow::PrintReport() {
     const QDate from = charts_->From();
     const QDate to = charts_->To();
     const ProcessorHistory& history = *history_;
-    outcome = services_.printer->Print(this, ReportTitle(history), [&](QPagedPaintDevice& printer) {
+    outcome = services_.printer->Print(this, ReportName(history, from, to), [&](QPagedPaintDevice& printer) {
       return PaintReport(printer, history, review.reviews, from, to, today, services_.causes.table);
     });
   } else {
@@ -35,7 +35,7 @@ void RecordWindow::PrintReport() {
     const AllReportInputs all = LoadAllReportInputs(services_.store);
     if (!all.error.empty()) return Fail("No se ha impreso el informe: " + all.error, "Base de datos");
     if (all.histories.empty()) return Fail(kNoProcessorToReport, kTitle);
-    outcome = services_.printer->Print(this, ReportTitleAll(), [&](QPagedPaintDevice& printer) {
+    outcome = services_.printer->Print(this, ReportNameOfAll(period.From(), period.To()), [&](QPagedPaintDevice& printer) {
       return PaintReportAll(printer, all.histories, all.signatures, period.From(), period.To(), today,
                             services_.causes.table);
     });

@@ -30,4 +30,13 @@ AllReportInputs LoadAllReportInputs(RecordStore& store) {
   return out;
 }
 
+QString ReportName(const ProcessorHistory& history, QDate from, QDate to) {
+  return QStringLiteral("%1 %2 a %3")
+      .arg(QString::fromStdString(history.processor.name), from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+}
+
+QString ReportNameOfAll(QDate from, QDate to) {
+  return QStringLiteral("Todas las procesadoras %1 a %2").arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+}
+
 }  // namespace densilab

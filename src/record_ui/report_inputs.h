@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct AllReportInputs {
   std::string error;
 };
 AllReportInputs LoadAllReportInputs(RecordStore& store);
+
+// The name a report goes by, as a file suggested or a print job: "Sala 1
+// 2026-11-01 a 2026-11-30", "Todas las procesadoras 2026-11-01 a 2026-11-30".
+QString ReportName(const ProcessorHistory& history, QDate from, QDate to);
+QString ReportNameOfAll(QDate from, QDate to);
 
 // What the report of every processor says on a record without any.
 inline constexpr const char* kNoProcessorToReport =

@@ -126,7 +126,8 @@ TEST_F(PrintTest, AProcessorsReportPrintsThePdfsPages) {
   window->SetRange(RecordWindow::Range::ThreeMonths);
   const QByteArray pdf = SavedPdf("informe");
   Press(QKeySequence::Print);
-  ASSERT_EQ(printer.titles, QStringList{QStringLiteral("Control de calidad: Mamografía")});
+  // The job named as the PDF's file would be.
+  ASSERT_EQ(printer.titles, QStringList{QStringLiteral("Mamografía 2026-09-22 a 2026-12-21")});
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
   const QStringList saved = PageTexts(pdf);
   const QStringList printed = PageTexts(printer.printed);
@@ -156,7 +157,7 @@ TEST_F(PrintTest, OnTheOverviewEveryProcessorsReportPrintsForThePeriodAsked) {
   EXPECT_TRUE(printer.titles.isEmpty());
   WhenOpen<PeriodDialog>(november);
   Press(QKeySequence::Print);
-  ASSERT_EQ(printer.titles, QStringList{QStringLiteral("Control de calidad de todas las procesadoras")});
+  ASSERT_EQ(printer.titles, QStringList{QStringLiteral("Todas las procesadoras 2026-11-01 a 2026-11-30")});
   const QStringList saved = PageTexts(pdf);
   const QStringList printed = PageTexts(printer.printed);
   ASSERT_GT(saved.size(), 3);
