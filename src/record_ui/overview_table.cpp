@@ -108,8 +108,9 @@ void OverviewTable::Show(const std::vector<ProcessorOverview>& overviews) {
                          .arg(month.needingAction - month.withoutNote)
                          .arg(month.withoutNote));
     put(NotEffective, QString::number(month.notEffective), month.notEffective > 0);
-    put(Flagged, QString::number(month.flagged))
-        ->setForeground(month.flagged > 0 ? kTrendColor : palette().color(QPalette::Text));
+    // In the colour of the charts' rings.
+    QTableWidgetItem* flagged = put(Flagged, QString::number(month.flagged));
+    if (month.flagged > 0) flagged->setForeground(kTrendColor);
     put(MissingDays, QString::number(month.missingDays), month.missingDays > 0);
     QTableWidgetItem* baseline = put(Baseline, BaselineText(o), o.baselineDay.empty());
     if (!o.baselineDay.empty()) {
