@@ -14,6 +14,8 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+constexpr int kWidestName = 34;  // letters of a name the table makes room for
+
 // "3 (1 sin nota)": the strips needing an action, and those with none written.
 QString MonthActionsText(const MonthCounts& month) {
   if (month.withoutNote == 0) return QString::number(month.needingAction);
@@ -64,6 +66,9 @@ OverviewTable::OverviewTable(QWidget* parent) : QTableWidget(0, kColumns, parent
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Past some thirty letters a name is cut, whole on hover: the other columns
+  // stay in sight.
+  horizontalHeader()->setMaximumSectionSize(fontMetrics().averageCharWidth() * kWidestName);
   connect(this, &QTableWidget::cellClicked, this, [this](int row, int) {
     emit processorChosen(item(row, Name)->text());
   });
@@ -88,7 +93,7 @@ void OverviewTable::Show(const std::vector<ProcessorOverview>& overviews) {
       setItem(row, column, cell);
       return cell;
     };
-    put(Name, Q(o.name));
+    put(Name, Q(o.name))->setToolTip(Q(o.name));  // whole, however long
     put(LastStrip, o.lastStrip ? ShortMinute(o.lastStrip->takenAt) : QStringLiteral("ninguna"));
     // The level in a word; the rule that fired on hover.
     QTableWidgetItem* status =

@@ -1,6 +1,7 @@
 #include "record_ui/processor_list_widget.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -15,6 +16,7 @@ const QString kOverviewEntry = QStringLiteral("Resumen");
 // The mark of a processor whose strip of today is missing, before its name.
 const QString kMissingMark = QStringLiteral("⚠ ");
 constexpr int kNameRole = Qt::UserRole;  // a processor's name; empty for the overview
+constexpr int kWidestName = 34;          // letters of a name the list makes room for
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -75,6 +77,9 @@ void ProcessorListWidget::FitNames() {
     widest = std::max(widest, QFontMetrics(drawn, this).horizontalAdvance(text));
   }
   const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+  // A name may be long (a record's texts hold up to 2,000 characters): past
+  // some thirty letters it is cut, whole on hover, so the charts keep their room.
+  widest = std::min(widest, fontMetrics().averageCharWidth() * kWidestName);
   setMinimumWidth(widest + margins + 2 * frameWidth() + verticalScrollBar()->sizeHint().width());
 }
 

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <sstream>
 
+#include "record/record_writes.h"
 #include "record_cli/command_line.h"
 #include "record_report/control_charts.h"
 #include "record_ui/file_picker.h"
@@ -220,6 +221,22 @@ TEST_F(OverviewTest, EveryCellAndNameIsWholeAt1366x768) {
     EXPECT_GE(list->visualItemRect(entry).width(), metrics.horizontalAdvance(entry->text()) + margin);
     EXPECT_LE(list->visualItemRect(entry).right(), list->viewport()->width());
   }
+}
+
+// A name as long as a record's text may be (up to 2,000 characters) is cut
+// in the list and the table, whole on hover, so the rest stays in sight.
+TEST_F(OverviewTest, AVeryLongNameIsCutAndWholeOnHover) {
+  Processor p;
+  p.name = std::string(300, 'x');
+  ASSERT_TRUE(SaveProcessor(record.store, p));
+  auto window = Open();
+  OverviewTable& table = *window->Overview();
+  const int row = RowOf(table, QString::fromStdString(p.name));
+  EXPECT_EQ(table.item(row, OverviewTable::Name)->toolTip().toStdString(), p.name);
+  EXPECT_LT(window->ProcessorList()->width(), 1366 / 3);
+  EXPECT_LT(table.columnWidth(OverviewTable::Name), 1366 / 3);
+  EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(window->ProcessorList()->item(row + 1)->toolTip().startsWith(QString::fromStdString(p.name)));
 }
 
 }  // namespace
