@@ -56,15 +56,14 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
     chartsRow->addWidget(view, 1);
   }
   // The events and baselines of the charts' tags, in full: a long one wraps
-  // to the width, read without scrolling sideways; a few lines high, so
-  // that many do not squeeze the charts.
+  // to the width, read without scrolling sideways; as high as its notes up
+  // to three, so that many do not squeeze the table.
   notes_ = new QListWidget(chartsBox);
   notes_->setObjectName(QStringLiteral("notas"));
   notes_->setWordWrap(true);
   notes_->setTextElideMode(Qt::ElideNone);
   notes_->setResizeMode(QListView::Adjust);
   notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  notes_->setMaximumHeight(notes_->fontMetrics().height() * 3 + 8);
   chartsLayout->addWidget(notes_);
   connect(&charts_, &ControlCharts::stripHovered, this,
           [](int, const QString& text) { QToolTip::showText(QCursor::pos(), text); });
@@ -226,6 +225,9 @@ void ProcessorPage::ShowNotes() {
   notes_->clear();
   for (const ControlCharts::GuideNote& note : charts_.Notes()) notes_->addItem(note.text);
   notes_->setVisible(notes_->count() > 0);
+  if (notes_->count() > 0) {
+    notes_->setFixedHeight(notes_->sizeHintForRow(0) * std::min(notes_->count(), 3) + 2 * notes_->frameWidth());
+  }
 }
 
 void ProcessorPage::FitTableColumns() {
