@@ -77,8 +77,8 @@ void StripFilterBar::SetOperators(const QStringList& operators) {
   QStringList names = operators;
   if (!operator_.isEmpty() && !names.contains(operator_)) names << operator_;
   names.sort(Qt::CaseInsensitive);
-  operators_->clear();
   for (QAction* action : operatorGroup_->actions()) operatorGroup_->removeAction(action);
+  operators_->clear();  // deletes the old ones
   const auto add = [this](const QString& text, const QString& name) {
     QAction* action = operators_->addAction(text);
     action->setCheckable(true);

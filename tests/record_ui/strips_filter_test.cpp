@@ -292,6 +292,34 @@ TEST_F(TwoYearRecord, EachFilterShowsItsStripsAndTheChoiceFollows) {
   EXPECT_TRUE(window->menuBar()->findChild<QMenu*>("menuTiras")->actions().contains(findAction));
 }
 
+// Under "Solo lo que necesita atención", the note typed for a strip is
+// stored when the field is left and the strip stays listed while it is
+// worked on; the next read of the record (F5) leaves it out.
+TEST_F(TwoYearRecord, AStripWhoseActionIsWrittenLeavesTheAttentionListOnTheNextRead) {
+  auto window = Open();
+  auto* bar = window->findChild<StripFilterBar*>();
+  QTest::mouseClick(bar->AttentionBox(), Qt::LeftButton);
+  ASSERT_EQ(ShownDays(*window), (std::vector<std::string>{"2026-12-24", "2026-06-09", "2025-03-03"}));
+  QTableView* table = window->Table();
+  const QModelIndex oldest = table->model()->index(2, StripsModel::Date);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(oldest).center());
+  ASSERT_EQ(TitleDay(*window), "2025-03-03");
+  QPlainTextEdit* note = window->Detail()->NoteEdit();
+  QTest::mouseClick(note->viewport(), Qt::LeftButton);
+  QTest::keyClicks(note, "bomba revisada");
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+  EXPECT_EQ(ShownDays(*window).size(), 3u);
+  QApplication::setActiveWindow(window.get());
+  QTest::keySequence(window.get(), QKeySequence::Refresh);
+  EXPECT_EQ(ShownDays(*window), (std::vector<std::string>{"2026-12-24", "2026-06-09"}));
+  EXPECT_EQ(bar->CountLabel()->text(), QStringLiteral("2 de %1 tiras").arg(ids.size()));
+  bool stored = false;
+  for (const StripRecord& strip : store.Strips().Of(store.Processors().Find("Sala 1")->id)) {
+    if (strip.id == ids["2025-03-03"]) stored = strip.note == "bomba revisada";
+  }
+  EXPECT_TRUE(stored);
+}
+
 // At 1366 x 768 (and as the window opens, 1340 x 720) with the divisions as
 // they first open: the three charts side by side, each the 150 pixels its
 // axes' labels need; under them a dozen rows of the table or more, every
