@@ -67,7 +67,7 @@ void RecordWindow::CreateActions() {
        },
        QKeySequence(QStringLiteral("Ctrl+Shift+I"))},
       {Menu::Strips, QStringLiteral("Nueva tira…"), "nuevaTira", [this] { NewStrip(); }, QKeySequence::New, true},
-      {Menu::Strips, QStringLiteral("Buscar en las tiras"), "buscarTiras",
+      {Menu::Strips, QStringLiteral("Buscar en las notas"), "buscarTiras",
        [this] {
          if (!ShowingOverview()) page_->FocusFilter();
        },
