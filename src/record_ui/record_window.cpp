@@ -113,6 +113,11 @@ void RecordWindow::CreateWidgets() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("estado"));
   statusBar()->addWidget(status_, 1);
+  signatureChanges_ = new QLabel(this);
+  signatureChanges_->setObjectName(QStringLiteral("firmaModificada"));
+  signatureChanges_->setStyleSheet(QStringLiteral("color: #aa0000; font-weight: bold"));
+  signatureChanges_->hide();
+  statusBar()->addPermanentWidget(signatureChanges_);
   ShowCausesWarning();
 }
 
@@ -208,6 +213,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
     if (strip >= 0 && strip == found) Table()->verticalScrollBar()->setValue(scrolled);
   }
   UpdateStatus();
+  ShowSignatureChanges();
 }
 
 // The shown processor's entry in the list, afresh from its history.
@@ -359,6 +365,7 @@ std::string RecordWindow::SaveStripEdits(const StripRecord& strip, const std::st
       RefreshListed();
       UpdateStatus();  // one strip fewer, or more, without its action written
     }
+    ShowSignatureChanges();  // a note or operator inside a signed period
   }
   return {};
 }

@@ -100,6 +100,8 @@ class RecordWindow : public QMainWindow {
   void SaveChartsImage();
   void SaveCsv();
   void ShowChangeLog();
+  // "Revisión": the period of a processor, or of all, looked at and signed.
+  void ReviewPeriod();
   // The strip set aside with a reason asked for, or brought back; a refusal
   // is said and changes nothing.
   void SetStripAside(RecordId strip);
@@ -121,6 +123,9 @@ class RecordWindow : public QMainWindow {
   OverviewTable* Overview() const { return overview_; }
   // "Resumen" first, then each processor.
   QListWidget* ProcessorList() const;
+  // The shown processor's signed periods changed since and not signed again,
+  // on the status bar; hidden when there are none.
+  QLabel* SignatureChanges() const { return signatureChanges_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -156,6 +161,7 @@ class RecordWindow : public QMainWindow {
   void Fail(const std::string& text, const char* title);
   bool Write(const std::string& path, const QByteArray& bytes, const char* what);
   void UpdateStatus();
+  void ShowSignatureChanges();
   void RefreshListed();
   // Asks whether to create the missing record; opens it, or leaves the window empty.
   void OfferCreation();
@@ -179,6 +185,7 @@ class RecordWindow : public QMainWindow {
   QLineEdit* sessionOperator_ = nullptr;
   std::vector<QSplitter*> splitters_;
   QLabel* status_ = nullptr;
+  QLabel* signatureChanges_ = nullptr;
 };
 
 }  // namespace densilab

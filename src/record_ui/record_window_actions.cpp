@@ -55,6 +55,7 @@ void RecordWindow::CreateActions() {
       {Menu::Record, QStringLiteral("Nueva procesadora…"), "nuevaProcesadora", [this] { NewProcessor(); }},
       {Menu::Record, QStringLiteral("Ajustes…"), "ajustes", [this] { EditProcessor(); }},
       separator(Menu::Record),
+      {Menu::Record, QStringLiteral("Re&visión…"), "revision", [this] { ReviewPeriod(); }},
       {Menu::Record, QStringLiteral("Historial de cambios…"), "historial", [this] { ShowChangeLog(); }},
       {Menu::Record, QStringLiteral("Recargar"), "recargar", [this] { LoadProcessors(history_ ? QString::fromStdString(history_->processor.name) : QString()); },
        QKeySequence::Refresh},
