@@ -172,7 +172,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
   charts_->ReleaseHistory();  // filled below, once, whatever the load gives
   model_->SetHistory(nullptr);
   history_.reset();
-  page_->SetStrips(nullptr);
+  page_->SetHistory(nullptr);
   if (!same) Detail()->Show(nullptr);
   if (!name.isEmpty()) {
     const std::optional<Processor> p = services_.store.Processors().Find(name.toStdString());
@@ -182,7 +182,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
       HistoryLoad load = LoadHistory(services_.store, *p);
       if (load.history) {
         history_ = std::move(load.history);
-        page_->SetStrips(&history_->strips);
+        page_->SetHistory(&*history_);
       } else {
         Fail(load.error, "Base de datos");
       }
