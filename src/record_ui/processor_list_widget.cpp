@@ -16,7 +16,7 @@ const QString kOverviewEntry = QStringLiteral("Resumen");
 // The mark of a processor whose strip of today is missing, before its name.
 const QString kMissingMark = QStringLiteral("⚠ ");
 constexpr int kNameRole = Qt::UserRole;  // a processor's name; empty for the overview
-constexpr int kWidestName = 34;          // letters of a name the list makes room for
+constexpr int kWidestName = 24;          // letters of an entry, its mark included, the list makes room for
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -78,7 +78,8 @@ void ProcessorListWidget::FitNames() {
   }
   const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
   // A name may be long (a record's texts hold up to 2,000 characters): past
-  // some thirty letters it is cut, whole on hover, so the charts keep their room.
+  // some twenty letters it is cut, whole on hover, so the page beside keeps
+  // its room.
   widest = std::min(widest, fontMetrics().averageCharWidth() * kWidestName);
   setMinimumWidth(widest + margins + 2 * frameWidth() + verticalScrollBar()->sizeHint().width());
 }

@@ -89,7 +89,7 @@ TEST_F(OverviewTest, EachProcessorSaysWhatNeedsDoingAsTheCommandLineDoes) {
   ASSERT_EQ(table.rowCount(), 3);
   const int salaStrips = int(record.store.Strips().Of(record.store.Processors().Find("Sala 1")->id).size());
   const int urgentStrips =
-      int(record.store.Strips().Of(record.store.Processors().Find("Sala de revelado de urgencias")->id).size());
+      int(record.store.Strips().Of(record.store.Processors().Find("Urgencias planta 2")->id).size());
   struct Expected {
     const char* name;
     const char* today;
@@ -108,7 +108,7 @@ TEST_F(OverviewTest, EachProcessorSaysWhatNeedsDoingAsTheCommandLineDoes) {
       // December waits, 13 strips of its 15 working days to the 21st.
       {"Mamografía", "falta", "3 (1 sin nota)", "1", "2", "3", "715 días", QStringLiteral("13 tiras, 1 sin acción"),
        "2"},
-      {"Sala de revelado de urgencias", "falta", "0", "0", "0", "16", "ninguna",
+      {"Urgencias planta 2", "falta", "0", "0", "0", "16", "ninguna",
        QStringLiteral("%1 tiras, 0 sin acción").arg(urgentStrips), "0"},
   };
   for (const Expected& e : expected) {

@@ -29,7 +29,7 @@ namespace densilab::testing {
 //   +0.12 on 18 November (no note); +0.12 on 14 December (noted), +0.12 on the
 //   15th (no note), +0.20 on the 16th (noted), back in control on the 17th;
 //   November signed "revisado".
-// - "Sala de revelado de urgencias": up to 30 November, no baseline.
+// - "Urgencias planta 2": up to 30 November, no baseline.
 class TwoYearRecord {
  public:
   static constexpr const char* kToday = "2026-12-22T09:00:00";
@@ -52,7 +52,7 @@ class TwoYearRecord {
         const auto shifted = mammo.find(iso);
         AddStrip("Mamografía", iso, "08:10", shifted == mammo.end() ? "1.19" : shifted->second);
       }
-      if (iso <= "2026-11-30") AddStrip("Sala de revelado de urgencias", iso, "08:20", "1.19");
+      if (iso <= "2026-11-30") AddStrip("Urgencias planta 2", iso, "08:20", "1.19");
     }
     for (const auto& [processor, paths] : paths_) {
       ImportRequest request;
