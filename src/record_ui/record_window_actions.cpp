@@ -55,6 +55,7 @@ void RecordWindow::CreateActions() {
       {Menu::Record, QStringLiteral("Ajustes…"), "ajustes", [this] { EditProcessor(); }},
       separator(Menu::Record),
       {Menu::Record, QStringLiteral("Historial de cambios…"), "historial", [this] { ShowChangeLog(); }},
+      {Menu::Record, QStringLiteral("Copias automáticas…"), "copiasAutomaticas", [this] { ConfigureCopies(); }},
       {Menu::Record, QStringLiteral("Recargar"), "recargar", [this] { LoadProcessors(history_ ? QString::fromStdString(history_->processor.name) : QString()); },
        QKeySequence::Refresh},
       {Menu::Strips, QStringLiteral("Importar tiras…"), "importarTiras",
