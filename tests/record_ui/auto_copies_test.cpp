@@ -129,13 +129,13 @@ class AutoCopiesTest : public ::testing::Test {
 // none; the next day's first write makes the next day's.
 TEST_F(AutoCopiesTest, TheDaysFirstWriteMakesOneCopyAndTheStatusBarSaysSo) {
   auto window = Open();
-  EXPECT_EQ(StatusLine(*window)->text(), "sin copias automáticas");
+  EXPECT_EQ(StatusLine(*window)->text().toStdString(), "sin copias automáticas");
   ChooseFolder(*window, Copies());
   const CopySettings chosen = settings.saved[address.file];
   EXPECT_EQ(chosen.folder, Copies().toStdString());
   EXPECT_EQ(chosen.keep.days, 7);
   EXPECT_EQ(chosen.keep.weeks, 4);
-  EXPECT_EQ(StatusLine(*window)->text(), "última copia: ninguna");
+  EXPECT_EQ(StatusLine(*window)->text().toStdString(), "última copia: ninguna");
   EXPECT_TRUE(CopiesMade().isEmpty());  // choosing the folder writes nothing to the record
 
   QSignalSpy ended(window->Copies(), &AutoCopies::copyEnded);
@@ -153,7 +153,7 @@ TEST_F(AutoCopiesTest, TheDaysFirstWriteMakesOneCopyAndTheStatusBarSaysSo) {
   clock.Set("2026-12-22T09:00:00");
   WriteANote(*window, QStringLiteral("otra"));
   QCoreApplication::processEvents();
-  EXPECT_EQ(StatusLine(*window)->text(), "última copia: hoy 07:41");  // none begun
+  EXPECT_EQ(StatusLine(*window)->text().toStdString(), "última copia: hoy 07:41");  // none begun
   EXPECT_EQ(ended.count(), 1);
 
   clock.Set("2026-12-23T08:02:00");
@@ -184,14 +184,14 @@ TEST_F(AutoCopiesTest, AFailingFolderIsWarnedInRedAndTheWriteIsStored) {
   EXPECT_EQ(NoteOfNewestStrip(), "anotada sin copia");
   ASSERT_TRUE(ended.wait());
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_EQ(StatusLine(*window)->text(), "última copia: ninguna; la última falló");
+  EXPECT_EQ(StatusLine(*window)->text().toStdString(), "última copia: ninguna; la última falló");
   EXPECT_NE(settings.saved[address.file].lastFailure.find("no está"), std::string::npos);
 
   window->ShowOverview();
   QLabel* warning = Warning(*window);
   ASSERT_TRUE(warning->isVisible());
-  EXPECT_EQ(warning->text(), "Copias automáticas: la carpeta de las copias " + Copies() +
-                                 " no está (¿un disco desconectado?).");
+  EXPECT_EQ(warning->text().toStdString(), "Copias automáticas: la carpeta de las copias " + Copies().toStdString() +
+                                               " no está (¿un disco desconectado?).");
   EXPECT_NE(warning->styleSheet().indexOf("#b00000"), -1);
   EXPECT_FALSE(window->Overview()->isAncestorOf(warning));  // its own widget, over the table
   EXPECT_LT(warning->mapTo(window.get(), QPoint(0, 0)).y(), window->Overview()->mapTo(window.get(), QPoint(0, 0)).y());
@@ -218,10 +218,10 @@ TEST_F(AutoCopiesTest, ALastCopyMoreThanAWeekOldIsWarned) {
   for (const auto& c : cases) {
     settings.saved[address.file] = {Copies().toStdString(), {}, c.lastCopy, {}};
     auto window = Open();
-    EXPECT_EQ(StatusLine(*window)->text(), c.line);
+    EXPECT_EQ(StatusLine(*window)->text().toStdString(), c.line);
     EXPECT_EQ(Warning(*window)->isVisible(), c.warned) << c.lastCopy;
     if (c.warned) {
-      EXPECT_EQ(Warning(*window)->text(),
+      EXPECT_EQ(Warning(*window)->text().toStdString(),
                 "No hay ninguna copia del registro desde hace más de 7 días (la última es del 14/12/2026 18:05).");
     }
   }
