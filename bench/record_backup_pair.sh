@@ -50,7 +50,7 @@ pair() {  # pair NAME 'COMMAND' 'ANCHOR'
     rm -f "$work/copia.sqlite" "$work/ancla.sqlite"
     if [ -n "${pg:-}" ]; then
       for db in copia ancla; do
-        "$bindir/dropdb" -h "$socket" -p $port -U densilab --if-exists "$db"
+        "$bindir/dropdb" -h "$socket" -p $port -U densilab --if-exists "$db" 2>/dev/null
         "$bindir/createdb" -h "$socket" -p $port -U densilab "$db"
       done
     fi

@@ -56,7 +56,7 @@ CopySettingsDialog::CopySettingsDialog(const CopySettings& current, const std::s
   };
   days_ = count("diasCopias", QStringLiteral("Guardar una copia de cada uno de los últimos"), 1,
                 CopyRetention::kMaxDays, current.keep.days, QStringLiteral(" días"));
-  weeks_ = count("semanasCopias", QStringLiteral("y una de cada una de las"), 0, CopyRetention::kMaxWeeks,
+  weeks_ = count("semanasCopias", QStringLiteral("y la más reciente de cada una de las"), 0, CopyRetention::kMaxWeeks,
                  current.keep.weeks, QStringLiteral(" semanas anteriores"));
   layout->addLayout(form);
   error_ = AddErrorLine(this, layout);

@@ -151,7 +151,6 @@ void RecordWindow::LoadProcessors(const QString& select) {
   std::vector<ProcessorOverview> overviews;
   for (const Listed& listed : all_) overviews.push_back(listed.overview);
   LoadProcessor(processors_->Fill(overviews, select));
-  copies_->Refresh();  // the copies' folder looked at again: a drive may have gone
 }
 
 void RecordWindow::SelectProcessor(const QString& name) { processors_->Choose(name); }
@@ -219,6 +218,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
     if (strip >= 0 && strip == found) Table()->verticalScrollBar()->setValue(scrolled);
   }
   UpdateStatus();
+  copies_->Refresh();  // the copies' folder looked at again: a drive may have gone
 }
 
 // The shown processor's entry in the list, afresh from its history.

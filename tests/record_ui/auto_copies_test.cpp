@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -83,6 +84,12 @@ class AutoCopiesTest : public ::testing::Test {
   QStringList CopiesMade() const { return QDir(Copies()).entryList(QDir::Files | QDir::Hidden); }
   static QLabel* StatusLine(RecordWindow& window) { return window.statusBar()->findChild<QLabel*>("ultimaCopia"); }
   static QLabel* Warning(RecordWindow& window) { return window.findChild<QLabel*>("avisoCopias"); }
+  // "Resumen", first in the processors' list, clicked.
+  static void ClickOverview(RecordWindow& window) {
+    QListWidget* list = window.ProcessorList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(window.ShowingOverview());
+  }
 
   // The folder typed into "Copias automáticas…" and Enter pressed, as a user does.
   void ChooseFolder(RecordWindow& window, const QString& path) {
@@ -187,7 +194,7 @@ TEST_F(AutoCopiesTest, AFailingFolderIsWarnedInRedAndTheWriteIsStored) {
   EXPECT_EQ(StatusLine(*window)->text().toStdString(), "última copia: ninguna; la última falló");
   EXPECT_NE(settings.saved[address.file].lastFailure.find("no está"), std::string::npos);
 
-  window->ShowOverview();
+  ClickOverview(*window);
   QLabel* warning = Warning(*window);
   ASSERT_TRUE(warning->isVisible());
   EXPECT_EQ(warning->text().toStdString(), "Copias automáticas: la carpeta de las copias " + Copies().toStdString() +
@@ -200,7 +207,7 @@ TEST_F(AutoCopiesTest, AFailingFolderIsWarnedInRedAndTheWriteIsStored) {
   ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("copias")));
   WriteANote(*window, QStringLiteral("con copia"));
   QTRY_COMPARE(StatusLine(*window)->text(), QStringLiteral("última copia: hoy 07:41"));
-  window->ShowOverview();
+  ClickOverview(*window);
   EXPECT_FALSE(warning->isVisible());
 }
 
