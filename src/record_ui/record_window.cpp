@@ -122,6 +122,11 @@ void RecordWindow::CreateWidgets() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("estado"));
   statusBar()->addWidget(status_, 1);
+  signatureChanges_ = new QLabel(this);
+  signatureChanges_->setObjectName(QStringLiteral("firmaModificada"));
+  signatureChanges_->setStyleSheet(QStringLiteral("color: #aa0000; font-weight: bold"));
+  signatureChanges_->hide();
+  statusBar()->addPermanentWidget(signatureChanges_);
   statusBar()->addPermanentWidget(copies_->StatusLine());
   ShowCausesWarning();
 }
@@ -177,7 +182,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
   charts_->ReleaseHistory();  // filled below, once, whatever the load gives
   model_->SetHistory(nullptr);
   history_.reset();
-  page_->SetStrips(nullptr);
+  page_->SetHistory(nullptr);
   if (!same) Detail()->Show(nullptr);
   if (!name.isEmpty()) {
     const std::optional<Processor> p = services_.store.Processors().Find(name.toStdString());
@@ -187,7 +192,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
       HistoryLoad load = LoadHistory(services_.store, *p);
       if (load.history) {
         history_ = std::move(load.history);
-        page_->SetStrips(&history_->strips);
+        page_->SetHistory(&*history_);
       } else {
         Fail(load.error, "Base de datos");
       }
@@ -218,6 +223,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
     if (strip >= 0 && strip == found) Table()->verticalScrollBar()->setValue(scrolled);
   }
   UpdateStatus();
+  ShowSignatureChanges();
   copies_->Refresh();  // the copies' folder looked at again: a drive may have gone
 }
 
@@ -370,6 +376,7 @@ std::string RecordWindow::SaveStripEdits(const StripRecord& strip, const std::st
       RefreshListed();
       UpdateStatus();  // one strip fewer, or more, without its action written
     }
+    ShowSignatureChanges();  // a note or operator inside a signed period
   }
   return {};
 }

@@ -104,6 +104,8 @@ class RecordWindow : public QMainWindow {
   void SaveChartsImage();
   void SaveCsv();
   void ShowChangeLog();
+  // "Revisión": the period of a processor, or of all, looked at and signed.
+  void ReviewPeriod();
   // The folder and retention of this workstation's daily copies.
   void ConfigureCopies();
   // The strip set aside with a reason asked for, or brought back; a refusal
@@ -128,6 +130,9 @@ class RecordWindow : public QMainWindow {
   AutoCopies* Copies() const { return copies_; }
   // "Resumen" first, then each processor.
   QListWidget* ProcessorList() const;
+  // The shown processor's signed periods changed since and not signed again,
+  // on the status bar; hidden when there are none.
+  QLabel* SignatureChanges() const { return signatureChanges_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -163,6 +168,7 @@ class RecordWindow : public QMainWindow {
   void Fail(const std::string& text, const char* title);
   bool Write(const std::string& path, const QByteArray& bytes, const char* what);
   void UpdateStatus();
+  void ShowSignatureChanges();
   void RefreshListed();
   // Asks whether to create the missing record; opens it, or leaves the window empty.
   void OfferCreation();
@@ -188,6 +194,7 @@ class RecordWindow : public QMainWindow {
   QLineEdit* sessionOperator_ = nullptr;
   std::vector<QSplitter*> splitters_;
   QLabel* status_ = nullptr;
+  QLabel* signatureChanges_ = nullptr;
 };
 
 }  // namespace densilab

@@ -1001,14 +1001,16 @@ TEST_F(RecordWindowMoreTest, TheTableFollowsTheRangeAndTheLastMonthIsOneMonth) {
     EXPECT_EQ(window->Rows()->rowCount(), c.rows) << static_cast<int>(c.range);
   }
   // Every column, and the chosen strip's readings, results and curve, on a
-  // 1366 x 768 screen without scrolling sideways.
+  // 1366 x 768 screen without scrolling sideways; under the charts, the
+  // strip's readings, results and note without scrolling (its curve below them).
   window->resize(1366, 740);
   QApplication::processEvents();
   EXPECT_EQ(window->Table()->horizontalScrollBar()->maximum(), 0);
   auto* detail = qobject_cast<QScrollArea*>(window->Detail()->parentWidget()->parentWidget());
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->horizontalScrollBar()->maximum(), 0);
-  EXPECT_EQ(detail->verticalScrollBar()->maximum(), 0);
+  const QWidget* note = window->Detail()->NoteEdit();
+  EXPECT_TRUE(detail->viewport()->rect().contains(QRect(note->mapTo(detail->viewport(), QPoint()), note->size())));
 }
 
 // Another range chosen in the range box: the strip chosen stays while the
@@ -1185,7 +1187,7 @@ TEST_F(RecordWindowLogTest, TheStripsTableReadsWholeAt1366x768) {
     }
   }
   // Under three charts that keep their axes' labels.
-  EXPECT_GE(whole, 7);
+  EXPECT_GE(whole, 12);
   EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
   EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
   // The note is cut to its column, and whole on hover.
@@ -1338,7 +1340,7 @@ TEST_F(RecordWindowMoreTest, TheRangeTheSizeAndTheDivisionsAreRemembered) {
     window->SelectProcessor("Sala 2");
     window->SetRange(RecordWindow::Range::Year);
     window->resize(1100, 650);
-    auto* split = window->findChild<QSplitter*>("divisionProcesadora");
+    auto* split = window->findChild<QSplitter*>("divisionTiraDetalle");
     split->setSizes({500, 400});
     sizes = split->sizes();
     window->close();
@@ -1348,7 +1350,7 @@ TEST_F(RecordWindowMoreTest, TheRangeTheSizeAndTheDivisionsAreRemembered) {
   window->SelectProcessor("Sala 2");
   EXPECT_EQ(RangeBox(*window)->currentIndex(), static_cast<int>(RecordWindow::Range::Year));
   EXPECT_EQ(window->size(), QSize(1100, 650));
-  EXPECT_EQ(window->findChild<QSplitter*>("divisionProcesadora")->sizes(), sizes);
+  EXPECT_EQ(window->findChild<QSplitter*>("divisionTiraDetalle")->sizes(), sizes);
   // Kept in the test's folder.
   EXPECT_TRUE(QFileInfo(QSettings(QStringLiteral("Densilab"), QStringLiteral("densilab-registro")).fileName())
                   .absoluteFilePath()
