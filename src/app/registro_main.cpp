@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/login_name.h"
+#include "platform/qt_copy_settings.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_file_service.h"
 #include "platform/qt_instrument_ports.h"
@@ -73,9 +74,10 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
   }
   densilab::QtInstrumentPorts ports;
   densilab::QtReportPrinter printer;
+  densilab::QtCopySettings copySettings;
   densilab::RecordWindow window(
       {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation,
-       densilab::LoadCausesTable(densilab::SiteCausesFile()), &printer});
+       densilab::LoadCausesTable(densilab::SiteCausesFile()), &copySettings, &printer});
   messages.SetParent(&window);
   window.show();
   return app.exec();

@@ -27,8 +27,10 @@ class QToolBar;
 
 namespace densilab {
 
+class AutoCopies;
 class Clock;
 class ControlCharts;
+class CopySettingsService;
 class FilePicker;
 class FileService;
 class InstrumentPorts;
@@ -61,6 +63,8 @@ struct RecordWindowServices {
   std::string actor;   // who the change log names, unless an operator is typed
   std::optional<RecordCreation> creation = std::nullopt;  // the store is not open: ask first
   CausesTableInForce causes = {};  // read once at the start; its warning shown once
+  // This workstation's automatic copies of the record; null: none made.
+  CopySettingsService* copySettings = nullptr;
   ReportPrinter* printer = nullptr;  // the system's printers; none: printing says so
 };
 
@@ -107,6 +111,8 @@ class RecordWindow : public QMainWindow {
   void ShowChangeLog();
   // "Revisión": the period of a processor, or of all, looked at and signed.
   void ReviewPeriod();
+  // The folder and retention of this workstation's daily copies.
+  void ConfigureCopies();
   // The strip set aside with a reason asked for, or brought back; a refusal
   // is said and changes nothing.
   void SetStripAside(RecordId strip);
@@ -126,6 +132,7 @@ class RecordWindow : public QMainWindow {
   // The events and baselines of the range, in full, under the charts.
   QListWidget* Notes() const;
   OverviewTable* Overview() const { return overview_; }
+  AutoCopies* Copies() const { return copies_; }
   // "Resumen" first, then each processor.
   QListWidget* ProcessorList() const;
   // The shown processor's signed periods changed since and not signed again,
@@ -185,6 +192,8 @@ class RecordWindow : public QMainWindow {
   ProcessorListWidget* processors_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   OverviewTable* overview_ = nullptr;
+  QWidget* overviewPage_ = nullptr;  // the copies' warning over the overview
+  AutoCopies* copies_ = nullptr;
   RangeBar* rangeBar_ = nullptr;
   ProcessorPage* page_ = nullptr;
   QLineEdit* sessionOperator_ = nullptr;

@@ -57,6 +57,7 @@ void RecordWindow::CreateActions() {
       separator(Menu::Record),
       {Menu::Record, QStringLiteral("Re&visión…"), "revision", [this] { ReviewPeriod(); }},
       {Menu::Record, QStringLiteral("Historial de cambios…"), "historial", [this] { ShowChangeLog(); }},
+      {Menu::Record, QStringLiteral("Copias automáticas…"), "copiasAutomaticas", [this] { ConfigureCopies(); }},
       {Menu::Record, QStringLiteral("Recargar"), "recargar", [this] { LoadProcessors(history_ ? QString::fromStdString(history_->processor.name) : QString()); },
        QKeySequence::Refresh},
       {Menu::Strips, QStringLiteral("Importar tiras…"), "importarTiras",

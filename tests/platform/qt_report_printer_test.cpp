@@ -19,12 +19,10 @@
 
 #include "platform/spanish_translations.h"
 #include "record_report/pdf_report.h"
-#include "support/when_open.h"
+#include "record_ui/window_driving.h"
 
 namespace densilab {
 namespace {
-
-using testing::WhenOpen;
 
 // Qt's own texts in Spanish for the test, and back as the others expect.
 class SpanishQt {

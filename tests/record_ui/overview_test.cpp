@@ -21,6 +21,7 @@
 #include "record_ui/record_window.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/two_year_record.h"
+#include "record_ui/window_driving.h"
 #include "support/fake_messages.h"
 
 namespace densilab {
@@ -40,9 +41,7 @@ class NoFiles : public FilePicker {
 class OverviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
-    }
+    KeepSettingsIn(folder);
     record.Build(folder);
   }
   std::unique_ptr<RecordWindow> Open() {

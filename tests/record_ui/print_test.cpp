@@ -20,13 +20,11 @@
 #include "record_ui/record_window.h"
 #include "record_ui/report_printer.h"
 #include "record_ui/two_year_record.h"
+#include "record_ui/window_driving.h"
 #include "support/fake_messages.h"
-#include "support/when_open.h"
 
 namespace densilab {
 namespace {
-
-using testing::WhenOpen;
 
 // A printer that records the pages it is given as a PDF of the report's
 // page and resolution, as the real one is set up; or the user who cancels
@@ -76,18 +74,14 @@ QStringList PageTexts(const QByteArray& pdf) {
   return pages;
 }
 
-void Confirm(QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
-
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
-    }
+    KeepSettingsIn(folder);
     record.Build(folder);
     window = std::make_unique<RecordWindow>(RecordWindowServices{record.store, "", record.files, record.source,
                                                                  messages, picker, ports, record.clock, "ana",
-                                                                 std::nullopt, {}, &printer});
+                                                                 std::nullopt, {}, nullptr, &printer});
     window->resize(1366, 768);
     window->show();
     QApplication::setActiveWindow(window.get());

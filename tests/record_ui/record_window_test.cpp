@@ -66,10 +66,10 @@
 #include "record_report/status_colors.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
+#include "record_ui/window_driving.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
-#include "support/when_open.h"
 
 namespace densilab {
 namespace {
@@ -99,37 +99,6 @@ class NoPicker : public FilePicker {
   }
   std::optional<std::string> saveAs;
 };
-
-using testing::WhenOpen;
-
-void Confirm(QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
-
-// Chooses the window's command `name` as a user does: its toolbar button,
-// or else its item in the menu that holds it.
-void Choose(QMainWindow& window, const char* name) {
-  auto* action = window.findChild<QAction*>(name);
-  ASSERT_NE(action, nullptr) << name;
-  auto* bar = window.findChild<QToolBar*>("ordenes");
-  if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
-    QTest::mouseClick(button, Qt::LeftButton);
-    return;
-  }
-  for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
-    if (!menu->actions().contains(action)) continue;
-    menu->popup(window.mapToGlobal(QPoint(0, 0)));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return;
-  }
-  ADD_FAILURE() << name << " is in no menu";
-}
-
-// The window's remembered settings go to a folder of the test's, never to
-// the user's own.
-void KeepSettingsIn(const QTemporaryDir& folder) {
-  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-    QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
-  }
-}
 
 // A processor of ten days: five at the baseline's level, then the speed index
 // climbing by 0.04 a day from day 6.
