@@ -3,12 +3,16 @@
 // a grey path, their centre line and limit lines (two on the first chart,
 // five on the others, as the record's), and a title; nothing else.
 //   lines    Qt Charts: the path a QLineSeries, the points drawn as the
-//            markers of one more QLineSeries (its line transparent), each
-//            limit a two-point QLineSeries, value axes of five ticks
+//            markers of one more QLineSeries with its points visible (Qt 6.4
+//            draws them as dots of the series' colour, a little larger than
+//            the record's, joined by a line of that colour: setColor colours
+//            the pen), each limit a two-point QLineSeries, value axes of five
+//            ticks
 //   painter  the same drawn with QPainter on three plain widgets
 // Modes (the clock as in record_window_steps):
 //   open     launch to the first paint of the three charts; prints
-//            "ms-since-launch peak-KiB" (BENCH_LAUNCH_NS as the probes)
+//            "ms-since-launch peak-KiB" (BENCH_LAUNCH_NS as the probes;
+//            BENCH_GRAB=FILE.png saves the window as painted)
 //   range    shown with 91 points, then N times: POINTS points set (timed)
 //            and 91 again (not); prints the median ms
 //   switch   shown with POINTS points, then N times another series of
@@ -19,6 +23,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QValueAxis>
@@ -219,6 +224,8 @@ int main(int argc, char** argv) {
   densilab::bench::WaitForPaint(painted);
   if (mode == "open") {
     densilab::bench::PrintLaunchFigures();
+    // To see what was painted, as the window's probe does.
+    if (const QString grab = qEnvironmentVariable("BENCH_GRAB"); !grab.isEmpty()) window.grab().save(grab);
     return 0;
   }
   std::vector<double> steps;
