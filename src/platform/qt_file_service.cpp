@@ -31,6 +31,10 @@ std::string QtFileService::WriteWhole(const std::string& path, const std::string
   return WriteFileAtomically(path, bytes);
 }
 
+std::unique_ptr<FileService::PartsWrite> QtFileService::WriteInParts(const std::string& path) {
+  return WriteFileInParts(path);
+}
+
 std::string QtFileService::Remove(const std::string& path) { return RemoveOrdinaryFile(path); }
 
 }  // namespace densilab

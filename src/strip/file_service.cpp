@@ -1,5 +1,7 @@
 #include "strip/file_service.h"
 
+#include <utility>
+
 namespace densilab {
 namespace {
 
@@ -16,7 +18,26 @@ class ReadingEachWhenTaken : public FileService::Reading {
   std::size_t next_ = 0;
 };
 
+class PartsHeldInMemory : public FileService::PartsWrite {
+ public:
+  PartsHeldInMemory(FileService& files, std::string path) : files_(files), path_(std::move(path)) {}
+  std::string Append(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return {};
+  }
+  std::string Commit() override { return files_.WriteWhole(path_, bytes_); }
+
+ private:
+  FileService& files_;
+  std::string path_;
+  std::string bytes_;
+};
+
 }  // namespace
+
+std::unique_ptr<FileService::PartsWrite> FileService::WriteInParts(const std::string& path) {
+  return std::make_unique<PartsHeldInMemory>(*this, path);
+}
 
 std::unique_ptr<FileService::Reading> FileService::ReadInTurn(const std::vector<std::string>& paths,
                                                               std::size_t maxBytes) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace densilab {
@@ -39,6 +40,18 @@ class FileService {
     virtual ReadResult Next() = 0;  // only as many times as there are paths
   };
 
+  // A file written piece by piece and put under its name only by Commit(),
+  // so a write that fails part-way leaves an earlier file as it was and no
+  // half file under the name. Dropped without Commit(), nothing replaces it.
+  class PartsWrite {
+   public:
+    virtual ~PartsWrite() = default;
+    // Each returns a Spanish reason on failure, empty on success; after a
+    // failure the write is over and Commit() gives that reason again.
+    virtual std::string Append(std::string_view bytes) = 0;
+    virtual std::string Commit() = 0;
+  };
+
   virtual ~FileService() = default;
 
   // True only for an existing ordinary file (not a folder or a device).
@@ -52,6 +65,9 @@ class FileService {
   // failed write leaves an earlier file as it was. Returns a Spanish reason
   // on failure, empty on success.
   virtual std::string WriteWhole(const std::string& path, const std::string& bytes) = 0;
+  // The same promise for a file made as it goes. This one holds the pieces
+  // and hands them to WriteWhole on Commit().
+  virtual std::unique_ptr<PartsWrite> WriteInParts(const std::string& path);
   // Removes an ordinary file; a Spanish reason on failure, empty on success.
   virtual std::string Remove(const std::string& path) = 0;
 };
