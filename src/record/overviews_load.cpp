@@ -16,10 +16,12 @@ OverviewsLoad LoadOverviews(RecordStore& store, const std::vector<Processor>& pr
     for (std::size_t i; (i = next.fetch_add(1)) < processors.size();) loads[i] = LoadOverview(on, processors[i], today);
   };
   // Reading and parsing the strips' rows is most of the work, and each
-  // processor's stands alone. A few connections are enough: beyond them the
-  // threads wait on each other and a server counts its connections.
-  const std::size_t others = std::min<std::size_t>(
-      {processors.size() > 0 ? processors.size() - 1 : 0, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
+  // processor's stands alone: a thread for each on SQLite, up to one per
+  // core; a PostgreSQL server starts a process for each connection, so it is
+  // given a few.
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t connections = store.Address().kind == DatabaseAddress::Kind::Sqlite ? cores : 4;
+  const std::size_t others = std::min(processors.size(), connections) - (processors.empty() ? 0 : 1);
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < others; ++t) {
     threads.emplace_back([&] {

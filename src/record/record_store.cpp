@@ -11,6 +11,7 @@
 #include "record/sql_error_text.h"
 #include "record/postgres_notices.h"
 #include "record/sql_values.h"
+#include "record/sqlite_handle.h"
 
 namespace densilab {
 namespace {
@@ -24,7 +25,7 @@ QString NewConnectionName() {
 
 }  // namespace
 
-RecordStore::RecordStore() : connection_(NewConnectionName()) {}
+RecordStore::RecordStore() : connection_(NewConnectionName()) { StopSqliteMemoryAccounting(); }
 
 RecordStore::~RecordStore() { Close(); }
 
