@@ -93,25 +93,30 @@ std::string NumberWithSeparator(const std::string& text, const std::string& sepa
   return text.substr(0, dot) + separator + text.substr(dot + 1);
 }
 
-// The six methods' texts of every strip of a history, in its order. They are
-// most of an export's work and each strip's stand alone, so they are computed
-// on a few threads at once; a failure in one is rethrown here.
-std::vector<MethodTexts> MethodTextsOf(const ProcessorHistory& history, const std::string& decimal) {
-  const std::vector<StripRecord>& strips = history.strips;
-  std::vector<MethodTexts> texts(strips.size());
-  const auto compute = [&](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) texts[i] = ComputeMethodTexts(strips[i].readings, decimal);
+// The six methods' texts of the strips from `first` to `last` of a history,
+// in its order. They are most of an export's work and each strip's stand
+// alone, so they are computed on a few threads at once; a failure in one is
+// rethrown here.
+std::vector<MethodTexts> MethodTextsOf(const std::vector<StripRecord>& strips, std::size_t first, std::size_t last,
+                                       const std::string& decimal) {
+  std::vector<MethodTexts> texts(last - first);
+  const auto compute = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) texts[i - first] = ComputeMethodTexts(strips[i].readings, decimal);
   };
   const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-  const std::size_t size = (strips.size() + parts - 1) / parts;
+  const std::size_t size = (last - first + parts - 1) / parts;
   std::vector<std::future<void>> others;
-  for (std::size_t first = size; first < strips.size(); first += size) {
-    others.push_back(std::async(std::launch::async, compute, first, std::min(first + size, strips.size())));
+  for (std::size_t from = first + size; from < last; from += size) {
+    others.push_back(std::async(std::launch::async, compute, from, std::min(from + size, last)));
   }
-  compute(0, std::min(size, strips.size()));
+  compute(first, std::min(first + size, last));
   for (std::future<void>& other : others) other.get();
   return texts;
 }
+
+// The strips whose methods' texts are held at once: a long history's are
+// not all held together (about 0.8 KiB a strip).
+constexpr std::size_t kStripsAtOnce = 1024;
 
 // What a sink takes at a time: the rows go out in pieces of about this
 // size, so an export holds one processor's history, never the whole text.
@@ -144,9 +149,15 @@ bool WriteCsvRows(const ProcessorHistory& history, const CsvFormat& format, cons
   const auto number = [&](Thousandths value, int decimals) {
     return ThousandthsToText(value, decimals, format.decimal);
   };
-  const std::vector<MethodTexts> methodTexts = MethodTextsOf(history, format.decimal);
   const std::vector<StripAction> actions = CorrectiveActions(history);
+  std::vector<MethodTexts> methodTexts;
+  std::size_t textsFrom = 0;
   for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    if (i == textsFrom + methodTexts.size()) {
+      textsFrom = i;
+      methodTexts = MethodTextsOf(history.strips, i, std::min(i + kStripsAtOnce, history.strips.size()),
+                                  format.decimal);
+    }
     const StripRecord& strip = history.strips[i];
     const std::optional<StripControl>& control = history.control[i];
     csv.Field(history.processor.name);
@@ -171,7 +182,9 @@ bool WriteCsvRows(const ProcessorHistory& history, const CsvFormat& format, cons
     csv.Field(control ? BatchText(control->batch) : "");
     // A method may copy a reading's text as it was typed: that copy takes
     // the separator too.
-    for (const std::string& text : methodTexts[i]) csv.Field(NumberWithSeparator(text, format.decimal));
+    for (const std::string& text : methodTexts[i - textsFrom]) {
+      csv.Field(NumberWithSeparator(text, format.decimal));
+    }
     csv.Field(strip.operatorName);
     csv.Field(strip.exclusion);
     csv.Field(ActionText(actions[i]));

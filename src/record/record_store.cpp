@@ -83,12 +83,9 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
   QSqlDatabase db = connection_.Db();
   QSqlQuery query(db);
   if (sqlite) {
-    // A cache of 8 MB, four times SQLite's own: it holds the pages of an
-    // import of ten thousand strips; a larger import spills its pages to the
-    // file before it commits, which costs it no time that shows, and keeps
-    // its memory from growing with its size.
+    // Reads keep SQLite's own cache of 2 MB: a history or an export passes
+    // each page once, and a larger cache would only grow with the record.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
-        !query.exec(QStringLiteral("PRAGMA cache_size = -8192")) ||
         !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
       return where + SqlErrorText(query.lastError());
     }
@@ -137,6 +134,13 @@ bool RecordStore::Begin() {
   strips_.Writer().Drop();
   connection_.Error().clear();
   QSqlQuery query(connection_.Db());
+  // A write's cache is 8 MB, four times SQLite's own: it holds the pages of
+  // an import of ten thousand strips; a larger import spills its pages to
+  // the file before it commits, which costs it no time that shows, and keeps
+  // its memory from growing with its size.
+  if (address_.kind == DatabaseAddress::Kind::Sqlite && !query.exec(QStringLiteral("PRAGMA cache_size = -8192"))) {
+    return connection_.Fail("No se pudo empezar a escribir", query);
+  }
   if (!query.exec(QString::fromUtf8(SqlDialect::For(connection_.Db()).beginWrite))) {
     return connection_.Fail("No se pudo empezar a escribir", query);
   }
