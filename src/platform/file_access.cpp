@@ -146,7 +146,7 @@ class SaveFileInParts : public FileService::PartsWrite {
   }
 
  private:
-  static constexpr std::size_t kBufferBytes = 1 << 20;
+  static constexpr std::size_t kBufferBytes = 256 << 10;
 
   bool Flush() {
     if (!buffer_.empty()) WriteOut(buffer_);

@@ -83,9 +83,12 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
   QSqlDatabase db = connection_.Db();
   QSqlQuery query(db);
   if (sqlite) {
-    // Reads keep SQLite's own cache of 2 MB: a history or an export passes
-    // each page once, and a larger cache would only grow with the record.
+    // Reads keep a cache of 512 KB, a quarter of SQLite's own: a history or
+    // an export passes each page once (the system's cache keeps the file), so
+    // a larger one would only grow with the record and fill, page by page,
+    // on each connection that histories are read on at once.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
+        !query.exec(QStringLiteral("PRAGMA cache_size = -512")) ||
         !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
       return where + SqlErrorText(query.lastError());
     }
