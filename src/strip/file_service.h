@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "strip/strip_format.h"
+
 namespace densilab {
 
 // A file's modification time as the system keeps it.
@@ -28,6 +30,9 @@ class FileService {
     // The file's time, from the same opening as `bytes`, when the service
     // has it for free; the record's import then needs no second look.
     std::optional<FileTime> modifiedAt;
+    // The bytes split into a strip's fields (ParseStrip), when the reading
+    // was asked for strips: done where the file was read.
+    std::optional<StripParse> strip;
   };
 
   // The starts of many files read one after the other, as ReadStart reads
@@ -58,9 +63,11 @@ class FileService {
   virtual bool IsOrdinaryFile(const std::string& path) const = 0;
   // Reads the start of a file, never more than `maxBytes`.
   virtual ReadResult ReadStart(const std::string& path, std::size_t maxBytes) const = 0;
-  // Reads `paths`, which must outlive the reading, in turn. This one reads
-  // each when it is taken, through ReadStart.
-  virtual std::unique_ptr<Reading> ReadInTurn(const std::vector<std::string>& paths, std::size_t maxBytes) const;
+  // Reads `paths`, which must outlive the reading, in turn; with
+  // `parseStrips`, each file read is also parsed as a strip (`strip`). This
+  // one reads and parses each when it is taken, through ReadStart.
+  virtual std::unique_ptr<Reading> ReadInTurn(const std::vector<std::string>& paths, std::size_t maxBytes,
+                                              bool parseStrips = false) const;
   // Replaces the file with `bytes` only once all of them are written, so a
   // failed write leaves an earlier file as it was. Returns a Spanish reason
   // on failure, empty on success.
