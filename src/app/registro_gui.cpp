@@ -4,6 +4,7 @@
 
 #include "gui_part.h"
 #include "platform/login_name.h"
+#include "platform/qt_copy_settings.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_file_service.h"
 #include "platform/qt_instrument_ports.h"
@@ -52,9 +53,10 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
     }
   }
   densilab::QtInstrumentPorts ports;
+  densilab::QtCopySettings copySettings;
   densilab::RecordWindow window(
       {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation,
-       densilab::LoadCausesTable(densilab::SiteCausesFile())});
+       densilab::LoadCausesTable(densilab::SiteCausesFile()), &copySettings});
   messages.SetParent(&window);
   window.show();
   return app.exec();

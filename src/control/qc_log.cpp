@@ -1,8 +1,9 @@
 #include "control/qc_log.h"
 
+#include "control/calendar_day.h"
+
 #include <algorithm>
 
-#include <charconv>
 #include <chrono>
 #include <set>
 
@@ -20,35 +21,6 @@ const std::optional<StripControl>& ControlOf(const ProcessorHistory& history, st
 bool OnTrendInControl(const ProcessorHistory& history, std::size_t i) {
   const std::optional<StripControl>& control = ControlOf(history, i);
   return control && control->Trend() && control->Worst() == Level::InControl;
-}
-
-// "2026-12-22" exactly, a real calendar day; nothing else.
-std::optional<std::chrono::sys_days> ParseDay(const std::string& day) {
-  if (day.size() != 10 || day[4] != '-' || day[7] != '-') return std::nullopt;
-  const auto number = [&day](std::size_t at, std::size_t length) -> std::optional<int> {
-    int value = 0;
-    const char* first = day.data() + at;
-    const char* last = first + length;
-    for (const char* c = first; c != last; ++c) {
-      if (*c < '0' || *c > '9') return std::nullopt;  // from_chars would take a sign
-    }
-    std::from_chars(first, last, value);
-    return value;
-  };
-  const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
-  if (!y || !m || !d) return std::nullopt;
-  const std::chrono::year_month_day ymd{std::chrono::year{*y}, std::chrono::month{unsigned(*m)},
-                                        std::chrono::day{unsigned(*d)}};
-  if (!ymd.ok()) return std::nullopt;
-  return std::chrono::sys_days{ymd};
-}
-
-std::string DayText(std::chrono::sys_days day) {
-  const std::chrono::year_month_day ymd{day};
-  const auto two = [](unsigned v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
-  std::string year = std::to_string(int(ymd.year()));
-  year.insert(0, 4 - std::min<std::size_t>(4, year.size()), '0');
-  return year + "-" + two(unsigned(ymd.month())) + "-" + two(unsigned(ymd.day()));
 }
 
 std::set<std::string> CountedDays(const ProcessorHistory& history) {

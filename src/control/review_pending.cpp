@@ -1,27 +1,22 @@
 #include "control/review_pending.h"
 
+#include <algorithm>
+
 #include "control/qc_log.h"
 
 namespace densilab {
 
-PendingReview PendingFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
-                         const std::vector<ChangeRecord>& changes, const std::string& today) {
-  PendingReview out;
-  for (SignatureReview& review : ReviewSignatures(history, signatures, changes)) {
-    if (review.Changed()) out.changedSignatures.push_back(std::move(review));
-  }
-  std::string signedUntil;
-  for (const SignatureRecord& s : signatures) {
-    if (s.processorId == history.processor.id && s.toDay > signedUntil) signedUntil = s.toDay;
-  }
-  std::string from = signedUntil.empty() ? std::string() : DayAfter(signedUntil);
-  if (signedUntil.empty() && !history.strips.empty()) from = history.strips.front().Day();
-  if (from.empty() || from > today) return out;
+namespace {
+
+// What days `from` to `to` hold for a reviewer; working days without a strip
+// only up to `today`.
+void FillItems(const ProcessorHistory& history, const std::string& from, const std::string& to,
+               const std::string& today, PendingReview& out) {
   out.fromDay = from;
-  out.toDay = today;
+  out.toDay = to;
   for (std::size_t i = 0; i < history.strips.size(); ++i) {
     const StripRecord& strip = history.strips[i];
-    if (strip.Day() < from || strip.Day() > today) continue;
+    if (strip.Day() < from || strip.Day() > to) continue;
     out.strips.push_back(i);
     if (strip.Excluded()) out.setAside.push_back(i);
     if (!strip.Excluded() && i < history.control.size() && history.control[i] && history.control[i]->Trend()) {
@@ -29,18 +24,47 @@ PendingReview PendingFor(const ProcessorHistory& history, const std::vector<Sign
     }
   }
   const std::vector<StripAction> actions = CorrectiveActions(history);
-  out.needingAction = StripsNeedingAction(history, from, today);
+  out.needingAction = StripsNeedingAction(history, from, to);
   for (std::size_t i : out.needingAction) out.withoutAction += actions[i].noted ? 0 : 1;
-  out.missingDays = MissingDays(history, from, today);
+  out.missingDays = MissingDays(history, from, std::min(to, today));
   for (std::size_t i = 0; i < history.periods.size(); ++i) {
     const std::string& first = history.periods[i].baseline.firstDay;
-    if (first >= from && first <= today) out.baselines.push_back(i);
+    if (first >= from && first <= to) out.baselines.push_back(i);
   }
   for (std::size_t i = 0; i < history.events.size(); ++i) {
     const EventRecord& e = history.events[i];
     const std::string day = e.at.substr(0, 10);
-    if (e.kind == EventKind::FilmCrossover && day >= from && day <= today) out.crossovers.push_back(i);
+    if (e.kind == EventKind::FilmCrossover && day >= from && day <= to) out.crossovers.push_back(i);
   }
+}
+
+}  // namespace
+
+PendingReview PendingFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
+                         const std::vector<ChangeRecord>& changes, const std::string& today) {
+  PendingReview out;
+  out.changedSignatures = StandingChanges(ReviewSignatures(history, signatures, changes));
+  std::string signedUntil;
+  for (const SignatureRecord& s : signatures) {
+    if (s.processorId == history.processor.id && s.toDay > signedUntil) signedUntil = s.toDay;
+  }
+  std::string from = signedUntil.empty() ? std::string() : DayAfter(signedUntil);
+  if (signedUntil.empty() && !history.strips.empty()) from = history.strips.front().Day();
+  if (from.empty() || from > today) return out;
+  FillItems(history, from, today, today, out);
+  return out;
+}
+
+PendingReview PeriodReview(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
+                           const std::vector<ChangeRecord>& changes, const std::string& fromDay,
+                           const std::string& toDay, const std::string& today) {
+  PendingReview out;
+  for (SignatureReview& review : StandingChanges(ReviewSignatures(history, signatures, changes))) {
+    if (review.signature.fromDay <= toDay && review.signature.toDay >= fromDay) {
+      out.changedSignatures.push_back(std::move(review));
+    }
+  }
+  if (fromDay <= toDay) FillItems(history, fromDay, toDay, today, out);
   return out;
 }
 

@@ -9,7 +9,7 @@
 #include "record_cli/record_services.h"
 #include "record_cli/status_json.h"
 #include "record/review_load.h"
-#include "control/review_period.h"
+#include "control/review_texts.h"
 #include "record_report/report_dates.h"
 
 namespace densilab {
@@ -59,8 +59,8 @@ void PrintIndexes(std::ostream& out, const ProcessorOverview& o) {
   line("IC", o.lastControl->contrast);
 }
 
-// A processor whose signed period was changed after its signature, one line
-// per such signature; nothing for the others (the history is read only for
+// A processor whose signed period was changed after its signature and not
+// signed again, one line per such signature; nothing for the others (the history is read only for
 // a processor that has signatures).
 std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& session, const Processor& p) {
   const std::vector<SignatureRecord> signatures = session.Store().Signatures().Of(p.id);
@@ -70,11 +70,8 @@ std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& 
   if (auto* failure = std::get_if<Failure>(&history)) return *failure;
   const ReviewLoad review = LoadReview(session.Store(), std::get<ProcessorHistory>(history));
   if (!review.error.empty()) return Failure{kExitDatabase, review.error};
-  for (const SignatureReview& r : review.reviews) {
-    if (!r.Changed()) continue;
-    out << OneLineText(p.name) << ": " << kChangedAfterSigning << " (" << SignatureMeaningCode(r.signature.meaning)
-        << " del " << ShownDay(r.signature.fromDay) << " al " << ShownDay(r.signature.toDay) << "): "
-        << r.changes.size() << (r.changes.size() == 1 ? " cambio" : " cambios") << ", véase review list\n";
+  for (const SignatureReview& r : StandingChanges(review.reviews)) {
+    out << OneLineText(p.name) << ": " << ChangedSignatureText(r) << ", véase review list\n";
   }
   return std::nullopt;
 }
