@@ -50,8 +50,9 @@
 #                                          against psql \copy of the same rows,
 #     into an empty database (the anchor's table has only the strips' unique
 #     key) and into an empty record (the anchor copies into its strips table);
-#     the server is a throwaway cluster of tests/record/postgres_cluster.sh on
-#     a Unix socket, with its settings as that script writes them
+#     the server is the tests' throwaway cluster (tests/record/postgres_cluster.sh)
+#     on a Unix socket and with fsync=off: neither the import nor psql waits
+#     for the disk, so these pairs compare the work, not the disk's syncs
 # Runs alternate between the work and its anchor; each figure is the median of
 # RUNS wall-clock times. The ratio is work / anchor. The windows run on Qt's
 # offscreen platform, with settings of their own, so a user's saved geometry
