@@ -104,6 +104,11 @@ bool NeedsAction(const ProcessorHistory& history, std::size_t strip) {
   return Counted(history, strip) && control && control->Worst() >= Level::Warning;
 }
 
+bool FlaggedByRule(const ProcessorHistory& history, std::size_t strip) {
+  const std::optional<StripControl>& control = ControlOf(history, strip);
+  return Counted(history, strip) && control && control->Trend();
+}
+
 std::vector<std::size_t> StripsNeedingAction(const ProcessorHistory& history, const std::string& fromDay,
                                              const std::string& toDay) {
   std::vector<std::size_t> out;
@@ -144,6 +149,13 @@ int IsoWeekday(const std::string& day) {
   return parsed ? int(std::chrono::weekday{*parsed}.iso_encoding()) : 0;
 }
 
+std::optional<int> DaysBetween(const std::string& fromDay, const std::string& toDay) {
+  const auto from = ParseDay(fromDay);
+  const auto to = ParseDay(toDay);
+  if (!from || !to) return std::nullopt;
+  return int((*to - *from).count());
+}
+
 ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today) {
   ProcessorOverview o;
   o.name = history.processor.name;
@@ -164,6 +176,26 @@ ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string&
     if (actions[i].state != ActionState::None && !actions[i].noted) ++o.withoutNote;
   }
   o.todaysStripMissing = o.worksToday && !todaysStrip;
+  // The month so far: from its first day to today.
+  const std::string monthStart = today.size() >= 10 ? today.substr(0, 8) + "01" : today;
+  for (std::size_t i : StripsNeedingAction(history, monthStart, today)) {
+    ++o.month.needingAction;
+    if (!actions[i].noted) ++o.month.withoutNote;
+    if (actions[i].noted && actions[i].state == ActionState::NotEffective) ++o.month.notEffective;
+  }
+  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    const std::string day = history.strips[i].Day();
+    if (day >= monthStart && day <= today && FlaggedByRule(history, i)) ++o.month.flagged;
+  }
+  o.month.missingDays = int(MissingDays(history, monthStart, today).size());
+  for (std::size_t i = history.periods.size(); i-- > 0;) {
+    const std::optional<int> age = DaysBetween(history.periods[i].baseline.firstDay, today);
+    if (!age || *age < 0) continue;
+    o.baselineDay = history.periods[i].baseline.firstDay;
+    o.baselineNumber = history.BaselineNumber(history.periods[i].record.id);
+    o.baselineAgeDays = *age;
+    break;
+  }
   return o;
 }
 

@@ -19,9 +19,7 @@ void FillItems(const ProcessorHistory& history, const std::string& from, const s
     if (strip.Day() < from || strip.Day() > to) continue;
     out.strips.push_back(i);
     if (strip.Excluded()) out.setAside.push_back(i);
-    if (!strip.Excluded() && i < history.control.size() && history.control[i] && history.control[i]->Trend()) {
-      out.flagged.push_back(i);
-    }
+    if (FlaggedByRule(history, i)) out.flagged.push_back(i);
   }
   const std::vector<StripAction> actions = CorrectiveActions(history);
   out.needingAction = StripsNeedingAction(history, from, to);
@@ -69,9 +67,16 @@ PendingReview PeriodReview(const ProcessorHistory& history, const std::vector<Si
 }
 
 std::string PendingCountsText(const PendingReview& pending) {
-  const std::size_t n = pending.strips.size();
-  return "pendiente de revisión: " + std::to_string(n) + (n == 1 ? " tira, " : " tiras, ") +
-         std::to_string(pending.withoutAction) + " sin acción";
+  return PendingCountsText(int(pending.strips.size()), pending.withoutAction);
+}
+
+std::string PendingCountsText(int strips, int withoutAction) {
+  return "pendiente de revisión: " + PendingCounts(strips, withoutAction);
+}
+
+std::string PendingCounts(int strips, int withoutAction) {
+  return std::to_string(strips) + (strips == 1 ? " tira, " : " tiras, ") + std::to_string(withoutAction) +
+         " sin acción";
 }
 
 }  // namespace densilab

@@ -38,5 +38,8 @@ PendingReview PeriodReview(const ProcessorHistory& history, const std::vector<Si
 
 // "pendiente de revisión: 23 tiras, 2 sin acción".
 std::string PendingCountsText(const PendingReview& pending);
+std::string PendingCountsText(int strips, int withoutAction);
+// The counts alone, "23 tiras, 2 sin acción", under a heading that says what they are.
+std::string PendingCounts(int strips, int withoutAction);
 
 }  // namespace densilab

@@ -9,6 +9,8 @@
 #include "record_cli/record_services.h"
 #include "record_cli/status_json.h"
 #include "record/review_load.h"
+#include "control/review_pending.h"
+#include "control/review_period.h"
 #include "control/review_texts.h"
 #include "record_report/report_dates.h"
 
@@ -34,6 +36,28 @@ int CodeOf(const ProcessorOverview& o) {
   return o.todaysStripMissing ? kExitNoReference : kExitInControl;
 }
 
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Under the processor's line, what its month holds so far, the age of its
+// baseline and what waits for review, as the window's overview shows them.
+void PrintMonth(std::ostream& out, const ProcessorOverview& o) {
+  const MonthCounts& m = o.month;
+  out << "  este mes: " << Counted(m.needingAction, "tira necesita acción", "tiras necesitan acción");
+  if (m.withoutNote > 0) out << " (" << m.withoutNote << " sin nota)";
+  out << ", " << Counted(m.notEffective, "acción no eficaz", "acciones no eficaces") << ", "
+      << Counted(m.flagged, "tendencia", "tendencias") << ", "
+      << Counted(m.missingDays, "día de trabajo sin tira", "días de trabajo sin tira") << "; ";
+  if (o.baselineDay.empty()) {
+    out << "sin referencia en vigor";
+  } else {
+    out << "referencia " << o.baselineNumber << " desde el " << ShownDay(o.baselineDay) << " ("
+        << Counted(o.baselineAgeDays, "día", "días") << ")";
+  }
+  out << "; " << PendingCountsText(o.pendingStrips, o.pendingWithoutAction) << "\n";
+}
+
 // The processor's line of the overview table.
 void PrintOverview(std::ostream& out, const ProcessorOverview& o) {
   out << OneLineText(o.name) << ": ";
@@ -44,6 +68,7 @@ void PrintOverview(std::ostream& out, const ProcessorOverview& o) {
   if (o.openActions > 0) out << "; acciones abiertas: " << o.openActions;
   if (o.withoutNote > 0) out << "; tiras sin acción registrada: " << o.withoutNote;
   out << "\n";
+  PrintMonth(out, o);
 }
 
 void PrintIndexes(std::ostream& out, const ProcessorOverview& o) {
@@ -84,6 +109,9 @@ class StatusCommand : public Command {
                 "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
                 "      su estado, si tiene la tira de hoy (o no trabaja hoy), las acciones\n"
                 "      abiertas y las tiras del registro que necesitan acción y no tienen nota;\n"
+                "      debajo, lo de este mes (tiras que necesitan acción y cuántas sin nota,\n"
+                "      acciones no eficaces, tendencias, días de trabajo sin tira), la referencia\n"
+                "      en vigor y su edad, y lo pendiente de revisión (como review pending);\n"
                 "      «modificado después de la firma» por cada periodo firmado que ha\n"
                 "      cambiado; después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
                 "      objeto por procesadora, para programas de vigilancia.\n",

@@ -2,7 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPagedPaintDevice>
 #include <algorithm>
 #include <utility>
 
@@ -27,7 +27,7 @@ size_t qHash(const WrapMemo::Key& key, size_t seed) noexcept {
 
 // The footer takes the last two lines of its size off every page, the head
 // its line and a rule at the top.
-ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps)
+ReportPage::ReportPage(QPagedPaintDevice& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps)
     : writer_(writer),
       painter_(painter),
       wraps_(wraps),
@@ -36,7 +36,7 @@ ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, in
       issued_(std::move(issued)),
       total_(total) {}
 
-double ReportPage::Points(double points) const { return points * writer_.resolution() / 72.0; }
+double ReportPage::Points(double points) const { return points * writer_.logicalDpiY() / 72.0; }
 
 double ReportPage::HeadHeight() const { return LineHeight(Font(kFooterPoints, false)) + Points(8); }
 
@@ -76,7 +76,7 @@ double ReportPage::Remaining() const { return pageHeight_ - y_; }
 
 void ReportPage::NewPage() {
   Frame();
-  writer_.newPage();
+  if (Drawing()) writer_.newPage();
   ++number_;
   y_ = HeadHeight();
 }

@@ -10,7 +10,7 @@
 
 class QPaintDevice;
 class QPainter;
-class QPdfWriter;
+class QPagedPaintDevice;
 
 namespace densilab {
 
@@ -50,11 +50,13 @@ struct RowLook {
 // whose the page is and the period, so that a page taken out of the binder
 // still says where it belongs. The total is known
 // only once the whole document is laid out: lay it out once with `total` 0
-// to count the pages (PageCount), then again with the count. The counting
-// pass measures and breaks pages alike but paints nothing.
+// to count the pages (PageCount), then again with the count, on the same
+// device and painter. The counting pass measures and breaks pages alike but
+// paints nothing and starts no page on the device: a PDF writer or a
+// printer takes only the pages painted.
 class ReportPage {
  public:
-  ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps);
+  ReportPage(QPagedPaintDevice& device, QPainter& painter, QString issued, int total, WrapMemo& wraps);
 
   // Whose the pages are from this one on: a processor's name or the
   // summary's, named in each page's head with the period.
@@ -106,7 +108,7 @@ class ReportPage {
   // whoever its content belongs to.
   void Frame();
 
-  QPdfWriter& writer_;
+  QPagedPaintDevice& writer_;
   QPainter& painter_;
   WrapMemo& wraps_;
   // Before the page's height, which is measured with them.

@@ -231,7 +231,10 @@ void RecordWindow::LoadProcessor(const QString& name) {
 void RecordWindow::RefreshListed() {
   for (std::size_t i = 0; history_ && i < all_.size(); ++i) {
     if (all_[i].processor.id != history_->processor.id) continue;
-    all_[i] = {history_->processor, OverviewOf(*history_, services_.clock.Today())};
+    // With what waits for review, which a note or an exclusion changes.
+    OverviewLoad load = OverviewWithReview(services_.store, *history_, services_.clock.Today());
+    if (!load.overview) return Fail(load.error, "Base de datos");
+    all_[i] = {history_->processor, std::move(*load.overview)};
     processors_->ShowLook(static_cast<int>(i) + 1, all_[i].overview);
   }
 }

@@ -39,6 +39,7 @@ class OverviewTable;
 class ProcessorListWidget;
 class ProcessorPage;
 class RecordStore;
+class ReportPrinter;
 class StripDetail;
 class StripSource;
 class StripsModel;
@@ -64,6 +65,7 @@ struct RecordWindowServices {
   CausesTableInForce causes = {};  // read once at the start; its warning shown once
   // This workstation's automatic copies of the record; null: none made.
   CopySettingsService* copySettings = nullptr;
+  ReportPrinter* printer = nullptr;  // the system's printers; none: printing says so
 };
 
 // The record window: the processors, each in the colour of its latest
@@ -71,8 +73,8 @@ struct RecordWindowServices {
 // charts of the one chosen over a date range, its strips in a sortable table,
 // the chosen strip in detail (its note and operator edited there, set aside
 // or brought back), and the commands: import (dialog or drop), baseline,
-// events, settings, PDF report (of one processor or of all), PNG of the
-// charts, CSV, the change log.
+// events, settings, PDF report (of one processor or of all) saved or
+// printed, PNG of the charts, CSV, the change log.
 //
 // The window wires its parts together and keeps the history and the
 // services: the toolbar's table (record_window_actions.cpp), the commands
@@ -101,6 +103,9 @@ class RecordWindow : public QMainWindow {
   void SaveReport();
   // Every processor's report over a period asked for, loaded afresh.
   void SaveReportOfAll();
+  // The report "Informe PDF…" saves, through the printer's dialog; on the
+  // overview, every processor's over a period asked for.
+  void PrintReport();
   void SaveChartsImage();
   void SaveCsv();
   void ShowChangeLog();

@@ -80,6 +80,7 @@ void RecordWindow::CreateActions() {
       {Menu::Reports, QStringLiteral("Informe PDF…"), "informe", [this] { SaveReport(); },
        QKeySequence(QStringLiteral("Ctrl+R")), true},
       {Menu::Reports, QStringLiteral("Informe de todas las procesadoras…"), "informeTodas", [this] { SaveReportOfAll(); }},
+      {Menu::Reports, QStringLiteral("Imprimir…"), "imprimir", [this] { PrintReport(); }, QKeySequence::Print},
       separator(Menu::Reports),
       {Menu::Reports, QStringLiteral("Gráficas PNG…"), "graficasPng", [this] { SaveChartsImage(); }},
       {Menu::Reports, QStringLiteral("Exportar CSV…"), "csv", [this] { SaveCsv(); }, QKeySequence(QStringLiteral("Ctrl+E"))},

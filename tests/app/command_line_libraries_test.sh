@@ -12,7 +12,7 @@ command -v readelf >/dev/null || { echo "SKIP: readelf (binutils) is not install
 needed() { readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
 
 program_needs=$(needed "$registro")
-for library in libQt6Gui libQt6Widgets libQt6Charts libQt6SerialPort libQt6OpenGL; do
+for library in libQt6Gui libQt6Widgets libQt6Charts libQt6PrintSupport libQt6SerialPort libQt6OpenGL; do
   grep -q "^$library\." <<<"$program_needs" && fail "densilab-registro needs $library"
 done
 part_needs=$(needed "$part")

@@ -782,7 +782,7 @@ TEST_F(RecordWindowLogTest, TheOverviewShowsEachProcessorsDayAndOpensOne) {
   OverviewTable* overview = window->Overview();
   ASSERT_EQ(overview->rowCount(), 2);
   EXPECT_EQ(overview->item(0, OverviewTable::Name)->text(), "Sala 1");
-  EXPECT_EQ(overview->item(0, OverviewTable::LastStrip)->text(), "2026-11-20 08:00");
+  EXPECT_EQ(overview->item(0, OverviewTable::LastStrip)->text(), "20/11/26 08:00");
   EXPECT_EQ(overview->item(0, OverviewTable::Status)->text(), "sin referencia");
   EXPECT_EQ(overview->item(0, OverviewTable::Today)->text(), "falta");
   EXPECT_EQ(overview->item(1, OverviewTable::Today)->text(), "no trabaja hoy");
