@@ -1,8 +1,6 @@
 #include "record/overviews_load.h"
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
 
 #include "record/record_store.h"
 #include "record/schema.h"
@@ -10,66 +8,69 @@
 namespace densilab {
 namespace {
 
-constexpr unsigned kMostThreads = 8;
-
 // Whether another connection sees the same record as `store`, and would
 // change nothing on opening it: its schema is this program's own.
 bool ReachableAgain(const RecordStore& store) {
-  const DatabaseAddress& address = store.Address();
-  if (address.file == ":memory:" || (address.database.empty() && address.file.empty())) return false;
+  if (store.Address().kind == DatabaseAddress::Kind::Sqlite &&
+      (store.Address().file.empty() || store.Address().file == ":memory:")) {
+    return false;
+  }
   return store.SchemaVersion() == CurrentSchemaVersion();
 }
 
 }  // namespace
 
 OverviewsLoading::OverviewsLoading(RecordStore& store, std::vector<Processor> processors, std::string today)
-    : store_(store),
-      processors_(std::move(processors)),
-      today_(std::move(today)),
-      loads_(processors_.size()),
-      done_(processors_.size(), 0) {
-  const unsigned threads =
-      std::min<unsigned>({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
-                          static_cast<unsigned>(processors_.size())});
-  if (threads < 2 || !ReachableAgain(store_)) return;
-  // Each thread takes the next processor not yet taken; the address is read
-  // here, on the caller's thread, and only read by the threads.
-  auto next = std::make_shared<std::atomic<std::size_t>>(0);
-  const DatabaseAddress address = store_.Address();
-  for (unsigned t = 0; t < threads; ++t) {
-    workers_.emplace_back([this, next, address] {
+    : store_(store), processors_(std::move(processors)), today_(std::move(today)), loads_(processors_.size()) {
+  if (processors_.size() < 2 || !ReachableAgain(store_)) return;
+  // A thread for each processor on SQLite, up to one per core; a PostgreSQL
+  // server starts a process for each connection, so it is given a few.
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t connections = store_.Address().kind == DatabaseAddress::Kind::Sqlite ? cores : 4;
+  const DatabaseAddress address = store_.Address();  // read here, on the caller's thread
+  for (std::size_t t = 0; t < std::min(processors_.size(), connections); ++t) {
+    threads_.emplace_back([this, address] {
       RecordStore own;
       RecordStore::Options options;
       options.mayCreate = false;
-      if (!own.Open(address, options).empty()) return;  // left to Take
-      for (std::size_t i = (*next)++; i < processors_.size(); i = (*next)++) {
-        loads_[i] = LoadOverview(own, processors_[i], today_);
-        done_[i] = loads_[i].overview.has_value();
-      }
+      if (own.Open(address, options).empty()) Work(own);  // else left to the others and to Take
     });
   }
 }
 
-OverviewsLoading::~OverviewsLoading() { Join(); }
+OverviewsLoading::~OverviewsLoading() {
+  next_ = processors_.size();  // nothing more begun
+  Join();
+}
+
+void OverviewsLoading::Work(RecordStore& on) {
+  for (std::size_t i; (i = next_.fetch_add(1)) < processors_.size();) {
+    loads_[i] = LoadOverview(on, processors_[i], today_);
+  }
+}
 
 void OverviewsLoading::Join() {
-  for (std::thread& worker : workers_) worker.join();
-  workers_.clear();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
 }
 
 std::vector<OverviewLoad> OverviewsLoading::Take() {
+  Work(store_);
   Join();
-  // Whatever a thread could not load, on the caller's connection: a
-  // failure is said as that connection says it.
-  for (std::size_t i = 0; i < processors_.size(); ++i) {
-    if (!done_[i]) loads_[i] = LoadOverview(store_, processors_[i], today_);
-  }
   return std::move(loads_);
 }
 
-std::vector<OverviewLoad> LoadOverviews(RecordStore& store, const std::vector<Processor>& processors,
-                                        const std::string& today) {
-  return OverviewsLoading(store, processors, today).Take();
+OverviewsLoad LoadOverviews(RecordStore& store, const std::vector<Processor>& processors, const std::string& today) {
+  OverviewsLoad out;
+  for (OverviewLoad& load : OverviewsLoading(store, processors, today).Take()) {
+    if (!load.overview) {
+      out.error = load.error;
+      out.overviews.clear();
+      return out;
+    }
+    out.overviews.push_back(std::move(*load.overview));
+  }
+  return out;
 }
 
 }  // namespace densilab

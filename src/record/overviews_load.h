@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "control/qc_log.h"
 #include "control/record_types.h"
 #include "record/history_load.h"
 
@@ -11,18 +13,16 @@ namespace densilab {
 
 class RecordStore;
 
-// Every processor's overview on `today` (one per processor, in their order),
-// each from its whole history. Reading and computing ten years of strips is
-// most of a processor's overview, and the processors are independent, so
-// they are loaded on a few threads, each with a connection of its own to the
-// same record; a record that cannot be reached so (another program's schema
-// version, an SQLite database in memory) is read on `store` alone.
-std::vector<OverviewLoad> LoadOverviews(RecordStore& store, const std::vector<Processor>& processors,
-                                        const std::string& today);
-
-// The same, begun on its threads at once and taken when needed, so that the
-// caller builds what it must meanwhile. `store` is used again only by Take,
-// on the caller's thread, for what the threads could not load.
+// Every processor's overview on `today`, one per processor in their order,
+// each from its whole history (see LoadOverview), begun at once and taken
+// when needed, so that the caller builds what it must meanwhile. Reading and
+// computing the histories is most of the work and each processor's stands
+// alone, so they are read on a few threads, each on a connection of its own
+// to the same record; Take puts the caller's thread, on `store`, to the
+// processors still left, among them those of a thread whose connection did
+// not open. A record that another connection would not see the same (an
+// SQLite database in memory, a schema this program would upgrade) is read on
+// `store` alone. `store` is used only by Take, on the caller's thread.
 class OverviewsLoading {
  public:
   OverviewsLoading(RecordStore& store, std::vector<Processor> processors, std::string today);
@@ -31,18 +31,27 @@ class OverviewsLoading {
   OverviewsLoading& operator=(const OverviewsLoading&) = delete;
 
   const std::vector<Processor>& Processors() const { return processors_; }
-  // The overviews, as LoadOverviews gives them, once; waits for the threads.
+  // Each processor's overview or its database failure, once; waits for the threads.
   std::vector<OverviewLoad> Take();
 
  private:
+  void Work(RecordStore& on);
   void Join();
 
   RecordStore& store_;
   const std::vector<Processor> processors_;
   const std::string today_;
   std::vector<OverviewLoad> loads_;
-  std::vector<char> done_;
-  std::vector<std::thread> workers_;
+  std::atomic<std::size_t> next_{0};
+  std::vector<std::thread> threads_;
 };
+
+// The same at once, all or nothing: the first database failure, in the
+// processors' order, is in `error`.
+struct OverviewsLoad {
+  std::vector<ProcessorOverview> overviews;
+  std::string error;
+};
+OverviewsLoad LoadOverviews(RecordStore& store, const std::vector<Processor>& processors, const std::string& today);
 
 }  // namespace densilab

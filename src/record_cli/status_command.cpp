@@ -129,14 +129,13 @@ class StatusCommand : public Command {
       return kExitNoReference;
     }
     const std::string today = s.clock.Today();
-    std::vector<ProcessorOverview> overviews;
+    auto loaded = session.Overviews(processors, today);
+    if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
+    const std::vector<ProcessorOverview> overviews = std::move(std::get<std::vector<ProcessorOverview>>(loaded));
     std::vector<int> codes;
     int worst = kExitInControl;
-    for (const Processor& p : processors) {
-      auto loaded = session.Overview(p, today);
-      if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
-      overviews.push_back(std::move(std::get<ProcessorOverview>(loaded)));
-      codes.push_back(CodeOf(overviews.back()));
+    for (const ProcessorOverview& o : overviews) {
+      codes.push_back(CodeOf(o));
       if (Severity(codes.back()) > Severity(worst)) worst = codes.back();
     }
     if (in.Has("json")) {

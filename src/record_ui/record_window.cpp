@@ -160,7 +160,7 @@ void RecordWindow::LoadProcessors(const QString& select, OverviewsLoading* begun
       processors = services_.store.Processors().All();
       if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
     }
-    loads = LoadOverviews(services_.store, processors, services_.clock.Today());
+    loads = OverviewsLoading(services_.store, processors, services_.clock.Today()).Take();
   }
   for (std::size_t i = 0; i < processors.size(); ++i) {
     if (!loads[i].overview) {

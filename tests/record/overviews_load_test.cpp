@@ -1,12 +1,13 @@
+#include "record/overviews_load.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "record/history_load.h"
-#include "record/new_strip_save.h"
-#include "record/overviews_load.h"
 #include "record/record_store.h"
-#include "record/record_writes.h"
 #include "record/test_databases.h"
-#include "support/fake_files.h"
+#include "record/test_writes.h"
 #include "support/fixed_clock.h"
 
 namespace densilab {
@@ -14,56 +15,71 @@ namespace {
 
 using testing::Backend;
 
-std::array<std::string, 21> Readings() {
-  std::array<std::string, 21> r;
-  for (int row = 1; row <= 21; ++row) r[std::size_t(row - 1)] = "0." + std::to_string(10 + row);
-  return r;
-}
-
-// The overviews loaded on threads of their own are each processor's, in the
-// processors' order, as one connection loads them.
+// More processors than there are connections, each with strips of its own:
+// the overviews read at once come back in the processors' order, each as
+// the one read alone on the store.
 class OverviewsLoadTest : public ::testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override { ASSERT_EQ(databases.OpenNew(GetParam(), store, clock, "ana", address), ""); }
+  // Twelve processors, each with one to four strips, listed in another
+  // order than their ids'.
+  void SetUp() override {
+    ASSERT_EQ(databases.OpenNew(GetParam(), store, clock, "MG", address), "");
+    testing::Writes writes(store);
+    ASSERT_TRUE(writes.Begin());
+    for (std::size_t i = 0; i < processors.size(); ++i) {
+      processors[i].name = "Sala " + std::to_string(processors.size() - i);  // not the ids' order
+      ASSERT_TRUE(store.Processors().Add(processors[i]));
+      for (std::size_t day = 1; day <= 1 + i % 4; ++day) {
+        StripRecord s;
+        s.processorId = processors[i].id;
+        s.takenAt = "2026-12-0" + std::to_string(day) + "T08:00:00";
+        for (std::size_t row = 0; row < 21; ++row) s.readings[row] = "0." + std::to_string(10 + row + i);
+        ASSERT_TRUE(store.Strips().Add(s));
+      }
+    }
+    ASSERT_TRUE(writes.Commit());
+    std::reverse(processors.begin(), processors.end());
+  }
+  // Each overview as the one read alone on the store.
+  void ExpectAsReadAlone(const std::vector<ProcessorOverview>& overviews) {
+    ASSERT_EQ(overviews.size(), processors.size());
+    for (std::size_t i = 0; i < processors.size(); ++i) {
+      SCOPED_TRACE(processors[i].name);
+      const OverviewLoad alone = LoadOverview(store, processors[i], "2026-12-22");
+      ASSERT_TRUE(alone.overview) << alone.error;
+      EXPECT_EQ(overviews[i].name, processors[i].name);
+      ASSERT_TRUE(overviews[i].lastStrip);
+      EXPECT_EQ(overviews[i].lastStrip->id, alone.overview->lastStrip->id);
+      EXPECT_EQ(overviews[i].lastStrip->readings, alone.overview->lastStrip->readings);
+      EXPECT_EQ(overviews[i].todaysStripMissing, alone.overview->todaysStripMissing);
+      EXPECT_EQ(overviews[i].withoutNote, alone.overview->withoutNote);
+    }
+  }
 
   testing::TestDatabases databases;
   DatabaseAddress address;
-  testing::FixedClock clock{"2026-12-05T09:00:00"};
+  testing::FixedClock clock{"2026-12-22T08:15:00"};
   RecordStore store;
-  testing::FakeFiles files;
+  std::vector<Processor> processors = std::vector<Processor>(12);
 };
 
-TEST_P(OverviewsLoadTest, EachProcessorsOverviewInOrderAsOneConnectionLoadsIt) {
-  std::vector<Processor> processors;
-  for (int n = 1; n <= 11; ++n) {
-    Processor p;
-    p.name = "Sala " + std::to_string(n);
-    ASSERT_TRUE(SaveProcessor(store, p));
-    // Sala n has n - 1 strips, one a day up to the 4th, then none.
-    for (int day = 1; day < n && day <= 4; ++day) {
-      const std::string at = "2026-12-0" + std::to_string(day) + "T08:00:00";
-      ASSERT_TRUE(SaveNewStrip(store, files, {p.id, at, Readings(), "/tiras", p.name + at + ".qcw", "AG"}));
-    }
-    processors.push_back(p);
-  }
-  // At once, or begun and taken after the caller's connection has read meanwhile.
-  OverviewsLoading begun(store, processors, "2026-12-05");
+TEST_P(OverviewsLoadTest, EachProcessorsOverviewInTheirOrderAsReadAlone) {
+  const OverviewsLoad all = LoadOverviews(store, processors, "2026-12-22");
+  ASSERT_EQ(all.error, "");
+  ExpectAsReadAlone(all.overviews);
+  EXPECT_TRUE(LoadOverviews(store, {}, "2026-12-22").overviews.empty());
+}
+
+// Begun, the caller's connection read meanwhile, and taken: the same.
+TEST_P(OverviewsLoadTest, BegunAndTakenLaterAsReadAlone) {
+  OverviewsLoading begun(store, processors, "2026-12-22");
   ASSERT_EQ(store.Processors().All().size(), processors.size());
-  for (const std::vector<OverviewLoad>& loads : {LoadOverviews(store, processors, "2026-12-05"), begun.Take()}) {
-    ASSERT_EQ(loads.size(), processors.size());
-    for (std::size_t i = 0; i < processors.size(); ++i) {
-      const OverviewLoad one = LoadOverview(store, processors[i], "2026-12-05");
-      ASSERT_TRUE(loads[i].overview.has_value()) << loads[i].error;
-      const ProcessorOverview& o = *loads[i].overview;
-      EXPECT_EQ(o.name, processors[i].name);
-      EXPECT_EQ(o.hasStrips, one.overview->hasStrips) << i;
-      EXPECT_EQ(o.lastStrip ? o.lastStrip->id : 0, one.overview->lastStrip ? one.overview->lastStrip->id : 0) << i;
-      EXPECT_EQ(o.todaysStripMissing, one.overview->todaysStripMissing) << i;
-      EXPECT_EQ(o.withoutNote, one.overview->withoutNote) << i;
-    }
-    EXPECT_FALSE(loads[0].overview->hasStrips);
-    EXPECT_EQ(loads[10].overview->lastStrip->takenAt, "2026-12-04T08:00:00");
+  std::vector<ProcessorOverview> overviews;
+  for (OverviewLoad& load : begun.Take()) {
+    ASSERT_TRUE(load.overview) << load.error;
+    overviews.push_back(std::move(*load.overview));
   }
+  ExpectAsReadAlone(overviews);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OverviewsLoadTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
