@@ -12,6 +12,7 @@
 #include "record/record_connection.h"
 #include "record/schema.h"
 #include "record/signature_table.h"
+#include "record/site_table.h"
 #include "record/strip_table.h"
 #include "record/whole_record.h"
 
@@ -75,6 +76,7 @@ class RecordStore {
   BaselineTable& Baselines() { return baselines_; }
   ChangeLogTable& ChangeLog() { return changeLog_; }
   SignatureTable& Signatures() { return signatures_; }
+  SiteTable& Sites() { return sites_; }
   // The database as a whole: its copy, its own checks, every table's rows.
   WholeRecord& Whole() { return whole_; }
 
@@ -100,6 +102,7 @@ class RecordStore {
   BaselineTable baselines_{connection_};
   ChangeLogTable changeLog_{connection_};
   SignatureTable signatures_{connection_};
+  SiteTable sites_{connection_};
   WholeRecord whole_{connection_};
   bool created_ = false;
   bool missing_ = false;

@@ -6,6 +6,7 @@
 #include "control/settings_check.h"
 #include "record/change_texts.h"
 #include "record/record_store.h"
+#include "record/site_writes.h"
 #include "record/sql_transaction.h"
 #include "record/text_limit.h"
 
@@ -146,6 +147,7 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   if (!old) {
     std::string settings;
     for (const auto& [name, value] : now) settings += (settings.empty() ? "" : "; ") + name + ": " + value;
+    if (processor.siteId != 0) settings += "; centro: " + SiteLogName(store, processor.siteId);
     if (!Log(store, Change(processor.id, "procesadora", "alta", "", settings))) return fail();
   } else {
     const auto before = ProcessorChangeFields(*old);
@@ -154,6 +156,11 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
           !Log(store, Change(processor.id, "procesadora", now[i].first, before[i].second, now[i].second))) {
         return fail();
       }
+    }
+    if (old->siteId != processor.siteId &&
+        !Log(store, Change(processor.id, "procesadora", "centro", SiteLogName(store, old->siteId),
+                           SiteLogName(store, processor.siteId)))) {
+      return fail();
     }
   }
   if (!transaction.Commit()) return fail();

@@ -20,6 +20,7 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
     all.push_back(MakeEventsCommand());
     all.push_back(MakeReportCommand());
     all.push_back(MakeProcessorsCommand());
+    all.push_back(MakeSitesCommand());
     all.push_back(MakeLogCommand());
     all.push_back(MakeReviewCommand());
     all.push_back(MakeBackupCommand());

@@ -15,8 +15,11 @@ namespace densilab {
 //    "estado": "en control", "codigo": 0, "tira_de_hoy": "sí" | "no" | "no trabaja hoy",
 //    "acciones_abiertas": 1, "sin_accion": 1}
 // "sin_accion" counts the strips that ask for a corrective action and have
-// none. There are no sites yet: no "sede" key.
-std::string StatusJson(const std::vector<ProcessorOverview>& overviews, const std::vector<int>& codes);
+// none. With `sites` (each processor's site, in the same order) a processor
+// in a site also has "centro": "Centro Norte"; a record without sites has
+// no such key.
+std::string StatusJson(const std::vector<ProcessorOverview>& overviews, const std::vector<int>& codes,
+                       const std::vector<std::string>& sites = {});
 
 // The words of the overview, shared by the line of text and the JSON.
 std::string OverviewStatusText(const ProcessorOverview& o);

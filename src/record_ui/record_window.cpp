@@ -18,6 +18,7 @@
 #include "control/qc_log.h"
 #include "record/history_load.h"
 #include "record/record_store.h"
+#include "record/site_groups_load.h"
 #include "record/strip_edits.h"
 #include "record_report/control_charts.h"
 #include "record_report/shown_time.h"
@@ -124,23 +125,28 @@ void RecordWindow::Fail(const std::string& text, const char* title) {
 // a processor, or the overview when empty or not found.
 void RecordWindow::LoadProcessors(const QString& select) {
   all_.clear();
-  std::vector<Processor> processors;
+  std::vector<SiteGroup> groups;
   if (services_.openError.empty()) {
-    processors = services_.store.Processors().All();
-    if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
+    SiteGroupsLoad loaded = LoadSiteGroups(services_.store);
+    if (!loaded.error.empty()) Fail(loaded.error, "Base de datos");
+    groups = std::move(loaded.groups);
   }
   const std::string today = services_.clock.Today();
-  for (const Processor& p : processors) {
-    OverviewLoad load = LoadOverview(services_.store, p, today);
-    if (!load.overview) {
-      Fail(load.error, "Base de datos");
-      continue;
+  std::vector<QString> sites;
+  for (const SiteGroup& group : groups) {
+    for (const Processor& p : group.processors) {
+      OverviewLoad load = LoadOverview(services_.store, p, today);
+      if (!load.overview) {
+        Fail(load.error, "Base de datos");
+        continue;
+      }
+      all_.push_back({p, std::move(*load.overview)});
+      sites.push_back(Q(group.site));
     }
-    all_.push_back({p, std::move(*load.overview)});
   }
   std::vector<ProcessorOverview> overviews;
   for (const Listed& listed : all_) overviews.push_back(listed.overview);
-  LoadProcessor(processors_->Fill(overviews, select));
+  LoadProcessor(processors_->Fill(overviews, select, sites));
 }
 
 void RecordWindow::SelectProcessor(const QString& name) { processors_->Choose(name); }
@@ -215,7 +221,7 @@ void RecordWindow::RefreshListed() {
   for (std::size_t i = 0; history_ && i < all_.size(); ++i) {
     if (all_[i].processor.id != history_->processor.id) continue;
     all_[i] = {history_->processor, OverviewOf(*history_, services_.clock.Today())};
-    processors_->ShowLook(static_cast<int>(i) + 1, all_[i].overview);
+    processors_->ShowLook(all_[i].overview);
   }
 }
 
