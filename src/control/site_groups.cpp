@@ -30,7 +30,7 @@ std::vector<SiteGroup> GroupBySite(const std::vector<Processor>& processors, con
 
 std::string SiteHeading(const std::string& site) {
   if (site.empty()) return {};
-  return site == kNoSiteName ? "Sin centro" : "Centro " + site;
+  return site == kNoSiteName ? "Sin centro" : "Centro: " + site;
 }
 
 }  // namespace densilab

@@ -24,7 +24,7 @@ std::vector<SiteGroup> GroupBySite(const std::vector<Processor>& processors, con
 // What a group without a site is called where sites are shown.
 inline constexpr const char* kNoSiteName = "sin centro";
 
-// A group's heading: "Centro Norte", "Sin centro"; empty for the one group
+// A group's heading: "Centro: Norte", "Sin centro"; empty for the one group
 // of a record without sites.
 std::string SiteHeading(const std::string& site);
 

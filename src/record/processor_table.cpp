@@ -141,6 +141,9 @@ bool ProcessorTable::Add(Processor& p) {
 std::optional<Processor> ProcessorTable::FindOrAdd(const std::string& name, bool& added) {
   connection_.Error().clear();
   added = false;
+  // One that is there is only read: a user that may add strips but not
+  // processors (a technician on PostgreSQL) imports into it.
+  if (std::optional<Processor> there = Where("name", Q(name)); there || !connection_.Error().empty()) return there;
   // No error when another transaction has just added the name: PostgreSQL
   // waits for it and then does nothing, where a plain INSERT would fail on
   // the unique name once the other commits.
@@ -164,7 +167,7 @@ bool ProcessorTable::Update(const Processor& p) {
   BindWrittenColumns(q, p);
   q.addBindValue(static_cast<qlonglong>(p.id));
   if (!q.exec()) return connection_.Fail("No se pudo guardar la procesadora " + p.name, q);
-  return true;
+  return connection_.ChangedOne(q, "No se pudo guardar la procesadora " + p.name);
 }
 
 }  // namespace densilab

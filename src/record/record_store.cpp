@@ -105,6 +105,10 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
       options.revisions ? *options.revisions : SchemaRevisions();
   const int programVersion = revisions.back().version;
   const SchemaState state = ReadSchemaState(db, programVersion);
+  if (IsPermissionRefusal(state.error)) {
+    return where + "su usuario de PostgreSQL (" + connection_.role +
+           ") no tiene ningún papel en este registro: el administrador se lo da con roles add-user";
+  }
   if (!state.error.empty()) return where + state.error;
   switch (state.check) {
     case SchemaCheck::Newer:

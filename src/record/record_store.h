@@ -10,6 +10,7 @@
 #include "record/event_table.h"
 #include "record/processor_table.h"
 #include "record/record_connection.h"
+#include "record/role_catalog.h"
 #include "record/schema.h"
 #include "record/signature_table.h"
 #include "record/site_table.h"
@@ -77,6 +78,8 @@ class RecordStore {
   ChangeLogTable& ChangeLog() { return changeLog_; }
   SignatureTable& Signatures() { return signatures_; }
   SiteTable& Sites() { return sites_; }
+  // PostgreSQL's roles of the record, their GRANTs and policies.
+  RoleCatalog& Roles() { return roles_; }
   // The database as a whole: its copy, its own checks, every table's rows.
   WholeRecord& Whole() { return whole_; }
 
@@ -103,6 +106,7 @@ class RecordStore {
   ChangeLogTable changeLog_{connection_};
   SignatureTable signatures_{connection_};
   SiteTable sites_{connection_};
+  RoleCatalog roles_{connection_};
   WholeRecord whole_{connection_};
   bool created_ = false;
   bool missing_ = false;

@@ -72,13 +72,7 @@ bool SiteTable::Rename(RecordId id, const std::string& name) {
   q.addBindValue(Q(name));
   q.addBindValue(static_cast<qlonglong>(id));
   if (!q.exec()) return connection_.Fail("No se pudo cambiar el nombre del centro", q);
-  // Row-level security hides a row from an update without an error: none
-  // changed is a refusal, never a silent success.
-  if (q.numRowsAffected() != 1) {
-    connection_.Error() = "No se pudo cambiar el nombre del centro: no está en el registro";
-    return false;
-  }
-  return true;
+  return connection_.ChangedOne(q, "No se pudo cambiar el nombre del centro");
 }
 
 }  // namespace densilab

@@ -3,6 +3,7 @@
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
 #include "record/text_limit.h"
+#include "record/write_refusal.h"
 
 namespace densilab {
 namespace {
@@ -34,7 +35,7 @@ WriteOutcome AddSite(RecordStore& store, SiteRecord& site) {
   if (named) return WriteOutcome::Refused("ya hay un centro llamado " + site.name);
   if (!store.Sites().Add(site) || !LogSite(store, "alta", "", site.name) || !transaction.Commit()) {
     site.id = 0;
-    return Failed(store);
+    return WriteFailure(store, transaction, [&] { return "añadir el centro " + site.name; });
   }
   return {};
 }
@@ -51,7 +52,7 @@ WriteOutcome RenameSite(RecordStore& store, const std::string& oldName, const st
   if (taken && taken->id != site->id) return WriteOutcome::Refused("ya hay un centro llamado " + newName);
   if (!store.Sites().Rename(site->id, newName) || !LogSite(store, "nombre", oldName, newName) ||
       !transaction.Commit()) {
-    return Failed(store);
+    return WriteFailure(store, transaction, [&] { return "cambiar el nombre del centro " + oldName; });
   }
   return {};
 }

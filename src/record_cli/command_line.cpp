@@ -21,6 +21,7 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
     all.push_back(MakeReportCommand());
     all.push_back(MakeProcessorsCommand());
     all.push_back(MakeSitesCommand());
+    all.push_back(MakeRolesCommand());
     all.push_back(MakeLogCommand());
     all.push_back(MakeReviewCommand());
     all.push_back(MakeBackupCommand());

@@ -14,7 +14,7 @@ namespace {
 
 void List(std::ostream& out, const std::vector<SiteGroup>& groups) {
   for (const SiteGroup& group : groups) {
-    if (!group.site.empty()) out << OneLineText(SiteHeading(group.site)) << ":\n";
+    if (!group.site.empty()) out << OneLineText(SiteHeading(group.site)) << "\n";
     for (const Processor& p : group.processors) {
     const ControlSettings& c = p.settings;
     out << OneLineText(p.name) << (p.location.empty() ? "" : " (" + OneLineText(p.location) + ")")

@@ -51,13 +51,13 @@ class SitesCommand : public Command {
       SiteRecord site;
       site.name = in.Word(1);
       if (const WriteOutcome saved = AddSite(store, site); !saved) return Fail(s.err, Unsaved(saved));
-      s.out << "Centro " << OneLineText(site.name) << " añadido\n";
+      s.out << "Centro añadido: " << OneLineText(site.name) << "\n";
       return kExitInControl;
     }
     if (const WriteOutcome saved = RenameSite(store, in.Word(1), in.Word(2)); !saved) {
       return Fail(s.err, Unsaved(saved));
     }
-    s.out << "Centro " << OneLineText(in.Word(1)) << " ahora se llama " << OneLineText(in.Word(2)) << "\n";
+    s.out << "Centro renombrado: " << OneLineText(in.Word(1)) << " → " << OneLineText(in.Word(2)) << "\n";
     return kExitInControl;
   }
 };

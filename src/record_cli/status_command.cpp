@@ -124,7 +124,7 @@ class StatusCommand : public Command {
       return worst;
     }
     for (std::size_t i = 0; i < overviews.size(); ++i) {
-      if (!sites[i].empty() && (i == 0 || sites[i] != sites[i - 1])) s.out << OneLineText(SiteHeading(sites[i])) << ":\n";
+      if (!sites[i].empty() && (i == 0 || sites[i] != sites[i - 1])) s.out << OneLineText(SiteHeading(sites[i])) << "\n";
       PrintOverview(s.out, overviews[i]);
     }
     for (const SiteGroup& group : groups) {

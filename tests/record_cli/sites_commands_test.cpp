@@ -46,14 +46,14 @@ TEST_P(SitesCommands, StatusAndListsGroupBySiteAndSiteLimitsThem) {
   Run({"status"});
   const std::string all = out.str();
   const auto at = [&all](const char* text) { return all.find(text); };
-  ASSERT_NE(at("Centro Norte:\nSala 1: "), std::string::npos) << all;
-  ASSERT_NE(at("Centro Sur:\nSala 2: "), std::string::npos) << all;
-  ASSERT_NE(at("Sin centro:\nSala 3: "), std::string::npos) << all;
-  EXPECT_LT(at("Centro Norte:"), at("Centro Sur:"));
-  EXPECT_LT(at("Centro Sur:"), at("Sin centro:"));
+  ASSERT_NE(at("Centro: Norte\nSala 1: "), std::string::npos) << all;
+  ASSERT_NE(at("Centro: Sur\nSala 2: "), std::string::npos) << all;
+  ASSERT_NE(at("Sin centro\nSala 3: "), std::string::npos) << all;
+  EXPECT_LT(at("Centro: Norte"), at("Centro: Sur"));
+  EXPECT_LT(at("Centro: Sur"), at("Sin centro\n"));
 
   Run({"status", "--site", "Sur"});
-  EXPECT_NE(out.str().find("Centro Sur:\nSala 2: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Centro: Sur\nSala 2: "), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("Sala 1"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("Sala 3"), std::string::npos) << out.str();
 
@@ -66,7 +66,7 @@ TEST_P(SitesCommands, StatusAndListsGroupBySiteAndSiteLimitsThem) {
 
   ASSERT_EQ(Run({"processors", "list", "--site", "Norte"}), kExitInControl) << err.str();
   EXPECT_EQ(Lines(out.str()), 2u) << out.str();
-  EXPECT_EQ(out.str().rfind("Centro Norte:\nSala 1: ", 0), 0u) << out.str();
+  EXPECT_EQ(out.str().rfind("Centro: Norte\nSala 1: ", 0), 0u) << out.str();
 
   ASSERT_EQ(Run({"report", "--all", "--site", "Sur", "--from", "2026-11-01", "--to", "2026-11-30", "--pdf",
                  "/out/sur.pdf"}),
@@ -108,7 +108,7 @@ TEST_P(SitesCommands, ABadSiteIsRefusedAndNothingChanges) {
   EXPECT_EQ(out.str(), "Norte\nSur\n");
   ASSERT_EQ(Run({"processors", "list"}), kExitInControl);
   EXPECT_EQ(out.str().find("Sala 4"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("Sin centro:\nSala 3: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Sin centro\nSala 3: "), std::string::npos) << out.str();
 }
 
 TEST_P(SitesCommands, ARenameAndAMoveAreLogged) {
@@ -116,7 +116,7 @@ TEST_P(SitesCommands, ARenameAndAMoveAreLogged) {
   ASSERT_EQ(Run({"sites", "rename", "Norte", "Centro Norte"}), kExitInControl) << err.str();
   ASSERT_EQ(Run({"processors", "set", "Sala 3", "--site", "Centro Norte"}), kExitInControl) << err.str();
   Run({"status"});
-  EXPECT_NE(out.str().find("Centro Centro Norte:\nSala 1: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Centro: Centro Norte\nSala 1: "), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\nSala 3: "), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("Sin centro"), std::string::npos) << out.str();
   ASSERT_EQ(Run({"log"}), kExitInControl) << err.str();

@@ -79,8 +79,8 @@ TEST_F(SiteListTest, EachSiteHeadsItsProcessorsAndIsNoChoice) {
     for (int row = 0; row < list->count(); ++row) all << list->item(row)->text();
     return all;
   };
-  const QStringList listed{"Resumen",    "Centro Norte", "⚠ Sala 2",   "⚠ Sala 4",
-                           "Centro Sur", "⚠ Sala 1",     "Sin centro", "⚠ Sala 3"};
+  const QStringList listed{"Resumen",     "Centro: Norte", "⚠ Sala 2",   "⚠ Sala 4",
+                           "Centro: Sur", "⚠ Sala 1",      "Sin centro", "⚠ Sala 3"};
   EXPECT_EQ(texts(), listed);
   for (int heading : {1, 4, 6}) EXPECT_FALSE(list->item(heading)->flags() & Qt::ItemIsSelectable) << heading;
 
