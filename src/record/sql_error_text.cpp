@@ -38,6 +38,22 @@ std::string PostgresCause(const QString& code, const QString& text, bool connect
                     QStringLiteral("no connection to the server"), QStringLiteral("connection to server was lost")})) {
     return "se perdió la conexión con el servidor";
   }
+  // An encrypted connection (sslmode) refused by libpq itself.
+  if (text.contains(QLatin1String("does not match host name"))) {
+    return "el certificado del servidor es de otro nombre que el servidor de la dirección: la conexión cifrada "
+           "se rechazó";
+  }
+  if (HasAny(text, {QStringLiteral("certificate verify failed"), QStringLiteral("certificate is not yet valid"),
+                    QStringLiteral("certificate has expired")})) {
+    return "no se pudo comprobar el certificado del servidor con el certificado raíz dado (sslrootcert): "
+           "la conexión cifrada se rechazó";
+  }
+  if (text.contains(QLatin1String("root certificate file"))) {
+    return "no se puede leer el certificado raíz (sslrootcert) con el que comprobar el servidor";
+  }
+  if (text.contains(QLatin1String("server does not support SSL"))) {
+    return "el servidor no ofrece conexión cifrada, y la dirección la exige (sslmode)";
+  }
   if (HasAny(text, {QStringLiteral("Connection refused"), QStringLiteral("No such file or directory"),
                     QStringLiteral("timeout expired"), QStringLiteral("could not translate host name"),
                     QStringLiteral("Is the server running"), QStringLiteral("No route to host"),

@@ -57,8 +57,11 @@ Quién hace cada cambio, para el historial (log): --operator NOMBRE en las
 
 Base de datos: por omisión un archivo SQLite en la carpeta de datos del
 usuario; --db ARCHIVO otro archivo SQLite; --db postgresql://usuario@servidor:puerto/base
-un registro PostgreSQL compartido. La contraseña nunca va en la dirección:
-PostgreSQL la toma de PGPASSWORD o de ~/.pgpass.
+un registro PostgreSQL compartido, con ?sslmode=verify-full&sslrootcert=CA.crt
+para una conexión cifrada que comprueba el certificado del servidor;
+--db postgresql://?service=NOMBRE, una entrada de pg_service.conf. La
+contraseña nunca va en la dirección: PostgreSQL la toma de PGPASSWORD o de
+~/.pgpass.
 
 Códigos de salida:
   0  en control (una tendencia se muestra, pero no cambia el código)
