@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev  # qt6-base-dev brings Qt Print Support and its CUPS plugin (libqt6printsupport6)
   libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-charts-dev libqt6opengl6-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libsqlite3-dev libpq-dev
   xvfb xauth xdotool x11-utils

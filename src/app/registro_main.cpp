@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "platform/login_name.h"
+#include "platform/qt_copy_settings.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_file_service.h"
 #include "platform/qt_instrument_ports.h"
 #include "platform/qt_message_service.h"
+#include "platform/qt_report_printer.h"
 #include "platform/qt_strip_source.h"
 #include "platform/spanish_translations.h"
 #include "platform/system_clock.h"
@@ -71,9 +73,11 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
     }
   }
   densilab::QtInstrumentPorts ports;
+  densilab::QtReportPrinter printer;
+  densilab::QtCopySettings copySettings;
   densilab::RecordWindow window(
       {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation,
-       densilab::LoadCausesTable(densilab::SiteCausesFile())});
+       densilab::LoadCausesTable(densilab::SiteCausesFile()), &copySettings, &printer});
   messages.SetParent(&window);
   window.show();
   return app.exec();

@@ -1,8 +1,9 @@
 #include "control/qc_log.h"
 
+#include "control/calendar_day.h"
+
 #include <algorithm>
 
-#include <charconv>
 #include <chrono>
 #include <set>
 
@@ -20,35 +21,6 @@ const std::optional<StripControl>& ControlOf(const ProcessorHistory& history, st
 bool OnTrendInControl(const ProcessorHistory& history, std::size_t i) {
   const std::optional<StripControl>& control = ControlOf(history, i);
   return control && control->Trend() && control->Worst() == Level::InControl;
-}
-
-// "2026-12-22" exactly, a real calendar day; nothing else.
-std::optional<std::chrono::sys_days> ParseDay(const std::string& day) {
-  if (day.size() != 10 || day[4] != '-' || day[7] != '-') return std::nullopt;
-  const auto number = [&day](std::size_t at, std::size_t length) -> std::optional<int> {
-    int value = 0;
-    const char* first = day.data() + at;
-    const char* last = first + length;
-    for (const char* c = first; c != last; ++c) {
-      if (*c < '0' || *c > '9') return std::nullopt;  // from_chars would take a sign
-    }
-    std::from_chars(first, last, value);
-    return value;
-  };
-  const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
-  if (!y || !m || !d) return std::nullopt;
-  const std::chrono::year_month_day ymd{std::chrono::year{*y}, std::chrono::month{unsigned(*m)},
-                                        std::chrono::day{unsigned(*d)}};
-  if (!ymd.ok()) return std::nullopt;
-  return std::chrono::sys_days{ymd};
-}
-
-std::string DayText(std::chrono::sys_days day) {
-  const std::chrono::year_month_day ymd{day};
-  const auto two = [](unsigned v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
-  std::string year = std::to_string(int(ymd.year()));
-  year.insert(0, 4 - std::min<std::size_t>(4, year.size()), '0');
-  return year + "-" + two(unsigned(ymd.month())) + "-" + two(unsigned(ymd.day()));
 }
 
 std::set<std::string> CountedDays(const ProcessorHistory& history) {
@@ -132,6 +104,11 @@ bool NeedsAction(const ProcessorHistory& history, std::size_t strip) {
   return Counted(history, strip) && control && control->Worst() >= Level::Warning;
 }
 
+bool FlaggedByRule(const ProcessorHistory& history, std::size_t strip) {
+  const std::optional<StripControl>& control = ControlOf(history, strip);
+  return Counted(history, strip) && control && control->Trend();
+}
+
 std::vector<std::size_t> StripsNeedingAction(const ProcessorHistory& history, const std::string& fromDay,
                                              const std::string& toDay) {
   std::vector<std::size_t> out;
@@ -172,6 +149,13 @@ int IsoWeekday(const std::string& day) {
   return parsed ? int(std::chrono::weekday{*parsed}.iso_encoding()) : 0;
 }
 
+std::optional<int> DaysBetween(const std::string& fromDay, const std::string& toDay) {
+  const auto from = ParseDay(fromDay);
+  const auto to = ParseDay(toDay);
+  if (!from || !to) return std::nullopt;
+  return int((*to - *from).count());
+}
+
 ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today) {
   ProcessorOverview o;
   o.name = history.processor.name;
@@ -192,6 +176,26 @@ ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string&
     if (actions[i].state != ActionState::None && !actions[i].noted) ++o.withoutNote;
   }
   o.todaysStripMissing = o.worksToday && !todaysStrip;
+  // The month so far: from its first day to today.
+  const std::string monthStart = today.size() >= 10 ? today.substr(0, 8) + "01" : today;
+  for (std::size_t i : StripsNeedingAction(history, monthStart, today)) {
+    ++o.month.needingAction;
+    if (!actions[i].noted) ++o.month.withoutNote;
+    if (actions[i].noted && actions[i].state == ActionState::NotEffective) ++o.month.notEffective;
+  }
+  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    const std::string day = history.strips[i].Day();
+    if (day >= monthStart && day <= today && FlaggedByRule(history, i)) ++o.month.flagged;
+  }
+  o.month.missingDays = int(MissingDays(history, monthStart, today).size());
+  for (std::size_t i = history.periods.size(); i-- > 0;) {
+    const std::optional<int> age = DaysBetween(history.periods[i].baseline.firstDay, today);
+    if (!age || *age < 0) continue;
+    o.baselineDay = history.periods[i].baseline.firstDay;
+    o.baselineNumber = history.BaselineNumber(history.periods[i].record.id);
+    o.baselineAgeDays = *age;
+    break;
+  }
   return o;
 }
 

@@ -48,6 +48,10 @@ std::string ActionText(const StripAction& action);
 // warning or the action limit.
 bool NeedsAction(const ProcessorHistory& history, std::size_t strip);
 
+// Whether a run rule flagged a strip: counted, and a rule fired on one of its
+// indices.
+bool FlaggedByRule(const ProcessorHistory& history, std::size_t strip);
+
 // The strips from `fromDay` to `toDay` (both "2026-12-22", inclusive) that
 // need an action, in the record's order.
 std::vector<std::size_t> StripsNeedingAction(const ProcessorHistory& history, const std::string& fromDay,
@@ -68,6 +72,20 @@ std::string DayAfter(const std::string& day);
 // is not a day.
 int IsoWeekday(const std::string& day);
 
+// The days from `fromDay` to `toDay` (both "2026-12-22"): 0 on the same day,
+// negative when `toDay` comes first; nullopt when either is not a day.
+std::optional<int> DaysBetween(const std::string& fromDay, const std::string& toDay);
+
+// What a processor's month holds so far, from its first day to today: what
+// asks for a reader's eye on the overview.
+struct MonthCounts {
+  int needingAction = 0;  // counted strips that need an action (NeedsAction)
+  int withoutNote = 0;    // of them, those with no action written
+  int notEffective = 0;   // of them, those whose written action the next strip judged not effective
+  int flagged = 0;        // counted strips a run rule flagged
+  int missingDays = 0;    // working days without a counted strip, today included (MissingDays)
+};
+
 // One processor at a glance, as the overview and `status` show it.
 struct ProcessorOverview {
   std::string name;
@@ -78,6 +96,18 @@ struct ProcessorOverview {
   bool todaysStripMissing = false;  // works today and has no counted strip today
   int openActions = 0;              // strips whose action is open (CorrectiveActions)
   int withoutNote = 0;              // strips of the whole record that need an action and have no note
+  MonthCounts month;                // today's month, from its first day to today
+  // The baseline in force today (the latest whose first day has come): its
+  // first day, empty for none, its number (history.BaselineNumber) and its
+  // age in days from that first day.
+  std::string baselineDay;
+  int baselineNumber = 0;
+  int baselineAgeDays = 0;
+  // What waits for the physicist's review (PendingFor): its strips and how
+  // many of them need an action and have none written. Filled where the
+  // signatures are read (the record's overview load), zero until then.
+  int pendingStrips = 0;
+  int pendingWithoutAction = 0;
 };
 ProcessorOverview OverviewOf(const ProcessorHistory& history, const std::string& today);
 

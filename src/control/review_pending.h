@@ -11,7 +11,7 @@ namespace densilab {
 // What waits for a physicist's review in one processor: the days from the
 // end of its last signed period (any meaning; from its first strip when it
 // has none) to `today`, and what they hold that a reviewer must read; and the
-// signed periods changed since they were signed.
+// signed periods changed since they were signed and not signed again.
 struct PendingReview {
   std::string fromDay;  // empty: no days wait (none yet, or all signed)
   std::string toDay;
@@ -29,7 +29,17 @@ struct PendingReview {
 PendingReview PendingFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
                          const std::vector<ChangeRecord>& changes, const std::string& today);
 
+// The same for the days a reviewer chose, `fromDay` to `toDay`, signed or
+// not: what they hold, and the signed periods sharing a day with them changed
+// since (working days without a strip counted up to `today`).
+PendingReview PeriodReview(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
+                           const std::vector<ChangeRecord>& changes, const std::string& fromDay,
+                           const std::string& toDay, const std::string& today);
+
 // "pendiente de revisión: 23 tiras, 2 sin acción".
 std::string PendingCountsText(const PendingReview& pending);
+std::string PendingCountsText(int strips, int withoutAction);
+// The counts alone, "23 tiras, 2 sin acción", under a heading that says what they are.
+std::string PendingCounts(int strips, int withoutAction);
 
 }  // namespace densilab

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "control/qc_log.h"
+
 namespace densilab {
 namespace {
 
@@ -139,6 +141,27 @@ std::vector<SignatureReview> ReviewSignatures(const ProcessorHistory& history,
   for (const SignatureRecord& s : signatures) {
     if (s.processorId != history.processor.id) continue;
     out.push_back({s, ChangesAfterSignature(history, s, changes)});
+  }
+  return out;
+}
+
+std::vector<SignatureReview> StandingChanges(const std::vector<SignatureReview>& reviews) {
+  std::vector<SignatureReview> out;
+  for (std::size_t i = 0; i < reviews.size(); ++i) {
+    const SignatureRecord& s = reviews[i].signature;
+    if (!reviews[i].Changed()) continue;
+    std::vector<std::pair<std::string, std::string>> later;
+    for (std::size_t j = i + 1; j < reviews.size(); ++j) {
+      later.emplace_back(reviews[j].signature.fromDay, reviews[j].signature.toDay);
+    }
+    std::sort(later.begin(), later.end());
+    // The first day of the period no later signature has taken in yet.
+    std::string open = s.fromDay;
+    for (const auto& [from, to] : later) {
+      if (from > open) break;
+      if (to >= open) open = DayAfter(to);
+    }
+    if (open <= s.toDay) out.push_back(reviews[i]);
   }
   return out;
 }

@@ -30,6 +30,12 @@ std::vector<SignatureReview> ReviewSignatures(const ProcessorHistory& history,
                                               const std::vector<SignatureRecord>& signatures,
                                               const std::vector<ChangeRecord>& changes);
 
+// Of `reviews` (one processor's, in the order signed), those changed after
+// their signature whose period has not been signed again since: "modificado
+// después de la firma" shows until later signatures, of either meaning, take
+// in every day of it. Each stays in the history with its rows.
+std::vector<SignatureReview> StandingChanges(const std::vector<SignatureReview>& reviews);
+
 inline constexpr const char* kChangedAfterSigning = "modificado después de la firma";
 
 }  // namespace densilab

@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 
+#include "record/partial_file.h"
 #include "record/record_file_check.h"
 
 namespace densilab {
@@ -25,24 +25,6 @@ std::string Synced(const QString& path, int flags) {
   ::close(fd);
   return rc == 0 ? std::string() : std::strerror(error);
 }
-
-// The temporary copy and SQLite's journal beside it, removed unless placed.
-class TemporaryCopy {
- public:
-  explicit TemporaryCopy(QString path) : path_(std::move(path)) {}
-  ~TemporaryCopy() {
-    if (!placed_) QFile::remove(path_);
-    QFile::remove(path_ + QStringLiteral("-journal"));
-  }
-  TemporaryCopy(const TemporaryCopy&) = delete;
-  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
-  const QString& Path() const { return path_; }
-  void Placed() { placed_ = true; }
-
- private:
-  QString path_;
-  bool placed_ = false;
-};
 
 std::string RowsDiffer(const WholeRecord::RowCounts& expected, const WholeRecord::RowCounts& copy) {
   for (const auto& [table, rows] : expected) {
@@ -62,12 +44,10 @@ std::string PlaceCheckedCopy(const std::string& target, Placement placement, int
                              const CopyWriter& write) {
   const QFileInfo info(QString::fromStdString(target));
   if (!info.absoluteDir().exists()) return "la carpeta no existe";
-  QTemporaryFile created(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".parcial-XXXXXX")));
-  created.setAutoRemove(false);
-  if (!created.open()) return created.errorString().toStdString();
-  TemporaryCopy copy(created.fileName());
-  created.setPermissions(QFileInfo(QString::fromStdString(like)).permissions());
-  created.close();
+  // What an earlier copy killed part-way left beside this target goes first.
+  RemoveStalePartials(info.absoluteFilePath());
+  PartialFile copy(info.absoluteFilePath(), like);
+  if (!copy.Error().empty()) return copy.Error();
   const QByteArray temporary = QFile::encodeName(copy.Path());
 
   WholeRecord::RowCounts rows;

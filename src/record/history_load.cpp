@@ -1,6 +1,8 @@
 #include "record/history_load.h"
 
+#include "control/review_pending.h"
 #include "record/record_store.h"
+#include "record/review_load.h"
 
 namespace densilab {
 
@@ -34,7 +36,22 @@ OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const 
     out.error = whole.error;
     return out;
   }
-  out.overview = OverviewOf(*whole.history, today);
+  return OverviewWithReview(store, *whole.history, today);
+}
+
+OverviewLoad OverviewWithReview(RecordStore& store, const ProcessorHistory& history, const std::string& today) {
+  OverviewLoad out;
+  const ReviewLoad review = LoadReview(store, history);
+  if (!review.error.empty()) {
+    out.error = review.error;
+    return out;
+  }
+  ProcessorOverview overview = OverviewOf(history, today);
+  // What `review pending` lists, counted by the same rule.
+  const PendingReview pending = PendingFor(history, review.signatures, review.changes, today);
+  overview.pendingStrips = int(pending.strips.size());
+  overview.pendingWithoutAction = pending.withoutAction;
+  out.overview = std::move(overview);
   return out;
 }
 

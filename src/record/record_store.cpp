@@ -173,6 +173,7 @@ bool RecordStore::Commit() {
     query.exec(QStringLiteral("ROLLBACK"));
     return failed;
   }
+  if (committed_) committed_();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ class RecordStore {
   // PostgreSQL's role of this connection (current_user); empty on SQLite.
   const std::string& Role() const { return connection_.role; }
 
+  // Called on the store's thread after each write transaction is committed:
+  // for a front-end that follows the record's writes (the window's daily
+  // copy). Empty: nothing called.
+  void SetCommitted(std::function<void()> committed) { committed_ = std::move(committed); }
+
   ProcessorTable& Processors() { return processors_; }
   StripTable& Strips() { return strips_; }
   EventTable& Events() { return events_; }
@@ -110,6 +116,7 @@ class RecordStore {
   WholeRecord whole_{connection_};
   bool created_ = false;
   bool missing_ = false;
+  std::function<void()> committed_;
 };
 
 }  // namespace densilab

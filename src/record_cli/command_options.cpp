@@ -49,6 +49,13 @@ const std::vector<CommandOption>& AllCommandOptions() {
       {"as", "NOMBRE", "el nombre de quien firma, como ha de leerse"},
       {"meaning", "SENTIDO", "lo que dice la firma: revisado o aprobado"},
       {"comment", "TEXTO", "el comentario de la firma"},
+      {"attention", "", "solo lo que necesita atención"},
+      {"needs-action", "", "las que piden una acción correctora"},
+      {"without-note", "", "las que no tienen nota"},
+      {"flagged", "", "las que marca una regla de tendencia"},
+      {"set-aside", "", "las apartadas"},
+      {"read-by", "NOMBRE", "las que leyó ese operador"},
+      {"note-has", "TEXTO", "ese texto en su nota, mayúsculas y acentos aparte"},
       {"help", "", "esta ayuda"},
   };
   return options;

@@ -4,6 +4,7 @@
 #include "control/clock.h"
 #include "control/review_pending.h"
 #include "control/review_period.h"
+#include "control/review_texts.h"
 #include "record/period_signing.h"
 #include "record/review_load.h"
 #include "record_cli/command_support.h"
@@ -11,10 +12,17 @@
 #include "record_cli/exit_code.h"
 #include "record_cli/one_line_text.h"
 #include "record_cli/record_services.h"
-#include "record_cli/review_texts.h"
 
 namespace densilab {
 namespace {
+
+// Lines of the review's texts, each escaped for a terminal and indented by
+// its depth under `indent`.
+void Print(std::ostream& out, const std::vector<ReviewLine>& lines, const std::string& indent) {
+  for (const ReviewLine& line : lines) {
+    out << indent << std::string(2 * static_cast<std::size_t>(line.depth), ' ') << OneLineText(line.text) << "\n";
+  }
+}
 
 struct Loaded {
   ProcessorHistory history;
@@ -44,8 +52,9 @@ int Pending(const CommandInput& in, RecordServices& s) {
   const auto& all = std::get<std::vector<Loaded>>(loaded);
   if (all.empty()) s.out << "El registro no tiene ninguna procesadora.\n";
   for (const Loaded& one : all) {
-    PrintPending(s.out, one.history,
-                 PendingFor(one.history, one.review.signatures, one.review.changes, s.clock.Today()));
+    const PendingReview pending = PendingFor(one.history, one.review.signatures, one.review.changes, s.clock.Today());
+    s.out << OneLineText(PendingHeadLine(one.history, pending)) << "\n";
+    Print(s.out, PendingLines(one.history, pending), "");
   }
   return kExitInControl;
 }
@@ -69,7 +78,7 @@ int List(const CommandInput& in, RecordServices& s) {
       }
       if (!header) s.out << OneLineText(one.history.processor.name) << ":\n";
       header = any = true;
-      PrintSignatureReview(s.out, review, "  ");
+      Print(s.out, SignatureReviewLines(review), "  ");
     }
   }
   if (!any) s.out << "Ninguna firma registrada.\n";
@@ -113,15 +122,12 @@ int Sign(const CommandInput& in, RecordServices& s) {
   std::map<RecordId, std::string> names;
   for (const Processor& p : session.Store().Processors().All()) names[p.id] = p.name;
   for (const SignatureRecord& signature : outcome.stored) {
-    s.out << "Firmado: " << OneLineText(names[signature.processorId]) << ", " << SignatureLine(signature) << "\n";
+    s.out << OneLineText(SignedLine(names[signature.processorId], signature)) << "\n";
   }
   for (const SignatureRecord& earlier : outcome.overlapped) {
-    s.out << "Aviso: " << OneLineText(names[earlier.processorId]) << " ya tenía una firma que se solapa con esta, "
-          << SignatureLine(earlier) << ". Se guardan las dos; vale la más reciente.\n";
+    s.out << OneLineText(OverlapLine(names[earlier.processorId], earlier)) << "\n";
   }
-  for (const std::string& name : outcome.withoutStrips) {
-    s.out << "Sin tiras en el periodo, no se firma: " << OneLineText(name) << "\n";
-  }
+  for (const std::string& name : outcome.withoutStrips) s.out << OneLineText(WithoutStripsLine(name)) << "\n";
   return kExitInControl;
 }
 

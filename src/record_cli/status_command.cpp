@@ -9,7 +9,9 @@
 #include "record_cli/record_services.h"
 #include "record_cli/status_json.h"
 #include "record/review_load.h"
+#include "control/review_pending.h"
 #include "control/review_period.h"
+#include "control/review_texts.h"
 #include "record_report/report_dates.h"
 
 namespace densilab {
@@ -34,6 +36,28 @@ int CodeOf(const ProcessorOverview& o) {
   return o.todaysStripMissing ? kExitNoReference : kExitInControl;
 }
 
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Under the processor's line, what its month holds so far, the age of its
+// baseline and what waits for review, as the window's overview shows them.
+void PrintMonth(std::ostream& out, const ProcessorOverview& o) {
+  const MonthCounts& m = o.month;
+  out << "  este mes: " << Counted(m.needingAction, "tira necesita acción", "tiras necesitan acción");
+  if (m.withoutNote > 0) out << " (" << m.withoutNote << " sin nota)";
+  out << ", " << Counted(m.notEffective, "acción no eficaz", "acciones no eficaces") << ", "
+      << Counted(m.flagged, "tendencia", "tendencias") << ", "
+      << Counted(m.missingDays, "día de trabajo sin tira", "días de trabajo sin tira") << "; ";
+  if (o.baselineDay.empty()) {
+    out << "sin referencia en vigor";
+  } else {
+    out << "referencia " << o.baselineNumber << " desde el " << ShownDay(o.baselineDay) << " ("
+        << Counted(o.baselineAgeDays, "día", "días") << ")";
+  }
+  out << "; " << PendingCountsText(o.pendingStrips, o.pendingWithoutAction) << "\n";
+}
+
 // The processor's line of the overview table.
 void PrintOverview(std::ostream& out, const ProcessorOverview& o) {
   out << OneLineText(o.name) << ": ";
@@ -44,6 +68,7 @@ void PrintOverview(std::ostream& out, const ProcessorOverview& o) {
   if (o.openActions > 0) out << "; acciones abiertas: " << o.openActions;
   if (o.withoutNote > 0) out << "; tiras sin acción registrada: " << o.withoutNote;
   out << "\n";
+  PrintMonth(out, o);
 }
 
 void PrintIndexes(std::ostream& out, const ProcessorOverview& o) {
@@ -59,8 +84,8 @@ void PrintIndexes(std::ostream& out, const ProcessorOverview& o) {
   line("IC", o.lastControl->contrast);
 }
 
-// A processor whose signed period was changed after its signature, one line
-// per such signature; nothing for the others (the history is read only for
+// A processor whose signed period was changed after its signature and not
+// signed again, one line per such signature; nothing for the others (the history is read only for
 // a processor that has signatures).
 std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& session, const Processor& p) {
   const std::vector<SignatureRecord> signatures = session.Store().Signatures().Of(p.id);
@@ -70,11 +95,8 @@ std::optional<Failure> PrintChangedSignatures(std::ostream& out, RecordSession& 
   if (auto* failure = std::get_if<Failure>(&history)) return *failure;
   const ReviewLoad review = LoadReview(session.Store(), std::get<ProcessorHistory>(history));
   if (!review.error.empty()) return Failure{kExitDatabase, review.error};
-  for (const SignatureReview& r : review.reviews) {
-    if (!r.Changed()) continue;
-    out << OneLineText(p.name) << ": " << kChangedAfterSigning << " (" << SignatureMeaningCode(r.signature.meaning)
-        << " del " << ShownDay(r.signature.fromDay) << " al " << ShownDay(r.signature.toDay) << "): "
-        << r.changes.size() << (r.changes.size() == 1 ? " cambio" : " cambios") << ", véase review list\n";
+  for (const SignatureReview& r : StandingChanges(review.reviews)) {
+    out << OneLineText(p.name) << ": " << ChangedSignatureText(r) << ", véase review list\n";
   }
   return std::nullopt;
 }
@@ -87,6 +109,9 @@ class StatusCommand : public Command {
                 "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
                 "      su estado, si tiene la tira de hoy (o no trabaja hoy), las acciones\n"
                 "      abiertas y las tiras del registro que necesitan acción y no tienen nota;\n"
+                "      debajo, lo de este mes (tiras que necesitan acción y cuántas sin nota,\n"
+                "      acciones no eficaces, tendencias, días de trabajo sin tira), la referencia\n"
+                "      en vigor y su edad, y lo pendiente de revisión (como review pending);\n"
                 "      «modificado después de la firma» por cada periodo firmado que ha\n"
                 "      cambiado; después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
                 "      objeto por procesadora, para programas de vigilancia. Con centros, las\n"

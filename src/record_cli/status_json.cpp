@@ -33,7 +33,19 @@ std::string StatusJson(const std::vector<ProcessorOverview>& overviews, const st
                     {"codigo", codes.at(i)},
                     {"tira_de_hoy", TodaysStripText(o)},
                     {"acciones_abiertas", o.openActions},
-                    {"sin_accion", o.withoutNote}};
+                    {"sin_accion", o.withoutNote},
+                    {"este_mes", QJsonObject{{"necesitan_accion", o.month.needingAction},
+                                             {"sin_nota", o.month.withoutNote},
+                                             {"no_eficaces", o.month.notEffective},
+                                             {"tendencias", o.month.flagged},
+                                             {"dias_sin_tira", o.month.missingDays}}},
+                    {"referencia", o.baselineDay.empty()
+                                       ? QJsonValue(QJsonValue::Null)
+                                       : QJsonValue(QJsonObject{{"numero", o.baselineNumber},
+                                                                {"desde", text(o.baselineDay)},
+                                                                {"dias", o.baselineAgeDays}})},
+                    {"pendiente_de_revision", QJsonObject{{"tiras", o.pendingStrips},
+                                                          {"sin_accion", o.pendingWithoutAction}}}};
     if (i < sites.size() && !sites[i].empty()) one.insert(QStringLiteral("centro"), text(sites[i]));
     all.append(one);
   }

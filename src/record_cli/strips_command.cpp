@@ -3,6 +3,7 @@
 
 #include "control/qc_log.h"
 #include "control/strip_causes.h"
+#include "control/strip_filter.h"
 #include "record/causes_table_load.h"
 #include "record/strip_edits.h"
 #include "record_cli/command_support.h"
@@ -59,26 +60,60 @@ std::string FlagsCell(const StripRecord& strip, const std::optional<StripControl
 // and the report show it.
 std::string TimeCell(const std::string& takenAt) { return ReportMinute(takenAt).toStdString(); }
 
-// The strips of the days from..to (either empty: no bound), one row each
-// under a header, the note last so a long one breaks no column.
-void List(std::ostream& out, const ProcessorHistory& h, const std::string& from, const std::string& to) {
+// The list's filter options, each a criterion of StripFilter.
+const char* const kFilterOptions[] = {"attention", "needs-action", "without-note", "flagged",
+                                      "set-aside",  "read-by",      "note-has"};
+
+std::variant<StripFilter, Failure> FilterOf(const CommandInput& in) {
+  StripFilter filter;
+  filter.attention = in.Has("attention");
+  filter.needsAction = in.Has("needs-action");
+  filter.withoutNote = in.Has("without-note");
+  filter.flagged = in.Has("flagged");
+  filter.setAside = in.Has("set-aside");
+  for (const auto& [option, text] : {std::pair{"read-by", &filter.operatorName}, std::pair{"note-has", &filter.noteText}}) {
+    if (!in.Has(option)) continue;
+    *text = in.Value(option);
+    if (QString::fromStdString(*text).trimmed().isEmpty()) {
+      return Failure{kExitUsage, "--" + std::string(option) + " necesita un texto"};
+    }
+  }
+  return filter;
+}
+
+// The strips of the days from..to (either empty: no bound) that pass the
+// filter, one row each under a header, the note last so a long one breaks
+// no column; filtered, how many of the days' strips it kept.
+void List(std::ostream& out, const ProcessorHistory& h, const std::string& from, const std::string& to,
+          const StripFilter& filter) {
   const std::vector<StripAction> actions = CorrectiveActions(h);
+  const std::vector<bool> passing = StripsPassing(h, filter);
   TextTable table;
   table.AddRow({"Tira", "Fecha y hora", "Base+velo", "IV", "IC", "Estado", "Marcas", "Operador", "Nota"});
+  std::size_t ofDays = 0;
   for (std::size_t i = 0; i < h.strips.size(); ++i) {
     const StripRecord& strip = h.strips[i];
     if ((!from.empty() && strip.Day() < from) || (!to.empty() && strip.Day() > to)) continue;
+    ++ofDays;
+    if (!passing[i]) continue;
     const std::optional<StripControl>& control = h.control[i];
     table.AddRow({std::to_string(strip.id), TimeCell(strip.takenAt), IndexCell(control, &StripControl::fog),
                   IndexCell(control, &StripControl::speed), IndexCell(control, &StripControl::contrast),
                   StatusCell(control), FlagsCell(strip, control, i < actions.size() ? &actions[i] : nullptr),
                   OneLineText(strip.operatorName), OneLineText(strip.note)});
   }
-  if (table.Rows() == 1) {
+  if (ofDays == 0) {
     out << (from.empty() && to.empty() ? "Ninguna tira.\n" : "Ninguna tira en esos días.\n");
     return;
   }
-  table.Write(out);
+  const std::size_t shown = table.Rows() - 1;
+  if (shown > 0) table.Write(out);
+  if (filter.Empty()) return;
+  if (shown == 0) {
+    out << "Ninguna de las " << ofDays << " tiras cumple el filtro.\n";
+  } else {
+    out << shown << " de " << ofDays << (ofDays == 1 ? " tira\n" : " tiras\n");
+  }
 }
 
 // One strip whole: its readings, indices, status, marks, note and, when it
@@ -199,10 +234,15 @@ class StripsCommand : public Command {
  public:
   StripsCommand()
       : Command("strips",
-                "  strips --processor NOMBRE [--from DÍA] [--to DÍA]\n"
+                "  strips --processor NOMBRE [--from DÍA] [--to DÍA] [FILTRO]\n"
                 "      Las tiras en una tabla: número, fecha y hora, base+velo, IV e IC con\n"
                 "      su diferencia, estado, marcas (la regla de tendencia, apartada y su\n"
                 "      motivo, lote antiguo o nuevo, la acción), operador y nota.\n"
+                "      FILTRO: --attention, --needs-action, --without-note, --flagged,\n"
+                "      --set-aside, --read-by NOMBRE, --note-has TEXTO; con varios, las que\n"
+                "      cumplen todos, y al final cuántas de las tiras de esos días. Necesita\n"
+                "      atención una tira que pide una acción sin nota o aún sin verificar, o\n"
+                "      que marca una regla y no tiene nota.\n"
                 "  strips show --processor NOMBRE --strip NÚMERO\n"
                 "      Una tira entera: lecturas, índices, estado, marcas, operador, nota y,\n"
                 "      si pide una acción o la marca una regla, sus posibles causas.\n"
@@ -217,7 +257,8 @@ class StripsCommand : public Command {
                 "  strips include --processor NOMBRE --strip NÚMERO\n"
                 "      La tira apartada vuelve a contar.\n"
                 "      Cada cambio queda en el historial (densilab-registro log).\n",
-                {"processor", "strip", "text", "reason", "operator", "from", "to"}) {}
+                {"processor", "strip", "text", "reason", "operator", "from", "to", "attention", "needs-action",
+                 "without-note", "flagged", "set-aside", "read-by", "note-has"}) {}
 
  protected:
   // The list takes none; an edit, its action.
@@ -232,11 +273,20 @@ class StripsCommand : public Command {
       for (const char* option : {"from", "to"}) {
         if (in.Has(option)) return Fail(s.err, {kExitUsage, "strips " + action + " no admite --" + std::string(option)});
       }
+      for (const char* option : kFilterOptions) {
+        if (in.Has(option)) return Fail(s.err, {kExitUsage, "strips " + action + " no admite --" + std::string(option)});
+      }
     }
     if (action.empty()) {
-      for (const char* option : {"strip", "text", "reason", "operator"}) {
+      // --operator names who makes a change; the list's is who read the strips.
+      if (in.Has("operator")) {
+        return Fail(s.err, {kExitUsage, "la lista de tiras no admite --operator (las que leyó un operador: --read-by NOMBRE)"});
+      }
+      for (const char* option : {"strip", "text", "reason"}) {
         if (in.Has(option)) return Fail(s.err, {kExitUsage, "la lista de tiras no admite --" + std::string(option)});
       }
+      auto filter = FilterOf(in);
+      if (auto* failure = std::get_if<Failure>(&filter)) return Fail(s.err, *failure);
       auto range = OptionalDayRange(in);
       if (auto* failure = std::get_if<Failure>(&range)) return Fail(s.err, *failure);
       const auto& [from, to] = std::get<DayRange>(range);
@@ -247,7 +297,7 @@ class StripsCommand : public Command {
       if (auto* failure = std::get_if<Failure>(&named)) return Fail(s.err, *failure);
       auto loaded = session.History(std::get<Processor>(named));
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
-      List(s.out, std::get<ProcessorHistory>(loaded), from, to);
+      List(s.out, std::get<ProcessorHistory>(loaded), from, to, std::get<StripFilter>(filter));
       return kExitInControl;
     }
     auto edit = EditOf(in);

@@ -1,5 +1,7 @@
 #include "record_report/pdf_metadata.h"
 
+#include "record_report/pdf_report.h"
+
 #include <QDateTime>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -56,9 +58,8 @@ QByteArray Xmp(const QString& title, const QString& processors, const QString& p
 void SetUpArchivedPdf(QPdfWriter& writer, const QString& title, const QString& processors,
                       const QString& period) {
   writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-  writer.setResolution(300);
+  writer.setPageLayout(ReportPageLayout());
+  writer.setResolution(kReportDotsPerInch);
   writer.setTitle(title);
   writer.setCreator(kCreator);
   writer.setDocumentXmpMetadata(Xmp(title, processors, period));

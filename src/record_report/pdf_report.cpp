@@ -66,25 +66,34 @@ QString PeriodText(QDate from, QDate to) { return QStringLiteral("%1 a %2").arg(
 
 QString Issued(QDate today) { return ReportDay(today.isValid() ? today : QDate::currentDate()); }
 
-// Lays the document out twice: once to count its pages, then for good with
-// "Página N de M" on each.
-QByteArray Document(const QString& title, const QString& processors, QDate from, QDate to, QDate today,
-                    const std::function<void(QPdfWriter&, ReportPage&)>& layout) {
+// Lays the document out twice on the device, with one painter: once to
+// count its pages, then for good with "Página N de M" on each. False when
+// the device cannot be painted on or did not take the pages.
+bool PaintDocument(QPagedPaintDevice& device, QDate today, const std::function<void(ReportPage&)>& layout) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
   int total = 0;
-  QByteArray bytes;
   WrapMemo wraps;
   for (int pass = 0; pass < 2; ++pass) {
-    bytes.clear();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    SetUpArchivedPdf(writer, title, processors, PeriodText(from, to));
-    QPainter painter(&writer);
-    ReportPage page(writer, painter, Issued(today), total, wraps);
-    layout(writer, page);
+    painter.save();  // the counting pass leaves no font nor pen behind
+    ReportPage page(device, painter, Issued(today), total, wraps);
+    layout(page);
     page.Finish();
     total = page.PageCount();
-    painter.end();
+    painter.restore();
+  }
+  return painter.end();
+}
+
+QByteArray Document(const QString& title, const QString& processors, QDate from, QDate to, QDate today,
+                    const std::function<void(ReportPage&)>& layout) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    SetUpArchivedPdf(writer, title, processors, PeriodText(from, to));
+    PaintDocument(writer, today, layout);
   }
   return bytes;
 }
@@ -198,14 +207,14 @@ void WriteBaselines(ReportPage& page, const ProcessorHistory& history, const std
 
 }
 
-void WriteCharts(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to) {
+void WriteCharts(ReportPage& page, const ProcessorHistory& history, QDate from, QDate to) {
   // The charts, as vectors: made only to be painted, the counting pass
   // needs no more than their notes.
   std::optional<ControlCharts> charts;
   if (page.Drawing()) charts.emplace().SetHistory(&history, from, to);
   const std::vector<ControlCharts::GuideNote> notes =
       charts ? charts->Notes() : ControlCharts::NotesOf(history, from, to);
-  const double notesHeight = double(notes.size()) * writer.resolution() * 9 / 72.0;
+  const double notesHeight = double(notes.size()) * page.Points(9);
   const double legendHeight = LegendHeight(page);
   const double chartsHeight = std::min(page.Remaining() - legendHeight - std::min(notesHeight, page.Remaining() / 3),
                                        page.Width() * 0.95);
@@ -320,13 +329,13 @@ void WriteEvents(ReportPage& page, const ProcessorHistory& history, const Period
 }
 
 // One processor's pages, from the top of the page the layout is on.
-void WriteProcessor(QPdfWriter& writer, ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
+void WriteProcessor(ReportPage& page, const ProcessorHistory& history, QDate from, QDate to,
                     QDate today, const CausesTable& causes, const ReportSignatures* signatures) {
   const std::string fromDay = from.toString(Qt::ISODate).toStdString();
   const std::string toDay = to.toString(Qt::ISODate).toStdString();
   WriteProcessorHead(page, history, from, to);
   WriteBaselines(page, history, fromDay, toDay);
-  WriteCharts(writer, page, history, from, to);
+  WriteCharts(page, history, from, to);
   // The strips of the period, and the actions' states they are shown with.
   std::vector<StripAction> actions = CorrectiveActions(history);
   actions.resize(history.strips.size());  // one per strip, whatever comes back
@@ -407,13 +416,33 @@ void WriteSummary(ReportPage& page, const std::vector<ProcessorHistory>& histori
 
 namespace {
 
+// The pages of one processor's report, and of every processor's: the same
+// whether they go to a PDF or to a printer. The layout holds references to
+// the caller's arguments: used before they go.
+std::function<void(ReportPage&)> OneLayout(const ProcessorHistory& history, QDate from, QDate to, QDate today,
+                                           const CausesTable& causes, const ReportSignatures* signatures) {
+  return [&history, from, to, today, &causes, signatures](ReportPage& page) {
+    WriteProcessor(page, history, from, to, today, causes, signatures);
+  };
+}
+
+std::function<void(ReportPage&)> AllLayout(const std::vector<ProcessorHistory>& histories, QDate from, QDate to,
+                                           QDate today, const CausesTable& causes,
+                                           const ReportSignatures* signatures) {
+  return [&histories, from, to, today, &causes, signatures](ReportPage& page) {
+    WriteSummary(page, histories, from, to, today, causes, signatures);
+    for (const ProcessorHistory& h : histories) {
+      page.NewPage();
+      WriteProcessor(page, h, from, to, today, causes, signatures);
+    }
+  };
+}
+
 QByteArray OneReport(const ProcessorHistory& history, QDate from, QDate to, QDate today, const CausesTable& causes,
                      const ReportSignatures* signatures) {
   const QString name = Q(history.processor.name);
   return Document(QStringLiteral("Control de calidad: %1").arg(name), name, from, to, today,
-                  [&](QPdfWriter& writer, ReportPage& page) {
-                    WriteProcessor(writer, page, history, from, to, today, causes, signatures);
-                  });
+                  OneLayout(history, from, to, today, causes, signatures));
 }
 
 QByteArray AllReport(const std::vector<ProcessorHistory>& histories, QDate from, QDate to, QDate today,
@@ -421,13 +450,8 @@ QByteArray AllReport(const std::vector<ProcessorHistory>& histories, QDate from,
   QStringList names;
   for (const ProcessorHistory& h : histories) names << Q(h.processor.name);
   return Document(QStringLiteral("Control de calidad de todas las procesadoras"), names.join(QStringLiteral(", ")),
-                  from, to, today, [&](QPdfWriter& writer, ReportPage& page) {
-                    WriteSummary(page, histories, from, to, today, causes, signatures);
-                    for (const ProcessorHistory& h : histories) {
-                      page.NewPage();
-                      WriteProcessor(writer, page, h, from, to, today, causes, signatures);
-                    }
-                  });
+                  from, to, today,
+                  AllLayout(histories, from, to, today, causes, signatures));
 }
 
 }  // namespace
@@ -451,6 +475,24 @@ QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate fr
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
                         QDate from, QDate to, QDate today, const CausesTable& causes) {
   return AllReport(histories, from, to, today, causes, &signatures);
+}
+
+bool PaintReport(QPagedPaintDevice& device, const ProcessorHistory& history,
+                 const std::vector<SignatureReview>& signatures, QDate from, QDate to, QDate today,
+                 const CausesTable& causes) {
+  const ReportSignatures byProcessor{{history.processor.id, signatures}};
+  return PaintDocument(device, today, OneLayout(history, from, to, today, causes, &byProcessor));
+}
+
+bool PaintReportAll(QPagedPaintDevice& device, const std::vector<ProcessorHistory>& histories,
+                    const ReportSignatures& signatures, QDate from, QDate to, QDate today,
+                    const CausesTable& causes) {
+  return PaintDocument(device, today, AllLayout(histories, from, to, today, causes, &signatures));
+}
+
+QPageLayout ReportPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                     QPageLayout::Millimeter);
 }
 
 }  // namespace densilab

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <vector>
 #include <QDate>
+#include <QPageLayout>
+#include <QString>
 #include <string>
+#include <vector>
 
 #include "control/causes_table.h"
 #include "record_report/report_signatures.h"
+
+class QPagedPaintDevice;
 
 namespace densilab {
 
@@ -51,5 +55,22 @@ QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, QDate fr
 // processors and periods are signed, by whom, and which are not.
 QByteArray ReportPdfAll(const std::vector<ProcessorHistory>& histories, const ReportSignatures& signatures,
                         QDate from, QDate to, QDate today = {}, const CausesTable& causes = {});
+
+// The same pages painted on a device the caller has set up, such as a
+// printer: laid out by the same code as the PDF, so that a device of the
+// report's page (ReportPageLayout) and resolution (kReportDotsPerInch) takes
+// the PDF's very pages. False when the device cannot be painted on or did
+// not take them.
+bool PaintReport(QPagedPaintDevice& device, const ProcessorHistory& history,
+                 const std::vector<SignatureReview>& signatures, QDate from, QDate to, QDate today = {},
+                 const CausesTable& causes = {});
+bool PaintReportAll(QPagedPaintDevice& device, const std::vector<ProcessorHistory>& histories,
+                    const ReportSignatures& signatures, QDate from, QDate to, QDate today = {},
+                    const CausesTable& causes = {});
+
+// The report's page, A4 with 15 mm margins, and the resolution it is laid
+// out at.
+QPageLayout ReportPageLayout();
+inline constexpr int kReportDotsPerInch = 300;
 
 }  // namespace densilab

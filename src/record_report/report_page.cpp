@@ -2,7 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPagedPaintDevice>
 #include <algorithm>
 #include <utility>
 
@@ -28,7 +28,7 @@ QStringList WrapMemo::Lines(const QString& text, const QFont& font, double width
 
 // The footer takes the last two lines of its size off every page, the head
 // its line and a rule at the top.
-ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps)
+ReportPage::ReportPage(QPagedPaintDevice& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps)
     : writer_(writer),
       painter_(painter),
       wraps_(wraps),
@@ -37,7 +37,7 @@ ReportPage::ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, in
       issued_(std::move(issued)),
       total_(total) {}
 
-double ReportPage::Points(double points) const { return points * writer_.resolution() / 72.0; }
+double ReportPage::Points(double points) const { return points * writer_.logicalDpiY() / 72.0; }
 
 double ReportPage::HeadHeight() const { return LineHeight(Font(kFooterPoints, false)) + Points(8); }
 
@@ -77,7 +77,7 @@ double ReportPage::Remaining() const { return pageHeight_ - y_; }
 
 void ReportPage::NewPage() {
   Frame();
-  writer_.newPage();
+  if (Drawing()) writer_.newPage();
   ++number_;
   y_ = HeadHeight();
 }

@@ -9,7 +9,7 @@
 
 class QPaintDevice;
 class QPainter;
-class QPdfWriter;
+class QPagedPaintDevice;
 
 namespace densilab {
 
@@ -37,11 +37,13 @@ struct RowLook {
 // whose the page is and the period, so that a page taken out of the binder
 // still says where it belongs. The total is known
 // only once the whole document is laid out: lay it out once with `total` 0
-// to count the pages (PageCount), then again with the count. The counting
-// pass measures and breaks pages alike but paints nothing.
+// to count the pages (PageCount), then again with the count, on the same
+// device and painter. The counting pass measures and breaks pages alike but
+// paints nothing and starts no page on the device: a PDF writer or a
+// printer takes only the pages painted.
 class ReportPage {
  public:
-  ReportPage(QPdfWriter& writer, QPainter& painter, QString issued, int total, WrapMemo& wraps);
+  ReportPage(QPagedPaintDevice& device, QPainter& painter, QString issued, int total, WrapMemo& wraps);
 
   // Whose the pages are from this one on: a processor's name or the
   // summary's, named in each page's head with the period.
@@ -90,7 +92,7 @@ class ReportPage {
   // whoever its content belongs to.
   void Frame();
 
-  QPdfWriter& writer_;
+  QPagedPaintDevice& writer_;
   QPainter& painter_;
   WrapMemo& wraps_;
   double pageHeight_;

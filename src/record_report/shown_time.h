@@ -12,4 +12,11 @@ inline QString ShownTime(const std::string& isoTime) {
 }
 inline QString ShownMinute(const std::string& isoTime) { return ShownTime(isoTime).left(16); }
 
+// The window's short form, "20/11/26 08:00" for "2026-11-20T08:00:00".
+inline QString ShortMinute(const std::string& takenAt) {
+  if (takenAt.size() < 16) return ShownMinute(takenAt);
+  return QString::fromStdString(takenAt.substr(8, 2) + "/" + takenAt.substr(5, 2) + "/" + takenAt.substr(2, 2) + " " +
+                                takenAt.substr(11, 5));
+}
+
 }  // namespace densilab

@@ -5,11 +5,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "record/record_store.h"
 #include "record_report/shown_time.h"
+#include "record_ui/signatures_view.h"
 
 namespace densilab {
 namespace {
@@ -23,7 +25,7 @@ ChangeLogDialog::ChangeLogDialog(RecordStore& store, const std::vector<Processor
     : QDialog(parent), store_(store), processors_(processors) {
   setObjectName(QStringLiteral("historialCambios"));
   setWindowTitle(QStringLiteral("Historial de cambios"));
-  resize(980, 520);
+  resize(1180, 560);  // the signatures' columns beside the changes' at 1366 pixels
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   filter_ = new QComboBox(this);
@@ -35,6 +37,8 @@ ChangeLogDialog::ChangeLogDialog(RecordStore& store, const std::vector<Processor
   bar->addWidget(filter_);
   bar->addStretch();
   layout->addLayout(bar);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("pestanas"));
   table_ = new QTableWidget(0, kColumns, this);
   table_->setObjectName(QStringLiteral("cambios"));
   table_->setHorizontalHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Quién"), QStringLiteral("Procesadora"),
@@ -45,7 +49,10 @@ ChangeLogDialog::ChangeLogDialog(RecordStore& store, const std::vector<Processor
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setWordWrap(false);
-  layout->addWidget(table_, 1);
+  tabs_->addTab(table_, QStringLiteral("&Cambios"));
+  signatures_ = new SignaturesView(this);
+  tabs_->addTab(signatures_, QStringLiteral("&Firmas"));
+  layout->addWidget(tabs_, 1);
   error_ = new QLabel(this);
   error_->setObjectName(QStringLiteral("error"));
   error_->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -55,8 +62,28 @@ ChangeLogDialog::ChangeLogDialog(RecordStore& store, const std::vector<Processor
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(close);
-  connect(filter_, &QComboBox::currentIndexChanged, this, &ChangeLogDialog::Fill);
+  connect(filter_, &QComboBox::currentIndexChanged, this, [this] {
+    signaturesRead_ = false;
+    Fill();
+    if (tabs_->currentWidget() == signatures_) FillSignatures();
+  });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    if (tabs_->currentWidget() == signatures_ && !signaturesRead_) FillSignatures();
+  });
   Fill();
+}
+
+void ChangeLogDialog::FillSignatures() {
+  const RecordId processorId = filter_->currentData().toLongLong();
+  std::vector<Processor> shown;
+  for (const Processor& p : processors_) {
+    if (processorId == 0 || p.id == processorId) shown.push_back(p);
+  }
+  const std::string failure = signatures_->Fill(store_, shown);
+  signaturesRead_ = true;
+  if (failure.empty()) return;
+  error_->setText(QStringLiteral("No se pudieron leer las firmas: %1").arg(Q(failure)));
+  error_->show();
 }
 
 void ChangeLogDialog::Fill() {

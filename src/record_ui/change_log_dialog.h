@@ -8,14 +8,17 @@
 class QComboBox;
 class QLabel;
 class QTableWidget;
+class QTabWidget;
 
 namespace densilab {
 
 class RecordStore;
+class SignaturesView;
 
 // "Historial de cambios": every change of the record, oldest first, of all
 // processors or of the one chosen; who made it, when, and the values before
-// and after. It only reads.
+// and after; beside it, "Firmas": the signatures of the same processors
+// (SignaturesView). It only reads.
 class ChangeLogDialog : public QDialog {
   Q_OBJECT
  public:
@@ -25,14 +28,21 @@ class ChangeLogDialog : public QDialog {
                   QWidget* parent);
   QTableWidget* Table() const { return table_; }
   QComboBox* Filter() const { return filter_; }
+  QTabWidget* Tabs() const { return tabs_; }
+  SignaturesView* Signatures() const { return signatures_; }
 
  private:
   void Fill();
+  // The signatures are read when their tab shows: each needs its processor's history.
+  void FillSignatures();
 
   RecordStore& store_;
   std::vector<Processor> processors_;
   QComboBox* filter_;
+  QTabWidget* tabs_;
   QTableWidget* table_;
+  SignaturesView* signatures_;
+  bool signaturesRead_ = false;
   QLabel* error_;
 };
 

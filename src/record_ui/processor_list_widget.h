@@ -11,8 +11,9 @@ struct ProcessorOverview;
 // The window's list: "Resumen" (the overview of all) first, then each
 // processor in the colour of its latest status, marked when today's strip is
 // missing; with sites, each site's name above its processors (an entry that
-// cannot be chosen). A choice the window cannot leave for (the strip's edits could not
-// be stored) is undone.
+// cannot be chosen). It is never narrower than its longest entry with the
+// mark, so that no name is cut ("⚠ Mamografía"). A choice the window cannot
+// leave for (the strip's edits could not be stored) is undone.
 class ProcessorListWidget : public QListWidget {
   Q_OBJECT
  public:
@@ -33,7 +34,12 @@ class ProcessorListWidget : public QListWidget {
  signals:
   void processorChosen(const QString& name);  // empty: the overview
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The minimum width: the widest entry, marked, in the font drawn with.
+  void FitNames();
   void Chosen(QListWidgetItem* current, QListWidgetItem* previous);
   void AddSiteHeading(const QString& site);
 

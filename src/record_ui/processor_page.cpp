@@ -1,10 +1,13 @@
 #include "record_ui/processor_page.h"
 
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QCursor>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolTip>
@@ -12,38 +15,55 @@
 #include <algorithm>
 
 #include "record_report/control_charts.h"
+#include "control/strip_filter.h"
 #include "record_ui/day_range_proxy.h"
 #include "record_ui/strip_detail.h"
+#include "record_ui/strip_filter_bar.h"
 #include "record_ui/strips_model.h"
 
 namespace densilab {
+namespace {
+
+// The least height of a chart whose axes keep their labels: 150 pixels
+// with its dates across (shorter, Qt Charts elides its values' labels), and
+// the height of the dates more with them upright.
+constexpr int kChartHeight = 185;
+
+}  // namespace
 
 ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget* rangeBar, QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent), charts_(charts), model_(model) {
-  setObjectName(QStringLiteral("divisionProcesadora"));
+    : QSplitter(Qt::Vertical, parent), charts_(charts), model_(model) {
+  // The charts side by side, across the page: stacked, three charts tall
+  // enough for their axes' labels left the table a handful of rows at 1366
+  // x 768; in a row they leave it twice the dozen, and each is wider than
+  // the table's column would make it. Their dates stand upright, as a
+  // third of the width has no room for them across.
+  setObjectName(QStringLiteral("divisionGraficasTiras"));
   auto* chartsBox = new QWidget(this);
   auto* chartsLayout = new QVBoxLayout(chartsBox);
   chartsLayout->setContentsMargins(0, 0, 0, 0);
   chartsLayout->addWidget(rangeBar);
+  auto* chartsRow = new QHBoxLayout;
+  chartsRow->setSpacing(0);
+  chartsLayout->addLayout(chartsRow, 1);
   for (int i = 0; i < ControlCharts::kCount; ++i) {
-    auto* view = new QChartView(charts_.Chart(static_cast<ControlCharts::Index>(i)), chartsBox);
+    const auto index = static_cast<ControlCharts::Index>(i);
+    auto* view = new QChartView(charts_.Chart(index), chartsBox);
     view->setObjectName(QStringLiteral("grafica%1").arg(i + 1));
     view->setRenderHint(QPainter::Antialiasing);
-    // Tall enough that each chart's axis keeps its labels (shorter, Qt Charts
-    // elides them and the chart can no longer be read).
-    view->setMinimumHeight(150);
-    chartsLayout->addWidget(view, 1);
+    view->setMinimumHeight(kChartHeight);
+    charts_.DateAxis(index)->setLabelsAngle(-90);
+    chartsRow->addWidget(view, 1);
   }
   // The events and baselines of the charts' tags, in full: a long one wraps
-  // to the width, read without scrolling sideways; a few lines high, so
-  // that many do not squeeze the charts.
+  // to the width, read without scrolling sideways; as high as its notes up
+  // to three, so that many do not squeeze the table.
   notes_ = new QListWidget(chartsBox);
   notes_->setObjectName(QStringLiteral("notas"));
   notes_->setWordWrap(true);
   notes_->setTextElideMode(Qt::ElideNone);
   notes_->setResizeMode(QListView::Adjust);
   notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  notes_->setMaximumHeight(notes_->fontMetrics().height() * 4 + 8);
   chartsLayout->addWidget(notes_);
   connect(&charts_, &ControlCharts::stripHovered, this,
           [](int, const QString& text) { QToolTip::showText(QCursor::pos(), text); });
@@ -54,7 +74,13 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   sorted_ = new DayRangeProxy(this);
   sorted_->setSourceModel(&model_);
   sorted_->setSortRole(Qt::UserRole);
-  table_ = new QTableView(this);
+  auto* tableBox = new QWidget(this);
+  auto* tableLayout = new QVBoxLayout(tableBox);
+  tableLayout->setContentsMargins(0, 0, 0, 0);
+  filter_ = new StripFilterBar(tableBox);
+  connect(filter_, &StripFilterBar::changed, this, &ProcessorPage::FilterChanged);
+  tableLayout->addWidget(filter_);
+  table_ = new QTableView(tableBox);
   table_->setObjectName(QStringLiteral("tiras"));
   table_->setModel(sorted_);
   table_->setSortingEnabled(true);
@@ -66,6 +92,12 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   table_->setWordWrap(false);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ProcessorPage::StripChosen);
+  tableLayout->addWidget(table_, 1);
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(sorted_, signal, this, &ProcessorPage::ShowCount);
+  }
+  connect(sorted_, &QAbstractItemModel::modelReset, this, &ProcessorPage::ShowCount);
+  connect(sorted_, &QAbstractItemModel::layoutChanged, this, &ProcessorPage::ShowCount);
 
   detail_ = new StripDetail(this);
   detail_->setObjectName(QStringLiteral("detalle"));
@@ -73,19 +105,25 @@ ProcessorPage::ProcessorPage(ControlCharts& charts, StripsModel& model, QWidget*
   detailScroll->setWidget(detail_);
   detailScroll->setWidgetResizable(true);
 
-  // The charts over the table in the middle; the chosen strip, its readings,
-  // results and curve, in a column of its own.
-  middle_ = new QSplitter(Qt::Vertical, this);
-  middle_->setObjectName(QStringLiteral("divisionGraficas"));
-  middle_->addWidget(chartsBox);
-  middle_->addWidget(table_);
-  middle_->setStretchFactor(0, 3);
-  middle_->setStretchFactor(1, 1);
-  middle_->setSizes({480, 220});
+  // Under the charts, the table and the chosen strip (its readings,
+  // results and curve) side by side.
+  middle_ = new QSplitter(Qt::Horizontal, this);
+  middle_->setObjectName(QStringLiteral("divisionTiraDetalle"));
+  middle_->addWidget(tableBox);
+  middle_->addWidget(detailScroll);
+  middle_->setStretchFactor(0, 1);
+  // The detail as wide as its curve and readings with a scroll bar beside,
+  // and no wider: the table takes the rest.
+  const int detailWidth = detail_->sizeHint().width() + detailScroll->verticalScrollBar()->sizeHint().width() +
+                          2 * detailScroll->frameWidth();
+  middle_->setSizes({700, detailWidth});
+  addWidget(chartsBox);
   addWidget(middle_);
-  addWidget(detailScroll);
+  // A taller window gives the charts a third of what it adds.
   setStretchFactor(0, 1);
-  setSizes({700, 620});  // the detail as wide as its curve and readings with a scroll bar beside
+  setStretchFactor(1, 2);
+  setCollapsible(0, false);
+  setSizes({kChartHeight + 30, 600});  // the charts the least they need, the table the rest
 }
 
 void ProcessorPage::showEvent(QShowEvent* event) {
@@ -96,7 +134,46 @@ void ProcessorPage::showEvent(QShowEvent* event) {
 
 std::vector<QSplitter*> ProcessorPage::Splitters() { return {this, middle_}; }
 
-void ProcessorPage::SetDays(QDate from, QDate to) { sorted_->SetDays(from, to); }
+void ProcessorPage::SetDays(QDate from, QDate to) {
+  sorted_->SetDays(from, to);
+  ShowCount();
+}
+
+void ProcessorPage::SetHistory(const ProcessorHistory* history) {
+  history_ = history;
+  strips_ = history ? &history->strips : nullptr;
+  // Whoever read a strip of this processor, to filter by.
+  QStringList operators;
+  for (std::size_t s = 0; history && s < history->strips.size(); ++s) {
+    const QString name = QString::fromStdString(history->strips[s].operatorName).trimmed();
+    if (!name.isEmpty() && !operators.contains(name, Qt::CaseInsensitive)) operators << name;
+  }
+  filter_->SetOperators(operators);
+  ApplyFilter();
+}
+
+void ProcessorPage::ApplyFilter() {
+  sorted_->SetPassing(history_ ? StripsPassing(*history_, filter_->Filter()) : std::vector<bool>{});
+  ShowCount();
+}
+
+void ProcessorPage::FilterChanged() {
+  // Stored before the rows change under the strip shown; when they cannot
+  // be, they stay in the detail with the reason, and that strip stays.
+  const bool stored = detail_->SaveEdits();
+  const QModelIndex current = table_->currentIndex();
+  const int chosen = current.isValid() ? sorted_->mapToSource(current).row() : -1;
+  ApplyFilter();
+  if (!stored || !strips_) return;
+  const int strip = StripInRange(chosen);
+  if (strip >= 0) return ShowStrip(strip);
+  table_->setCurrentIndex({});
+  detail_->Show(nullptr);
+}
+
+void ProcessorPage::ShowCount() { filter_->SetCount(sorted_->rowCount(), sorted_->RowsOfDays()); }
+
+void ProcessorPage::FocusFilter() { filter_->FocusText(); }
 
 void ProcessorPage::ShowStrip(int strip) {
   if (!strips_ || strip < 0 || static_cast<std::size_t>(strip) >= strips_->size()) return;
@@ -148,6 +225,9 @@ void ProcessorPage::ShowNotes() {
   notes_->clear();
   for (const ControlCharts::GuideNote& note : charts_.Notes()) notes_->addItem(note.text);
   notes_->setVisible(notes_->count() > 0);
+  if (notes_->count() > 0) {
+    notes_->setFixedHeight(notes_->sizeHintForRow(0) * std::min(notes_->count(), 3) + 2 * notes_->frameWidth());
+  }
 }
 
 void ProcessorPage::FitTableColumns() {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "control/record_types.h"
+#include "control/processor_history.h"
 
 class QListWidget;
 class QModelIndex;
@@ -17,12 +17,14 @@ namespace densilab {
 class ControlCharts;
 class DayRangeProxy;
 class StripDetail;
+class StripFilterBar;
 class StripsModel;
 
-// One processor's page: the range bar over its three control charts and the
-// notes of their tags, the strips table under them (sorted, only the range's
-// days), and the strip chosen there or on a chart in detail, in a column of
-// its own. A strip whose edits cannot be stored stays chosen.
+// One processor's page: the range bar over its three control charts, side
+// by side across the page, and the notes of their tags; under them the
+// strips table (sorted, only the range's days and what its filter passes)
+// with its filter, and beside it the strip chosen there or on a chart in
+// detail. A strip whose edits cannot be stored stays chosen.
 class ProcessorPage : public QSplitter {
   Q_OBJECT
  public:
@@ -32,12 +34,13 @@ class ProcessorPage : public QSplitter {
   DayRangeProxy* Rows() const { return sorted_; }
   StripDetail* Detail() const { return detail_; }
   QListWidget* Notes() const { return notes_; }
-  // The divisions whose sizes the user's settings keep: this page's and the
-  // charts' over the table.
+  StripFilterBar* FilterBar() const { return filter_; }
+  // The divisions whose sizes the user's settings keep: this page's (the
+  // charts over the rest) and the table's beside the detail.
   std::vector<QSplitter*> Splitters();
 
-  // The strips of the history the model shows; null while none is loaded.
-  void SetStrips(const std::vector<StripRecord>* strips) { strips_ = strips; }
+  // The history the model shows, its rows filtered afresh; null while none is loaded.
+  void SetHistory(const ProcessorHistory* history);
   // How a strip (its index in the history) shows in the detail: the window
   // hands it what it needs beside the strip.
   void SetStripShower(std::function<void(std::size_t strip)> show) { show_ = std::move(show); }
@@ -52,6 +55,8 @@ class ProcessorPage : public QSplitter {
   int StripInRange(int strip) const;
   // The events and baselines of the charts' tags, in full.
   void ShowNotes();
+  // Ctrl+F: the filter's text, to type what to find in the notes.
+  void FocusFilter();
   void FitTableColumns();
 
  protected:
@@ -59,10 +64,17 @@ class ProcessorPage : public QSplitter {
 
  private:
   void StripChosen(const QModelIndex& current, const QModelIndex& previous);
+  // Another filter chosen: the table's rows afresh, and the chosen strip
+  // kept while they hold it, else their newest shown and scrolled to.
+  void FilterChanged();
+  void ApplyFilter();
+  void ShowCount();
 
   ControlCharts& charts_;
   StripsModel& model_;
+  const ProcessorHistory* history_ = nullptr;
   const std::vector<StripRecord>* strips_ = nullptr;
+  StripFilterBar* filter_ = nullptr;
   std::function<void(std::size_t strip)> show_;
   bool reverting_ = false;  // a choice undone because edits could not be stored
   QListWidget* notes_ = nullptr;

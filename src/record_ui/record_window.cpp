@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "control/clock.h"
 #include "control/qc_log.h"
@@ -23,6 +24,7 @@
 #include "record_report/control_charts.h"
 #include "record_report/shown_time.h"
 #include "record_report/status_colors.h"
+#include "record_ui/auto_copies.h"
 #include "record_ui/day_range_proxy.h"
 #include "record_ui/overview_table.h"
 #include "record_ui/processor_list_widget.h"
@@ -49,6 +51,8 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   resize(1340, 720);
   charts_ = new ControlCharts(this);
   model_ = new StripsModel(this);
+  copies_ = new AutoCopies(services_.store, services_.copySettings, services_.clock, this);
+  services_.store.SetCommitted([this] { copies_->Written(); });
   CreateWidgets();
   CreateActions();
   if (services_.creation) {
@@ -67,7 +71,7 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   LoadProcessors(QString());
 }
 
-RecordWindow::~RecordWindow() = default;
+RecordWindow::~RecordWindow() { services_.store.SetCommitted({}); }
 
 void RecordWindow::OfferCreation() {
   const RecordCreation creation = *services_.creation;
@@ -102,7 +106,12 @@ void RecordWindow::CreateWidgets() {
   // The overview of all, or one processor's charts, table and strip.
   pages_ = new QStackedWidget(this);
   pages_->setObjectName(QStringLiteral("paginas"));
-  pages_->addWidget(overview_);
+  overviewPage_ = new QWidget(this);
+  auto* overviewLayout = new QVBoxLayout(overviewPage_);
+  overviewLayout->setContentsMargins(0, 0, 0, 0);
+  overviewLayout->addWidget(copies_->Warning());
+  overviewLayout->addWidget(overview_, 1);
+  pages_->addWidget(overviewPage_);
   pages_->addWidget(page_);
   main->addWidget(processors_);
   main->addWidget(pages_);
@@ -114,6 +123,12 @@ void RecordWindow::CreateWidgets() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("estado"));
   statusBar()->addWidget(status_, 1);
+  signatureChanges_ = new QLabel(this);
+  signatureChanges_->setObjectName(QStringLiteral("firmaModificada"));
+  signatureChanges_->setStyleSheet(QStringLiteral("color: #aa0000; font-weight: bold"));
+  signatureChanges_->hide();
+  statusBar()->addPermanentWidget(signatureChanges_);
+  statusBar()->addPermanentWidget(copies_->StatusLine());
   ShowCausesWarning();
 }
 
@@ -156,7 +171,7 @@ void RecordWindow::ShowOverview() {
   LoadProcessors(QString());  // afresh: another program may have written to the record
 }
 
-bool RecordWindow::ShowingOverview() const { return pages_->currentWidget() == overview_; }
+bool RecordWindow::ShowingOverview() const { return pages_->currentWidget() == overviewPage_; }
 
 const ProcessorHistory* RecordWindow::Reload() {
   LoadProcessor(history_ ? Q(history_->processor.name) : QString());
@@ -173,7 +188,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
   charts_->ReleaseHistory();  // filled below, once, whatever the load gives
   model_->SetHistory(nullptr);
   history_.reset();
-  page_->SetStrips(nullptr);
+  page_->SetHistory(nullptr);
   if (!same) Detail()->Show(nullptr);
   if (!name.isEmpty()) {
     const std::optional<Processor> p = services_.store.Processors().Find(name.toStdString());
@@ -183,7 +198,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
       HistoryLoad load = LoadHistory(services_.store, *p);
       if (load.history) {
         history_ = std::move(load.history);
-        page_->SetStrips(&history_->strips);
+        page_->SetHistory(&*history_);
       } else {
         Fail(load.error, "Base de datos");
       }
@@ -205,7 +220,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
   page_->ShowNotes();
   // Shown once filled: charts shown first would be laid out for the axes
   // they had, and again for the range's.
-  pages_->setCurrentWidget(overview ? static_cast<QWidget*>(overview_) : page_);
+  pages_->setCurrentWidget(overview ? overviewPage_ : page_);
   if (history_) {
     // The strip chosen before, while the range holds it; else the range's newest.
     const int found = StripIndex(chosen);
@@ -214,13 +229,18 @@ void RecordWindow::LoadProcessor(const QString& name) {
     if (strip >= 0 && strip == found) Table()->verticalScrollBar()->setValue(scrolled);
   }
   UpdateStatus();
+  ShowSignatureChanges();
+  copies_->Refresh();  // the copies' folder looked at again: a drive may have gone
 }
 
 // The shown processor's entry in the list, afresh from its history.
 void RecordWindow::RefreshListed() {
   for (std::size_t i = 0; history_ && i < all_.size(); ++i) {
     if (all_[i].processor.id != history_->processor.id) continue;
-    all_[i] = {history_->processor, OverviewOf(*history_, services_.clock.Today())};
+    // With what waits for review, which a note or an exclusion changes.
+    OverviewLoad load = OverviewWithReview(services_.store, *history_, services_.clock.Today());
+    if (!load.overview) return Fail(load.error, "Base de datos");
+    all_[i] = {history_->processor, std::move(*load.overview)};
     processors_->ShowLook(all_[i].overview);
   }
 }
@@ -365,6 +385,7 @@ std::string RecordWindow::SaveStripEdits(const StripRecord& strip, const std::st
       RefreshListed();
       UpdateStatus();  // one strip fewer, or more, without its action written
     }
+    ShowSignatureChanges();  // a note or operator inside a signed period
   }
   return {};
 }

@@ -27,8 +27,10 @@ class QToolBar;
 
 namespace densilab {
 
+class AutoCopies;
 class Clock;
 class ControlCharts;
+class CopySettingsService;
 class FilePicker;
 class FileService;
 class InstrumentPorts;
@@ -37,6 +39,7 @@ class OverviewTable;
 class ProcessorListWidget;
 class ProcessorPage;
 class RecordStore;
+class ReportPrinter;
 class StripDetail;
 class StripSource;
 class StripsModel;
@@ -60,6 +63,9 @@ struct RecordWindowServices {
   std::string actor;   // who the change log names, unless an operator is typed
   std::optional<RecordCreation> creation = std::nullopt;  // the store is not open: ask first
   CausesTableInForce causes = {};  // read once at the start; its warning shown once
+  // This workstation's automatic copies of the record; null: none made.
+  CopySettingsService* copySettings = nullptr;
+  ReportPrinter* printer = nullptr;  // the system's printers; none: printing says so
 };
 
 // The record window: the processors, each in the colour of its latest
@@ -67,8 +73,8 @@ struct RecordWindowServices {
 // charts of the one chosen over a date range, its strips in a sortable table,
 // the chosen strip in detail (its note and operator edited there, set aside
 // or brought back), and the commands: import (dialog or drop), baseline,
-// events, settings, PDF report (of one processor or of all), PNG of the
-// charts, CSV, the change log.
+// events, settings, PDF report (of one processor or of all) saved or
+// printed, PNG of the charts, CSV, the change log.
 //
 // The window wires its parts together and keeps the history and the
 // services: the toolbar's table (record_window_actions.cpp), the commands
@@ -97,9 +103,16 @@ class RecordWindow : public QMainWindow {
   void SaveReport();
   // Every processor's report over a period asked for, loaded afresh.
   void SaveReportOfAll();
+  // The report "Informe PDF…" saves, through the printer's dialog; on the
+  // overview, every processor's over a period asked for.
+  void PrintReport();
   void SaveChartsImage();
   void SaveCsv();
   void ShowChangeLog();
+  // "Revisión": the period of a processor, or of all, looked at and signed.
+  void ReviewPeriod();
+  // The folder and retention of this workstation's daily copies.
+  void ConfigureCopies();
   // The strip set aside with a reason asked for, or brought back; a refusal
   // is said and changes nothing.
   void SetStripAside(RecordId strip);
@@ -119,8 +132,12 @@ class RecordWindow : public QMainWindow {
   // The events and baselines of the range, in full, under the charts.
   QListWidget* Notes() const;
   OverviewTable* Overview() const { return overview_; }
+  AutoCopies* Copies() const { return copies_; }
   // "Resumen" first, then each processor.
   QListWidget* ProcessorList() const;
+  // The shown processor's signed periods changed since and not signed again,
+  // on the status bar; hidden when there are none.
+  QLabel* SignatureChanges() const { return signatureChanges_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -156,6 +173,7 @@ class RecordWindow : public QMainWindow {
   void Fail(const std::string& text, const char* title);
   bool Write(const std::string& path, const QByteArray& bytes, const char* what);
   void UpdateStatus();
+  void ShowSignatureChanges();
   void RefreshListed();
   // Asks whether to create the missing record; opens it, or leaves the window empty.
   void OfferCreation();
@@ -174,11 +192,14 @@ class RecordWindow : public QMainWindow {
   ProcessorListWidget* processors_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   OverviewTable* overview_ = nullptr;
+  QWidget* overviewPage_ = nullptr;  // the copies' warning over the overview
+  AutoCopies* copies_ = nullptr;
   RangeBar* rangeBar_ = nullptr;
   ProcessorPage* page_ = nullptr;
   QLineEdit* sessionOperator_ = nullptr;
   std::vector<QSplitter*> splitters_;
   QLabel* status_ = nullptr;
+  QLabel* signatureChanges_ = nullptr;
 };
 
 }  // namespace densilab

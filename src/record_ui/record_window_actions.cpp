@@ -14,6 +14,7 @@
 
 #include "record/record_store.h"
 #include "record_ui/file_picker.h"
+#include "record_ui/processor_page.h"
 #include "record_ui/strip_detail.h"
 #include "strip/message_service.h"
 
@@ -54,7 +55,9 @@ void RecordWindow::CreateActions() {
       {Menu::Record, QStringLiteral("Nueva procesadora…"), "nuevaProcesadora", [this] { NewProcessor(); }},
       {Menu::Record, QStringLiteral("Ajustes…"), "ajustes", [this] { EditProcessor(); }},
       separator(Menu::Record),
+      {Menu::Record, QStringLiteral("Re&visión…"), "revision", [this] { ReviewPeriod(); }},
       {Menu::Record, QStringLiteral("Historial de cambios…"), "historial", [this] { ShowChangeLog(); }},
+      {Menu::Record, QStringLiteral("Copias automáticas…"), "copiasAutomaticas", [this] { ConfigureCopies(); }},
       {Menu::Record, QStringLiteral("Recargar"), "recargar", [this] { LoadProcessors(history_ ? QString::fromStdString(history_->processor.name) : QString()); },
        QKeySequence::Refresh},
       {Menu::Strips, QStringLiteral("Importar tiras…"), "importarTiras",
@@ -66,12 +69,18 @@ void RecordWindow::CreateActions() {
        },
        QKeySequence(QStringLiteral("Ctrl+Shift+I"))},
       {Menu::Strips, QStringLiteral("Nueva tira…"), "nuevaTira", [this] { NewStrip(); }, QKeySequence::New, true},
+      {Menu::Strips, QStringLiteral("Buscar en las notas"), "buscarTiras",
+       [this] {
+         if (!ShowingOverview()) page_->FocusFilter();
+       },
+       QKeySequence::Find},
       separator(Menu::Strips),
       {Menu::Strips, QStringLiteral("Referencia…"), "referencia", [this] { ChooseBaseline(); }, {}, true},
       {Menu::Strips, QStringLiteral("Sucesos…"), "sucesos", [this] { EditEvents(); }, {}, true},
       {Menu::Reports, QStringLiteral("Informe PDF…"), "informe", [this] { SaveReport(); },
        QKeySequence(QStringLiteral("Ctrl+R")), true},
       {Menu::Reports, QStringLiteral("Informe de todas las procesadoras…"), "informeTodas", [this] { SaveReportOfAll(); }},
+      {Menu::Reports, QStringLiteral("Imprimir…"), "imprimir", [this] { PrintReport(); }, QKeySequence::Print},
       separator(Menu::Reports),
       {Menu::Reports, QStringLiteral("Gráficas PNG…"), "graficasPng", [this] { SaveChartsImage(); }},
       {Menu::Reports, QStringLiteral("Exportar CSV…"), "csv", [this] { SaveCsv(); }, QKeySequence(QStringLiteral("Ctrl+E"))},

@@ -32,6 +32,7 @@
 #include "record_ui/new_strip_dialog.h"
 #include "record_ui/period_dialog.h"
 #include "record_ui/processor_dialog.h"
+#include "record_ui/report_inputs.h"
 #include "record_ui/strip_detail.h"
 #include "strip/file_service.h"
 #include "strip/message_service.h"
@@ -207,9 +208,7 @@ bool RecordWindow::Write(const std::string& path, const QByteArray& bytes, const
 
 void RecordWindow::SaveReport() {
   if (!history_) return;
-  const QString name = QStringLiteral("%1 %2 a %3.pdf")
-                           .arg(Q(history_->processor.name), charts_->From().toString(Qt::ISODate),
-                                charts_->To().toString(Qt::ISODate));
+  const QString name = ReportName(*history_, charts_->From(), charts_->To()) + QStringLiteral(".pdf");
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF"), QStringLiteral("PDF (*.pdf)"), name);
   if (!path) return;
   // The period's signatures, as the command line's report prints them.
@@ -226,26 +225,14 @@ void RecordWindow::SaveReportOfAll() {
   const auto [first, last] = MonthBefore(today);
   PeriodDialog period(QStringLiteral("Informe de todas las procesadoras"), first, last, this);
   if (period.exec() != QDialog::Accepted) return;
-  // Afresh: another program may have written to the record since the list was read.
-  std::vector<ProcessorHistory> histories;
-  ReportSignatures signatures;
-  const std::vector<Processor> processors = services_.store.Processors().All();
-  if (!services_.store.Error().empty()) return Fail(services_.store.Error(), "Base de datos");
-  for (const Processor& p : processors) {
-    HistoryLoad load = LoadHistory(services_.store, p);
-    if (!load.history) return Fail("No se ha hecho el informe: " + load.error, "Base de datos");
-    histories.push_back(std::move(*load.history));
-    ReviewLoad review = LoadReview(services_.store, histories.back());
-    if (!review.error.empty()) return Fail("No se ha hecho el informe: " + review.error, "Base de datos");
-    signatures[p.id] = std::move(review.reviews);
-  }
-  if (histories.empty()) return Fail("El registro no tiene ninguna procesadora: no hay informe que hacer.", "Informe");
-  const QString name = QStringLiteral("Todas las procesadoras %1 a %2.pdf")
-                           .arg(period.From().toString(Qt::ISODate), period.To().toString(Qt::ISODate));
+  const AllReportInputs all = LoadAllReportInputs(services_.store);
+  if (!all.error.empty()) return Fail("No se ha hecho el informe: " + all.error, "Base de datos");
+  if (all.histories.empty()) return Fail(kNoProcessorToReport, "Informe");
+  const QString name = ReportNameOfAll(period.From(), period.To()) + QStringLiteral(".pdf");
   const auto path = services_.picker.SaveFile(this, QStringLiteral("Informe PDF de todas las procesadoras"),
                                               QStringLiteral("PDF (*.pdf)"), name);
   if (path) {
-    Write(*path, ReportPdfAll(histories, signatures, period.From(), period.To(), today, services_.causes.table),
+    Write(*path, ReportPdfAll(all.histories, all.signatures, period.From(), period.To(), today, services_.causes.table),
           "el informe");
   }
 }

@@ -50,13 +50,6 @@ QString ShortAction(const StripAction& action) {
   return {};
 }
 
-// "2026-11-20T08:00:00" as the window's short form, "20/11/26 08:00".
-QString ShortMinute(const std::string& takenAt) {
-  if (takenAt.size() < 16) return ShownMinute(takenAt);
-  return QString::fromStdString(takenAt.substr(8, 2) + "/" + takenAt.substr(5, 2) + "/" + takenAt.substr(2, 2) + " " +
-                                takenAt.substr(11, 5));
-}
-
 // The day of a "YYYY-MM-DD..." time as QDate::fromString(Qt::ISODate) reads
 // it, without its QString: the range's filter asks it of every strip.
 QDate DayOf(const std::string& takenAt) {

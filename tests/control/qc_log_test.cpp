@@ -244,3 +244,55 @@ TEST(OverviewOf, AProcessorWithoutStrips) {
 
 }  // namespace
 }  // namespace densilab
+
+namespace densilab {
+namespace {
+
+// The month so far, from its first day to today: its strips that need an
+// action and those without a note, the written actions the next strip did
+// not bear out, the run rules' flags, the working days without a strip; and
+// the baseline in force with its age.
+TEST(OverviewOf, TheMonthSoFarAndTheBaselinesAge) {
+  // From Friday 2026-11-06: +0.20 noted, +0.12 (Saturday) without a note,
+  // back in control on Sunday 8, set aside on Monday 9.
+  const ProcessorHistory h = HistoryOf({{200, "revelador"}, {120}, {0}, {0, "", "mal expuesta"}});
+  struct Case {
+    const char* today;
+    MonthCounts month;
+    const char* baselineDay;
+    int age;
+  } const cases[] = {
+      // 6 not effective (7 still beyond), 7 without a note; 7 flagged (two of three).
+      {"2026-11-08", {2, 1, 1, 1, 0}, "2026-11-01", 7},
+      // Monday's strip is set aside: a working day without a counted strip, today included.
+      {"2026-11-10", {2, 1, 1, 1, 2}, "2026-11-01", 9},
+      // A new month: nothing of November counts; 1 and 2 December are working days.
+      {"2026-12-02", {0, 0, 0, 0, 2}, "2026-11-01", 31},
+      // Before the record's first strip: no gap, no baseline in force yet.
+      {"2026-10-31", {0, 0, 0, 0, 0}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    const ProcessorOverview o = OverviewOf(h, c.today);
+    EXPECT_EQ(o.month.needingAction, c.month.needingAction);
+    EXPECT_EQ(o.month.withoutNote, c.month.withoutNote);
+    EXPECT_EQ(o.month.notEffective, c.month.notEffective);
+    EXPECT_EQ(o.month.flagged, c.month.flagged);
+    EXPECT_EQ(o.month.missingDays, c.month.missingDays);
+    EXPECT_EQ(o.baselineDay, c.baselineDay);
+    EXPECT_EQ(o.baselineNumber, *c.baselineDay ? 1 : 0);
+    EXPECT_EQ(o.baselineAgeDays, c.age);
+  }
+}
+
+TEST(DaysBetween, CountsCalendarDaysAndRefusesWhatIsNotADay) {
+  EXPECT_EQ(DaysBetween("2026-12-01", "2026-12-22"), 21);
+  EXPECT_EQ(DaysBetween("2025-01-06", "2026-12-22"), 715);
+  EXPECT_EQ(DaysBetween("2026-12-22", "2026-12-22"), 0);
+  EXPECT_EQ(DaysBetween("2026-12-22", "2026-12-01"), -21);
+  EXPECT_EQ(DaysBetween("2026-02-30", "2026-12-01"), std::nullopt);
+  EXPECT_EQ(DaysBetween("", "2026-12-01"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace densilab

@@ -2,6 +2,7 @@
 
 #include "control/review_pending.h"
 #include "control/review_period.h"
+#include "control/review_texts.h"
 #include "control/signed_changes.h"
 #include "history_fixture.h"
 
@@ -178,6 +179,84 @@ TEST(ReviewPending, WaitsFromTheEndOfTheLastSignedPeriod) {
 
   // Everything signed up to today: no days wait.
   EXPECT_EQ(PendingFor(h, {Signed("2026-12-01", "2026-12-11")}, {}, "2026-12-11").fromDay, "");
+}
+
+// A changed signature shows until later ones, of either meaning, take in
+// every day of its period; each case: the later periods, whether it shows.
+TEST(SignedChanges, AChangedPeriodShowsUntilSignedAgainByCase) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> later;
+    bool shows;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {{}, true, "not signed again"},
+      {{{"2026-12-01", "2026-12-07"}}, false, "the same days"},
+      {{{"2026-11-20", "2026-12-31"}}, false, "a longer period"},
+      {{{"2026-12-01", "2026-12-06"}}, true, "its last day left out"},
+      {{{"2026-12-02", "2026-12-07"}}, true, "its first day left out"},
+      {{{"2026-12-05", "2026-12-07"}, {"2026-12-01", "2026-12-04"}}, false, "two that meet, in any order"},
+      {{{"2026-12-01", "2026-12-03"}, {"2026-12-05", "2026-12-07"}}, true, "a day between them left out"},
+      {{{"2026-12-08", "2026-12-31"}}, true, "a later period after it"},
+  };
+  const ProcessorHistory h = December();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SignatureReview> reviews = {{Signed("2026-12-01", "2026-12-07", 10), {Row(11, "tira 5", "nota", "x")}}};
+    RecordId id = 20;
+    for (const auto& [from, to] : c.later) reviews.push_back({Signed(from, to, ++id), {}});
+    const std::vector<SignatureReview> standing = StandingChanges(reviews);
+    ASSERT_EQ(standing.size(), c.shows ? 1u : 0u);
+    if (c.shows) {
+      EXPECT_EQ(standing[0].signature.changeId, 10);
+    }
+  }
+  // An earlier signature covers nothing of a later one; an unchanged one never shows.
+  const std::vector<SignatureReview> reviews = {{Signed("2026-12-01", "2026-12-31", 5), {}},
+                                                {Signed("2026-12-01", "2026-12-07", 10), {Row(11, "tira 5", "nota")}}};
+  ASSERT_EQ(StandingChanges(reviews).size(), 1u);
+  EXPECT_EQ(StandingChanges(reviews)[0].signature.changeId, 10);
+}
+
+// The days a reviewer chose hold what pending would list for them, whether
+// signed or not; a signed period changed since shows when it shares a day.
+TEST(ReviewPending, APeriodChosenHoldsItsItemsAndItsChangedSignatures) {
+  const ProcessorHistory h = December();
+  const std::vector<SignatureRecord> signatures = {Signed("2026-12-01", "2026-12-04", 10)};
+  const std::vector<ChangeRecord> changes = {Row(11, "tira 2", "nota", "x")};
+  const PendingReview week = PeriodReview(h, signatures, changes, "2026-12-07", "2026-12-11", "2026-12-11");
+  EXPECT_EQ(week.strips.size(), 4u);
+  EXPECT_EQ(week.needingAction.size(), 1u);
+  EXPECT_EQ(week.setAside.size(), 1u);
+  EXPECT_EQ(week.missingDays, (std::vector<std::string>{"2026-12-10", "2026-12-11"}));
+  EXPECT_TRUE(week.changedSignatures.empty());
+  const PendingReview month = PeriodReview(h, signatures, changes, "2026-12-01", "2026-12-31", "2026-12-11");
+  EXPECT_EQ(month.strips.size(), 8u);
+  EXPECT_EQ(month.baselines.size(), 1u);
+  EXPECT_EQ(month.missingDays.size(), 2u);  // none after today
+  ASSERT_EQ(month.changedSignatures.size(), 1u);
+  // Pending lists it too, until signed again.
+  EXPECT_EQ(PendingFor(h, signatures, changes, "2026-12-11").changedSignatures.size(), 1u);
+  std::vector<SignatureRecord> again = signatures;
+  again.push_back(Signed("2026-12-01", "2026-12-04", 12));
+  EXPECT_TRUE(PendingFor(h, again, changes, "2026-12-11").changedSignatures.empty());
+}
+
+TEST(ReviewTexts, TimesAndSignaturesAsTheyAreRead) {
+  EXPECT_EQ(DayAndMinute("2027-01-05T10:30:00"), "05/01/2027 10:30");
+  EXPECT_EQ(DayAndMinute("2027-01-05"), "05/01/2027");
+  EXPECT_EQ(DayAndMinute("2027-01-05T1"), "05/01/2027");
+  EXPECT_EQ(DayAndMinute("ayer"), "ayer");
+  EXPECT_EQ(DayAndMinute(""), "");
+  SignatureRecord s = Signed("2026-12-01", "2026-12-31");
+  s.login = "jlopez";
+  s.signedAt = "2027-01-05T10:30:00";
+  s.strips = 1;
+  s.comment = "visto";
+  EXPECT_EQ(SignatureLine(s), "revisado por Dra. Ruiz (jlopez), 05/01/2027 10:30, del 01/12/2026 al 31/12/2026: "
+                              "tiras 1, necesitan acción 0, sin acción 0, días sin tira 0; comentario: visto");
+  EXPECT_EQ(ChangedSignatureText({s, {Row(11, "tira 5", "nota"), Row(12, "tira 6", "nota")}}),
+            "modificado después de la firma (revisado del 01/12/2026 al 31/12/2026): 2 cambios");
 }
 
 }  // namespace

@@ -7,7 +7,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/file.h>
+
+#include <QElapsedTimer>
 #include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <random>
 #include <thread>
 
 #include "record/fake_strip_source.h"
@@ -183,6 +189,35 @@ TEST_F(RecordBackupTest, RefusesTheRecordItsSideFilesAndForeignFiles) {
   EXPECT_TRUE(LeftOver(folder.path()).isEmpty());
 }
 
+// A kill leaves its partial file behind; the next backup of that target
+// removes it and its journal, but never one another backup holds (locked)
+// nor one of another target.
+TEST_F(RecordBackupTest, RemovesThePartialFilesAKillLeftButNotOneBeingWritten) {
+  ASSERT_TRUE(Import(store, "Sala 1", 2).stored);
+  const auto make = [this](const char* name) {
+    QFile f(folder.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("mitad");
+    return folder.filePath(QString::fromLatin1(name));
+  };
+  make("copia.sqlite.parcial-Ab12Cd");
+  make("copia.sqlite.parcial-Ab12Cd-journal");
+  make("copia.sqlite.parcial-Zz99zz-journal");  // its copy already gone
+  const QString held = make("copia.sqlite.parcial-Held01");
+  make("otra.sqlite.parcial-Ab12Cd");
+  make("copia.sqlite.parcial-notes.txt");  // not a name a backup makes
+  QFile holder(held);
+  ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+  ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);  // as a running backup holds its own
+
+  ASSERT_EQ(BackupRecord(store, Target()).status, BackupOutcome::Status::Done);
+  QStringList left = QDir(folder.path()).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"copia.sqlite", "copia.sqlite.parcial-Held01", "copia.sqlite.parcial-notes.txt",
+                               "otra.sqlite.parcial-Ab12Cd", "registro.sqlite"}));
+  EXPECT_EQ(StripsOfBackup(Target()), 2);
+}
+
 class RecordBackupServerTest : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(RecordBackupServerTest, IsRefusedWithTheServersTools) {
@@ -236,6 +271,83 @@ TEST(RecordBackupKilled, TheTargetIsTheOldBackupOrTheNewOne) {
     for (const QString& left : LeftOver(folder.path())) QFile::remove(folder.filePath(left));
   }
   EXPECT_EQ(StripsOfBackup(target.toStdString()), 3005);  // the last run was not killed
+}
+
+// The real program killed (SIGKILL) 50 times at moments drawn from a seeded
+// generator over the whole of its run, the record one strip longer each
+// time: once it is dead, the target is whole and either the backup it had or
+// the new one, at most one partial file a kill left is beside it (the next
+// backup removes it), and a last backup leaves none.
+TEST(RecordBackupKilled, FiftyKillsAtRandomMomentsLeaveTheOldOrTheNewBackup) {
+  QTemporaryDir folder;
+  DatabaseAddress address;
+  address.file = folder.filePath("registro.sqlite").toStdString();
+  const QString target = folder.filePath("copia.sqlite");
+  RecordStore store;
+  ASSERT_EQ(store.Open(address), "");
+  ASSERT_TRUE(Import(store, "Sala 1", 3000).stored);
+  const QStringList backup = {"--db", QString::fromStdString(address.file), "backup", "--to", target};
+  const auto run = [&backup](QProcess& program) {
+    program.start(QStringLiteral(DENSILAB_REGISTRO), backup);
+    return program.waitForStarted();
+  };
+  // How long a whole run takes here: the kills fall anywhere in it, or just after.
+  QElapsedTimer whole;
+  whole.start();
+  QProcess first;
+  ASSERT_TRUE(run(first));
+  ASSERT_TRUE(first.waitForFinished());
+  ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  const qint64 runNs = whole.nsecsElapsed();
+
+  const char* given = std::getenv("DENSILAB_KILL_SEED");
+  const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+  std::cout << "kill moments from seed " << seed << " (DENSILAB_KILL_SEED=" << seed << " repeats them); a run takes "
+            << runNs / 1000000 << " ms\n";
+  ::testing::Test::RecordProperty("seed", std::to_string(seed));
+  std::mt19937 generator(seed);
+  std::uniform_int_distribution<qint64> moment(0, runNs + runNs / 5);
+
+  long long strips = 3000;
+  int killedPartWay = 0;
+  for (int kill = 0; kill < 50; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill) + ", seed " + std::to_string(seed));
+    const long long before = StripsOfBackup(target.toStdString());
+    {
+      // One more strip, of its own readings, so the new backup differs from the old.
+      testing::FakeFiles files;
+      testing::FakeStripSource source;
+      std::string bytes;
+      for (int row = 1; row <= 21; ++row) bytes += (row == 21 ? "3." + std::to_string(100 + kill) : "0.50") + "\r\n";
+      files.files["/mas/k.qcw"] = bytes;
+      source.times["/mas/k.qcw"] = "2026-12-0" + std::to_string(2 + kill % 7) + "T08:00:00";
+      source.folders["/mas"] = {"k.qcw"};
+      ASSERT_TRUE(ImportStrips(store, files, source, {"Sala 3", {"/mas"}, std::nullopt, false}).stored);
+    }
+    ++strips;
+    const qint64 at = moment(generator);
+    QProcess program;
+    ASSERT_TRUE(run(program));
+    QElapsedTimer since;
+    since.start();
+    while (since.nsecsElapsed() < at && program.state() == QProcess::Running) program.waitForFinished(0);
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      ASSERT_TRUE(program.waitForFinished());
+      killedPartWay += program.exitStatus() == QProcess::CrashExit;
+    }
+    // The program is dead: nothing changes the folder any more.
+    const long long now = StripsOfBackup(target.toStdString());
+    EXPECT_TRUE(now == before || now == strips) << now << " strips; before " << before << ", new " << strips;
+    const QStringList partial = QDir(folder.path()).entryList({QStringLiteral("copia.sqlite.parcial-??????")}, QDir::Files);
+    EXPECT_LE(partial.size(), 1) << partial.join(' ').toStdString();
+  }
+  std::cout << killedPartWay << " of 50 killed before they ended\n";
+  QProcess last;
+  ASSERT_TRUE(run(last));
+  ASSERT_TRUE(last.waitForFinished());
+  EXPECT_EQ(StripsOfBackup(target.toStdString()), strips);
+  EXPECT_TRUE(LeftOver(folder.path()).isEmpty()) << LeftOver(folder.path()).join(' ').toStdString();
 }
 
 }  // namespace

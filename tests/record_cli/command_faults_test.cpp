@@ -140,7 +140,11 @@ TEST_P(CommandLineTest, ListingsShowEachNameOnItsLine) {
   EXPECT_EQ(Lines(out.str()), 2u) << out.str();  // the header and the strip
   EXPECT_TRUE(out.str().ends_with("  J\\nL\n")) << out.str();
   EXPECT_EQ(Run({"status"}), kExitNoReference);
-  EXPECT_EQ(out.str(), "Sala\\n2: 01/11/2026 08:00 (a\\nb\\\\c.qcw): sin referencia; tira de hoy: no trabaja hoy\n");
+  // The processor's line, and under it its month, which names no one.
+  EXPECT_TRUE(out.str().starts_with(
+      "Sala\\n2: 01/11/2026 08:00 (a\\nb\\\\c.qcw): sin referencia; tira de hoy: no trabaja hoy\n  este mes: "))
+      << out.str();
+  EXPECT_EQ(Lines(out.str()), 2u) << out.str();
   ASSERT_EQ(Run({"events", "add", "--processor", "Sala\n2", "--kind", "otro", "--date", "2026-11-02",
                  "--text", "línea 1\r\nlínea 2\t\x1b"}),
             kExitInControl)

@@ -68,6 +68,15 @@ TEST_P(ReviewCommands, PendingSignAndAChangeAfterTheSignature) {
   EXPECT_NE(out.str().find("tira 6  nota: «» → «revelador repuesto»"), std::string::npos) << out.str();
   ASSERT_EQ(Run({"review", "list", "--from", "2026-11-11"}), kExitInControl);
   EXPECT_EQ(out.str(), "Ninguna firma registrada.\n");
+
+  // Signed again: status and pending no longer say it; the history keeps it.
+  ASSERT_EQ(Run(Sign("aprobado", "2026-11-10")), kExitInControl) << err.str();
+  ASSERT_EQ(Run({"status"}), kExitNoReference) << err.str();
+  EXPECT_EQ(out.str().find("modificado después de la firma"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"review", "pending"}), kExitInControl);
+  EXPECT_EQ(out.str().find("modificado después de la firma"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"review", "list"}), kExitInControl);
+  EXPECT_NE(out.str().find("    modificado después de la firma:\n"), std::string::npos) << out.str();
 }
 
 TEST_P(ReviewCommands, BadInputIsRefusedWithItsCodeAndStoresNothing) {

@@ -22,6 +22,7 @@
 #include "record_report/chart_rendering.h"
 #include "record_report/control_charts.h"
 #include "record_report/pdf_metadata.h"
+#include "record_report/report_signatures.h"
 #include "record_report/report_page.h"
 #include "record_report/status_colors.h"
 #include "record_report/text_wrapping.h"
@@ -570,6 +571,80 @@ TEST(PdfReportTest, APeriodStartedAfterTheBaselinesFirstDayPrintsThatBaseline) {
     EXPECT_FALSE(text.contains(QStringLiteral("Sin referencia en el periodo")));
     EXPECT_TRUE(HoldsInOrder(text, "7 10/11/2026 08:00 M.ª Núñez 0.200 (0.00) 1.190 (0.00) 1.570 (0.00) 1.30 en control"));
   }
+}
+
+SignatureRecord Signature(RecordId processor, const std::string& from, const std::string& to, const std::string& name,
+                          SignatureMeaning meaning, const std::string& at, const std::string& comment = "") {
+  SignatureRecord s;
+  s.processorId = processor;
+  s.fromDay = from;
+  s.toDay = to;
+  s.name = name;
+  s.login = "jlopez";
+  s.meaning = meaning;
+  s.signedAt = at;
+  s.comment = comment;
+  return s;
+}
+
+// Each processor's pages print its signatures of the period in place of the
+// empty lines (meaning, name, date and time, period, comment, and
+// "modificado después de la firma" when a change came after it); one
+// without any says "Sin firmar." over the lines; a signature of other days
+// is left out; the summary says who signed what and what is not signed.
+TEST(PdfReportTest, TheSignaturesOfThePeriodArePrintedOrSinFirmar) {
+  std::vector<ProcessorHistory> histories = ThreeProcessors();
+  histories[1].processor.id = 2;
+  histories[2].processor.id = 3;
+  ChangeRecord note;
+  note.id = 40;
+  note.processorId = 1;
+  note.subject = "tira 9";
+  note.field = "nota";
+  const ReportSignatures signatures = {
+      {1, {{Signature(1, "2026-11-01", "2026-11-30", "Dra. Ana Ruiz", SignatureMeaning::Approved, "2026-12-01T10:30:00",
+                      "tira 9: repetida el lunes"),
+            {note}}}},
+      {2, {{Signature(2, "2026-10-01", "2026-10-31", "Dr. Gil", SignatureMeaning::Reviewed, "2026-11-02T09:00:00"), {}},
+           {Signature(2, "2026-11-01", "2026-11-15", "Dr. Gil", SignatureMeaning::Reviewed, "2026-12-02T09:05:00"), {}}}},
+  };
+  const QStringList pages =
+      PagesText(ReportPdfAll(histories, signatures, QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 12, 2)));
+  const int sala1 = PageOf(pages, QStringLiteral("procesado: Sala 1"));
+  const int sala2 = PageOf(pages, QStringLiteral("procesado: Sala 2"));
+  const int sala3 = PageOf(pages, QStringLiteral("procesado: Sala 3"));
+  ASSERT_GT(sala1, 0);
+  ASSERT_GT(sala2, sala1);
+  ASSERT_GT(sala3, sala2);
+  const QString summary = pages.mid(0, sala1).join(QLatin1Char('\n'));
+  const QString first = pages.mid(sala1, sala2 - sala1).join(QLatin1Char('\n'));
+  const QString second = pages.mid(sala2, sala3 - sala2).join(QLatin1Char('\n'));
+  const QString third = pages.mid(sala3).join(QLatin1Char('\n'));
+
+  EXPECT_TRUE(HoldsInOrder(first, "Firmas Aprobado por Dra. Ana Ruiz, 01/12/2026 10:30 (del 01/11/2026 al 30/11/2026) "
+                                  "Comentario: tira 9: repetida el lunes "
+                                  "Modificado después de la firma: 1 cambio en el historial."));
+  EXPECT_FALSE(first.contains(QStringLiteral("Sin firmar")));
+  EXPECT_FALSE(first.contains(QStringLiteral("Realizado por")));
+  EXPECT_TRUE(HoldsInOrder(second, "Firmas Revisado por Dr. Gil, 02/12/2026 09:05 (del 01/11/2026 al 15/11/2026)"));
+  EXPECT_FALSE(second.contains(QStringLiteral("Modificado después de la firma")));
+  EXPECT_FALSE(second.contains(QStringLiteral("31/10/2026"))) << "a signature of October in November's report";
+  EXPECT_TRUE(HoldsInOrder(third, "Firmas Sin firmar. Realizado por: Fecha: Revisado por: Fecha:"));
+  EXPECT_TRUE(HoldsInOrder(summary, "Firmas del periodo "
+                                    "Sala 1: aprobado por Dra. Ana Ruiz, 01/12/2026 10:30 (del 01/11/2026 al "
+                                    "30/11/2026), modificado después de la firma. "
+                                    "Sala 2: revisado por Dr. Gil, 02/12/2026 09:05 (del 01/11/2026 al 15/11/2026). "
+                                    "Sala 3: sin firmar."));
+
+  // One processor's report: without a signature of the period, "Sin firmar."
+  // over the lines; from a caller that passes none, the empty lines alone.
+  const QString unsigned_ =
+      PagesText(ReportPdf(histories[0], std::vector<SignatureReview>{}, QDate(2026, 11, 1), QDate(2026, 11, 30)))
+          .join(QLatin1Char('\n'));
+  EXPECT_TRUE(HoldsInOrder(unsigned_, "Firmas Sin firmar. Realizado por: Fecha: Revisado por: Fecha:"));
+  const QString plain = PagesText(ReportPdf(histories[0], QDate(2026, 11, 1), QDate(2026, 11, 30))).join(QLatin1Char('\n'));
+  EXPECT_FALSE(plain.contains(QStringLiteral("Sin firmar")));
+  EXPECT_TRUE(HoldsInOrder(plain, "Realizado por: Fecha: Revisado por: Fecha:"));
 }
 
 }  // namespace

@@ -66,6 +66,7 @@
 #include "record_report/status_colors.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
+#include "record_ui/window_driving.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
@@ -98,54 +99,6 @@ class NoPicker : public FilePicker {
   }
   std::optional<std::string> saveAs;
 };
-
-// Runs `act` on the next modal dialog of type D that opens.
-template <typename D>
-void WhenOpen(std::function<void(D*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<D*>(w);
-      if (dialog && dialog->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        return;
-      }
-    }
-  });
-  timer->start();
-}
-
-void Confirm(QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
-
-// Chooses the window's command `name` as a user does: its toolbar button,
-// or else its item in the menu that holds it.
-void Choose(QMainWindow& window, const char* name) {
-  auto* action = window.findChild<QAction*>(name);
-  ASSERT_NE(action, nullptr) << name;
-  auto* bar = window.findChild<QToolBar*>("ordenes");
-  if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
-    QTest::mouseClick(button, Qt::LeftButton);
-    return;
-  }
-  for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
-    if (!menu->actions().contains(action)) continue;
-    menu->popup(window.mapToGlobal(QPoint(0, 0)));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return;
-  }
-  ADD_FAILURE() << name << " is in no menu";
-}
-
-// The window's remembered settings go to a folder of the test's, never to
-// the user's own.
-void KeepSettingsIn(const QTemporaryDir& folder) {
-  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-    QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
-  }
-}
 
 // A processor of ten days: five at the baseline's level, then the speed index
 // climbing by 0.04 a day from day 6.
@@ -829,7 +782,7 @@ TEST_F(RecordWindowLogTest, TheOverviewShowsEachProcessorsDayAndOpensOne) {
   OverviewTable* overview = window->Overview();
   ASSERT_EQ(overview->rowCount(), 2);
   EXPECT_EQ(overview->item(0, OverviewTable::Name)->text(), "Sala 1");
-  EXPECT_EQ(overview->item(0, OverviewTable::LastStrip)->text(), "2026-11-20 08:00");
+  EXPECT_EQ(overview->item(0, OverviewTable::LastStrip)->text(), "20/11/26 08:00");
   EXPECT_EQ(overview->item(0, OverviewTable::Status)->text(), "sin referencia");
   EXPECT_EQ(overview->item(0, OverviewTable::Today)->text(), "falta");
   EXPECT_EQ(overview->item(1, OverviewTable::Today)->text(), "no trabaja hoy");
@@ -1048,14 +1001,16 @@ TEST_F(RecordWindowMoreTest, TheTableFollowsTheRangeAndTheLastMonthIsOneMonth) {
     EXPECT_EQ(window->Rows()->rowCount(), c.rows) << static_cast<int>(c.range);
   }
   // Every column, and the chosen strip's readings, results and curve, on a
-  // 1366 x 768 screen without scrolling sideways.
+  // 1366 x 768 screen without scrolling sideways; under the charts, the
+  // strip's readings, results and note without scrolling (its curve below them).
   window->resize(1366, 740);
   QApplication::processEvents();
   EXPECT_EQ(window->Table()->horizontalScrollBar()->maximum(), 0);
   auto* detail = qobject_cast<QScrollArea*>(window->Detail()->parentWidget()->parentWidget());
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->horizontalScrollBar()->maximum(), 0);
-  EXPECT_EQ(detail->verticalScrollBar()->maximum(), 0);
+  const QWidget* note = window->Detail()->NoteEdit();
+  EXPECT_TRUE(detail->viewport()->rect().contains(QRect(note->mapTo(detail->viewport(), QPoint()), note->size())));
 }
 
 // Another range chosen in the range box: the strip chosen stays while the
@@ -1232,7 +1187,7 @@ TEST_F(RecordWindowLogTest, TheStripsTableReadsWholeAt1366x768) {
     }
   }
   // Under three charts that keep their axes' labels.
-  EXPECT_GE(whole, 7);
+  EXPECT_GE(whole, 12);
   EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
   EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
   // The note is cut to its column, and whole on hover.
@@ -1385,7 +1340,7 @@ TEST_F(RecordWindowMoreTest, TheRangeTheSizeAndTheDivisionsAreRemembered) {
     window->SelectProcessor("Sala 2");
     window->SetRange(RecordWindow::Range::Year);
     window->resize(1100, 650);
-    auto* split = window->findChild<QSplitter*>("divisionProcesadora");
+    auto* split = window->findChild<QSplitter*>("divisionTiraDetalle");
     split->setSizes({500, 400});
     sizes = split->sizes();
     window->close();
@@ -1395,7 +1350,7 @@ TEST_F(RecordWindowMoreTest, TheRangeTheSizeAndTheDivisionsAreRemembered) {
   window->SelectProcessor("Sala 2");
   EXPECT_EQ(RangeBox(*window)->currentIndex(), static_cast<int>(RecordWindow::Range::Year));
   EXPECT_EQ(window->size(), QSize(1100, 650));
-  EXPECT_EQ(window->findChild<QSplitter*>("divisionProcesadora")->sizes(), sizes);
+  EXPECT_EQ(window->findChild<QSplitter*>("divisionTiraDetalle")->sizes(), sizes);
   // Kept in the test's folder.
   EXPECT_TRUE(QFileInfo(QSettings(QStringLiteral("Densilab"), QStringLiteral("densilab-registro")).fileName())
                   .absoluteFilePath()
