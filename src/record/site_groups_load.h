@@ -9,11 +9,12 @@ namespace densilab {
 
 class RecordStore;
 
-// Every processor the connection may read, under its site (GroupBySite).
+// Every processor the connection may read, under its site (GroupBySite);
+// with `site`, only that site's, which must exist.
 struct SiteGroupsLoad {
   std::vector<SiteGroup> groups;
   std::string error;  // Spanish; empty on success
 };
-SiteGroupsLoad LoadSiteGroups(RecordStore& store);
+SiteGroupsLoad LoadSiteGroups(RecordStore& store, const std::string& site = {});
 
 }  // namespace densilab

@@ -36,8 +36,9 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
 std::string RecordUsage() {
   std::string usage = R"(Uso: densilab-registro [--db ARCHIVO|DIRECCIÓN] [ORDEN [OPCIONES]]
 
-Sin orden abre la ventana del registro, que necesita una pantalla. Las
-opciones pueden ir en cualquier orden, cada una una sola vez.
+Sin orden abre la ventana del registro, que necesita una pantalla; con
+--site CENTRO, solo las procesadoras de ese centro. Las opciones pueden ir
+en cualquier orden, cada una una sola vez.
 densilab-registro ORDEN --help: la ayuda de esa orden.
 densilab-registro --version: la versión del programa.
 

@@ -142,7 +142,7 @@ void RecordWindow::LoadProcessors(const QString& select) {
   all_.clear();
   std::vector<SiteGroup> groups;
   if (services_.openError.empty()) {
-    SiteGroupsLoad loaded = LoadSiteGroups(services_.store);
+    SiteGroupsLoad loaded = LoadSiteGroups(services_.store, services_.site);
     if (!loaded.error.empty()) Fail(loaded.error, "Base de datos");
     groups = std::move(loaded.groups);
   }

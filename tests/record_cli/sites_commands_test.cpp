@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "record_cli/command_fixture.h"
+#include "record_cli/invocation.h"
 
 namespace densilab {
 namespace {
@@ -124,6 +125,15 @@ TEST_P(SitesCommands, ARenameAndAMoveAreLogged) {
   EXPECT_NE(log.find("  -  centro  alta: «» → «Sur»\n"), std::string::npos) << log;
   EXPECT_NE(log.find("  -  centro  nombre: «Norte» → «Centro Norte»\n"), std::string::npos) << log;
   EXPECT_NE(log.find("  Sala 3  procesadora  centro: «» → «Centro Norte»\n"), std::string::npos) << log;
+}
+
+// The window takes --site alone; any other option still needs a command.
+TEST(SitesInvocation, TheWindowTakesASite) {
+  const Invocation window = ParseInvocation({"densilab-registro", "--site", "Centro Norte", "--db", "r.sqlite"});
+  EXPECT_EQ(window.mode, Invocation::Mode::Window);
+  EXPECT_EQ(window.site, "Centro Norte");
+  EXPECT_EQ(ParseInvocation({"densilab-registro", "--site", "Norte", "--processor", "P"}).mode,
+            Invocation::Mode::UsageError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SitesCommands,

@@ -53,9 +53,10 @@ class SiteListTest : public ::testing::Test {
       ASSERT_TRUE(SaveProcessor(store, p));
     }
   }
-  std::unique_ptr<RecordWindow> Open() {
-    auto window = std::make_unique<RecordWindow>(
-        RecordWindowServices{store, "", files, source, messages, picker, ports, clock, "ana"});
+  std::unique_ptr<RecordWindow> Open(const std::string& site = {}) {
+    RecordWindowServices services{store, "", files, source, messages, picker, ports, clock, "ana"};
+    services.site = site;
+    auto window = std::make_unique<RecordWindow>(services);
     window->show();
     return window;
   }
@@ -100,6 +101,23 @@ TEST_F(SiteListTest, EachSiteHeadsItsProcessorsAndIsNoChoice) {
   window->SelectProcessor("Sala 4");
   EXPECT_EQ(list->currentRow(), 3);
   EXPECT_EQ(texts(), listed);
+}
+
+// --site: the window of one site lists only its processors; an unknown
+// site is said, and nothing is listed.
+TEST_F(SiteListTest, OneSiteAloneIsListedWhenAsked) {
+  {
+    auto window = Open("Norte");
+    QListWidget* list = window->ProcessorList();
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+    EXPECT_EQ(texts, QStringList({"Resumen", "Centro: Norte", "⚠ Sala 2", "⚠ Sala 4"}));
+    EXPECT_TRUE(messages.shown.empty());
+  }
+  auto window = Open("Este");
+  EXPECT_EQ(window->ProcessorList()->count(), 1);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "no hay ningún centro llamado Este");
 }
 
 TEST_F(SiteListTest, ARecordWithoutSitesListsNoHeading) {
