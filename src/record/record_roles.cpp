@@ -23,9 +23,11 @@ std::optional<WriteOutcome> ManagerRefusal(RecordStore& store, const char* comma
   const std::optional<bool> may = store.Roles().MayCreateRoles();
   if (!may) return Failed(store);
   if (!*may) {
+    // Giving a role needs CREATEROLE alone; setting them up, the tables' owner too.
+    const bool setup = std::string(command) == "roles setup";
     return WriteOutcome::Refused(std::string(command) + " necesita un usuario de PostgreSQL que pueda crear papeles " +
-                                 "(CREATEROLE) y sea dueño de las tablas del registro: " + store.Role() +
-                                 " no puede crear papeles");
+                                 "(CREATEROLE)" + (setup ? " y sea dueño de las tablas del registro" : "") + ": " +
+                                 store.Role() + " no puede crear papeles");
   }
   return std::nullopt;
 }

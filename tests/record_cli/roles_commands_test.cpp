@@ -85,10 +85,11 @@ class RolesCommands : public CommandLineTest {
       ASSERT_EQ(Run(args), kExitInControl) << err.str();
     }
   }
-  // The command line connected as one of the users.
+  // The command line connected as one of the users (or as BASE_who).
   int RunAsUser(const std::string& who, std::vector<std::string> args) {
     const std::string saved = db;
-    db = "postgresql://" + users.at(who) + "@" + PercentEncoded(address.host) + ":" + std::to_string(address.port) +
+    const std::string login = users.count(who) ? users.at(who) : address.database + "_" + who;
+    db = "postgresql://" + login + "@" + PercentEncoded(address.host) + ":" + std::to_string(address.port) +
          "/" + address.database;
     const int code = Run(std::move(args));
     db = saved;
@@ -110,6 +111,7 @@ TEST_P(RolesCommands, EachRoleDoesWhatItMayAndIsToldWhatItMayNot) {
   const int norteStrip = static_cast<int>(Id("SELECT min(s.id) FROM strips s JOIN processors p ON p.id = "
                                              "s.processor_id WHERE p.name = 'Sala 1'"));
   const std::string strip = std::to_string(norteStrip);
+  const std::string imported = std::to_string(Id("SELECT max(id) FROM strips") + 1);  // the import's strip
   struct Case {
     std::vector<std::string> args;
     std::map<std::string, std::string> refused;  // by user: what the line says; the others succeed
@@ -139,6 +141,11 @@ TEST_P(RolesCommands, EachRoleDoesWhatItMayAndIsToldWhatItMayNot) {
        {{"tec_norte", "su usuario (tecnico de Norte) no puede firmar periodos de Sala 1"},
         {"tec_sur", "no hay ninguna procesadora llamada Sala 1"},
         {"adm", "su usuario (administrador) no puede firmar periodos de Sala 1"}}},
+      {{"strips", "exclude", "--processor", "Sala 1", "--strip", imported, "--reason",
+        "exposición errónea de {who}"},
+       {{"tec_sur", "no hay ninguna procesadora llamada Sala 1"},
+        {"rev", "su usuario (revisor) no puede cambiar la tira"},
+        {"adm", "su usuario (administrador) no puede cambiar la tira"}}},
       {{"processors", "set", "Sala 1", "--warning-limit", "0.09"},
        {{"tec_norte", "su usuario (tecnico de Norte) no puede cambiar los ajustes de Sala 1"},
         {"tec_sur", "no hay ninguna procesadora llamada Sala 1"},
@@ -156,6 +163,11 @@ TEST_P(RolesCommands, EachRoleDoesWhatItMayAndIsToldWhatItMayNot) {
         {"tec_sur", "roles setup necesita"},
         {"rev", "roles setup necesita"},
         {"adm", "roles setup necesita"}}},
+      // Last: the site's name is in the lines above.
+      {{"sites", "rename", "Sur", "Centro Sur"},
+       {{"tec_norte", "no hay ningún centro llamado Sur"},
+        {"tec_sur", "su usuario (tecnico de Sur) no puede cambiar el nombre del centro Sur"},
+        {"rev", "su usuario (revisor) no puede cambiar el nombre del centro Sur"}}},
   };
   const std::string everything = "SELECT (SELECT count(*) FROM strips) || '/' || (SELECT count(*) FROM events) || '/' || "
                                  "(SELECT count(*) FROM baselines) || '/' || (SELECT count(*) FROM signatures) || '/' || "
@@ -169,7 +181,7 @@ TEST_P(RolesCommands, EachRoleDoesWhatItMayAndIsToldWhatItMayNot) {
       const std::string before = state();
       std::vector<std::string> args = c.args;
       for (std::string& arg : args) {
-        if (arg == "nota de {who}") arg = std::string("nota de ") + who;
+        if (arg.ends_with(" de {who}")) arg = arg.substr(0, arg.size() - 5) + who;
       }
       const int code = RunAsUser(who, args);
       const auto refused = c.refused.find(who);
@@ -181,6 +193,21 @@ TEST_P(RolesCommands, EachRoleDoesWhatItMayAndIsToldWhatItMayNot) {
       EXPECT_EQ(Lines(err.str()), 1u) << err.str();
       EXPECT_NE(err.str().find(refused->second), std::string::npos) << err.str();
       EXPECT_EQ(state(), before);
+    }
+  }
+  // Each sees exactly its rows: status, the processors and the change log.
+  const std::pair<const char*, std::vector<std::string>> sees[] = {
+      {"tec_norte", {"Sala 1"}}, {"tec_sur", {"Sala 2"}}, {"rev", {"Sala 1", "Sala 2"}}, {"adm", {"Sala 1", "Sala 2"}}};
+  for (const auto& [who, processors] : sees) {
+    SCOPED_TRACE(who);
+    for (const char* command : {"status", "processors", "log"}) {
+      std::vector<std::string> args{command};
+      if (std::string(command) == "processors") args.push_back("list");
+      EXPECT_LE(RunAsUser(who, args), kExitNoReference) << err.str();
+      for (const char* p : {"Sala 1", "Sala 2"}) {
+        const bool shown = std::find(processors.begin(), processors.end(), p) != processors.end();
+        EXPECT_EQ(out.str().find(p) != std::string::npos, shown) << command << ": " << out.str();
+      }
     }
   }
   // The change log's role is who wrote, as PostgreSQL knows them.
@@ -299,6 +326,38 @@ TEST_P(RolesCommands, ATechnicianConnectedDirectlyReachesNoRowOfTheOtherSite) {
     const Ran write = RunAs(address, tecnico, forged);
     EXPECT_FALSE(write.ok) << forged;
     EXPECT_NE(write.error.find("42501"), std::string::npos) << forged << ": " << write.error;
+  }
+}
+
+// Roles are given by a user that may create them: the owner, or an
+// administrator the server's administrator made so; anyone else is told why.
+// A site added after roles setup gets its technicians' role then.
+TEST_P(RolesCommands, AnAdministratorWhoMayCreateRolesGivesThem) {
+  const std::string nuevo = address.database + "_nuevo";
+  ASSERT_TRUE(RunAs(address, owner, "CREATE ROLE \"" + nuevo + "\" LOGIN").ok);
+  const std::vector<std::string> give{"roles", "add-user", "--user", nuevo, "--role", "tecnico", "--site", "Este"};
+  EXPECT_EQ(RunAsUser("adm", give), kExitRefused);
+  EXPECT_NE(err.str().find("roles add-user necesita un usuario de PostgreSQL que pueda crear papeles (CREATEROLE): " +
+                           users["adm"] + " no puede"),
+            std::string::npos)
+      << err.str();
+  ASSERT_TRUE(RunAs(address, owner, "ALTER ROLE \"" + users["adm"] + "\" CREATEROLE").ok);
+  ASSERT_EQ(RunAsUser("adm", {"sites", "add", "Este"}), kExitInControl) << err.str();
+  ASSERT_EQ(RunAsUser("adm", {"processors", "add", "Sala 5", "--site", "Este"}), kExitInControl) << err.str();
+  ASSERT_EQ(RunAsUser("adm", give), kExitInControl) << err.str();
+  EXPECT_EQ(RunAsUser("nuevo", {"status"}), kExitNoReference) << err.str();
+  EXPECT_EQ(out.str().rfind("Centro: Este\nSala 5: ", 0), 0u) << out.str();
+  EXPECT_EQ(out.str().find("Sala 1"), std::string::npos) << out.str();
+  for (const auto& [args, says] :
+       {std::pair{std::vector<std::string>{"roles", "add-user", "--user", "nadie_" + address.database, "--role",
+                                           "revisor"},
+                  "no hay en el servidor ningún usuario"},
+        std::pair{std::vector<std::string>{"roles", "add-user", "--user", nuevo, "--role", "revisor", "--site", "Este"},
+                  "solo un técnico es de un centro"},
+        std::pair{std::vector<std::string>{"roles", "add-user", "--user", nuevo, "--role", "tecnico"},
+                  "un técnico necesita su centro"}}) {
+    EXPECT_EQ(Run(args), kExitRefused);
+    EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
   }
 }
 
