@@ -105,11 +105,13 @@ constexpr Policy kPolicies[] = {
 };
 
 // The sites whose technicians' role this connection's user is a member of,
-// read from the server's roles: "<database>_tecnico_<site id>". The path is
-// the one of the record's tables, fixed when the function is made.
+// read from the server's roles: "<database>_tecnico_<site id>"; and those
+// sites' processors. Every name in them is the catalog's or the record's
+// schema's ({schema}), and the path puts pg_temp last: a table of the user's
+// own (a temporary "processors") never stands for the record's.
 constexpr const char* kTechnicianSites = R"(
-CREATE OR REPLACE FUNCTION densilab_tecnico_sites() RETURNS SETOF bigint
-LANGUAGE sql STABLE SET search_path FROM CURRENT AS $body$
+CREATE OR REPLACE FUNCTION {schema}.densilab_tecnico_sites() RETURNS SETOF bigint
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $body$
   SELECT substr(r.rolname, length(current_database()) + 10)::bigint
   FROM pg_catalog.pg_roles r
   WHERE starts_with(r.rolname, current_database() || '_tecnico_')
@@ -117,9 +119,9 @@ LANGUAGE sql STABLE SET search_path FROM CURRENT AS $body$
     AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')
 $body$)";
 constexpr const char* kTechnicianProcessors = R"(
-CREATE OR REPLACE FUNCTION densilab_tecnico_processors() RETURNS SETOF bigint
-LANGUAGE sql STABLE SET search_path FROM CURRENT AS $body$
-  SELECT p.id FROM processors p WHERE p.site_id IN (SELECT densilab_tecnico_sites())
+CREATE OR REPLACE FUNCTION {schema}.densilab_tecnico_processors() RETURNS SETOF bigint
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $body$
+  SELECT p.id FROM {schema}.processors p WHERE p.site_id IN (SELECT {schema}.densilab_tecnico_sites())
 $body$)";
 
 }  // namespace
@@ -194,8 +196,22 @@ bool RoleCatalog::SetUpPolicies(const Names& names) {
   const QString technicians = QuotedIdentifier(names.Technicians());
   const QString reviewers = QuotedIdentifier(names.Reviewers());
   const QString administrators = QuotedIdentifier(names.Administrators());
-  if (!Run(QString::fromUtf8(kTechnicianSites), "No se pudo crear la función de los centros") ||
-      !Run(QString::fromUtf8(kTechnicianProcessors), "No se pudo crear la función de las procesadoras")) {
+  QSqlQuery q(connection_.Db());
+  if (!q.exec(QStringLiteral("SELECT current_schema()")) || !q.next()) {
+    return connection_.Fail("No se pudo leer el esquema del registro", q);
+  }
+  const std::string schemaName = S(q.value(0));
+  q.finish();
+  // Written inside the functions' $body$ quotes: a name that could end them is refused.
+  if (schemaName.find('$') != std::string::npos) {
+    connection_.Error() = "el esquema del registro (" + schemaName + ") lleva «$»: no se pueden preparar sus papeles";
+    return false;
+  }
+  const QString schema = QuotedIdentifier(schemaName);
+  if (!Run(QString::fromUtf8(kTechnicianSites).replace(QStringLiteral("{schema}"), schema),
+           "No se pudo crear la función de los centros") ||
+      !Run(QString::fromUtf8(kTechnicianProcessors).replace(QStringLiteral("{schema}"), schema),
+           "No se pudo crear la función de las procesadoras")) {
     return false;
   }
   for (const TableGrant& grant : kGrants) {

@@ -24,8 +24,9 @@ struct Ran {
   std::string error;
 };
 
-// Runs `sql` connected to `a` as `user`, as psql would.
-Ran RunAs(const DatabaseAddress& a, const std::string& user, const std::string& sql) {
+// Runs each of `statements` in turn on one connection to `a` as `user`, as
+// psql would; what the last did.
+Ran RunAs(const DatabaseAddress& a, const std::string& user, const std::vector<std::string>& statements) {
   static int serial = 0;
   const QString name = QStringLiteral("as-%1").arg(++serial);
   Ran ran;
@@ -39,7 +40,7 @@ Ran RunAs(const DatabaseAddress& a, const std::string& user, const std::string& 
       ran.error = db.lastError().text().toStdString();
     } else {
       QSqlQuery q(db);
-      ran.ok = q.exec(QString::fromStdString(sql));
+      for (const std::string& sql : statements) ran.ok = q.exec(QString::fromStdString(sql));
       if (!ran.ok) ran.error = q.lastError().text().toStdString();
       if (q.isSelect() && q.next()) {
         ran.rows = q.value(0).toInt();
@@ -52,6 +53,9 @@ Ran RunAs(const DatabaseAddress& a, const std::string& user, const std::string& 
   }
   QSqlDatabase::removeDatabase(name);
   return ran;
+}
+Ran RunAs(const DatabaseAddress& a, const std::string& user, const std::string& sql) {
+  return RunAs(a, user, std::vector<std::string>{sql});
 }
 
 // A group of two sites on the test run's own PostgreSQL server: Norte with
@@ -304,6 +308,15 @@ TEST_P(RolesCommands, ATechnicianConnectedDirectlyReachesNoRowOfTheOtherSite) {
     }
     EXPECT_EQ(RunAs(address, owner, whole).value, before);
   }
+  // Nor by a table of its own that would stand for the record's processors
+  // in the policies (a temporary one is searched first).
+  const std::string norte = std::to_string(Id("SELECT id FROM sites WHERE name = 'Norte'"));
+  const Ran shadow = RunAs(address, tecnico,
+                           {"CREATE TEMP TABLE processors (id bigint, site_id bigint)",
+                            "INSERT INTO processors VALUES (" + sala2 + ", " + norte + ")",
+                            "SELECT count(*) FROM strips WHERE processor_id = " + sala2});
+  EXPECT_TRUE(shadow.ok) << shadow.error;
+  EXPECT_EQ(shadow.rows, 0) << shadow.error;
   // On its own site: a note, yes; a reading, a baseline, a setting, a
   // crossover, a change-log row in another's name or its removal, never.
   const Ran note = RunAs(address, tecnico, "UPDATE strips SET note = 'revelador nuevo' WHERE processor_id = " + sala1);
