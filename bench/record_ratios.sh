@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
 # The record's speed as whole processes, each paired in one run with an anchor
-# that does the least any program must do for the same work:
+# that does the least any program must do for the same work. Each clock runs
+# from the fork of the process to its exit (bash's date before and after; the
+# windows: to their first paint, as the probes report it), so it holds the
+# program's start (its libraries loaded), the record opened and the work, and
+# nothing made before it (records and folders are made first, outside).
+# Platform: Linux, Release build (bench/run.sh), Qt's offscreen platform for
+# the windows and the report, SQLite records on the local disk (synchronous
+# FULL, rollback journal: SQLite's and the program's defaults).
 #   import of 10,000 strip files (SQLite)  against read_parse_anchor, which
-#                                          lists, stats, reads and parses them
+#     into a new record (its file made,    lists, stats, reads and parses them
+#     its schema built, the strips stored  (plain C, no Qt, no database)
+#     and committed)
 #   status of 10 processors x 10 years     against densilab-registro --help
+#     (every processor's whole history     (the same program's start: its
+#     read and computed)                   libraries, no record)
 #   CSV export of those 36,500 strips      against sqlite3 -csv of the same rows
+#   CSV export of 50 processors x 10       against sqlite3 -csv of the same
+#     years (182,500 strips) to a file     182,500 rows
+#   peak memory (RSS) of that export       against that of the export of one
+#                                          processor's year (365 strips)
 #   the record window with Sala 1's ten    against chart_window_probe: a main
 #     years open (record_window_probe:     window of the same size with three
 #     the window built as the program      empty chart views stacked as the
@@ -18,6 +33,12 @@
 #     the ninth year) of Sala 1, with      (A4) and QPainter alone paint a
 #     report --pdf                         title, three 30-point charts with
 #                                          their limit lines and a 30-row table
+#   report --all of the ninth year on a    against pdf_layout_anchor FILE 365 2
+#     record of 2 processors x 10 years    PAGES: for each processor a title,
+#     whose strips need actions (strip     three 365-point charts and a table
+#     files made with "acciones": a        of 365 rows, then rows to the same
+#     summary page, every processor's      number of pages as the report
+#     pages, actions with their causes)
 #   growth: status and CSV export at 1, 3 and 10 processors (10 years each)
 #     and at 1, 3 and 10 years (10 processors), against the same anchors on
 #     the same record; the SQLite import at 1,000, 10,000 and 100,000 strip
@@ -28,16 +49,19 @@
 #   import of 10,000 strip files (PostgreSQL, with BENCH_POSTGRES=1)
 #                                          against psql \copy of the same rows,
 #     into an empty database (the anchor's table has only the strips' unique
-#     key) and into an empty record (the anchor copies into its strips table)
+#     key) and into an empty record (the anchor copies into its strips table);
+#     the server is the tests' throwaway cluster (tests/record/postgres_cluster.sh)
+#     on a Unix socket and with fsync=off: neither the import nor psql waits
+#     for the disk, so these pairs compare the work, not the disk's syncs
 # Runs alternate between the work and its anchor; each figure is the median of
-# RUNS wall-clock times from launch to exit (the window: to its first paint).
-# The ratio is work / anchor. The windows run on Qt's offscreen platform, with
-# settings of their own, so a user's saved geometry and range do not count:
-# the record window shows its default range, the last three months.
+# RUNS wall-clock times. The ratio is work / anchor. The windows run on Qt's
+# offscreen platform, with settings of their own, so a user's saved geometry
+# and range do not count: the record window shows its default range, the
+# last three months.
 # Usage: bench/record_ratios.sh BUILD_DIR [RUNS] [EARLIER]
 #   EARLIER: an earlier build's densilab-registro, timed in the same rounds
 #   against the same anchors, so a change is measured under the same load
-#   (the import, status, export and report; not the window nor the growth).
+#   (the import, status, export and reports; not the window nor the growth).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
@@ -66,14 +90,15 @@ export QT_QPA_PLATFORM=offscreen
 
 # A record of PROCESSORS processors, each with FOLDER's strips and its oldest
 # five as baseline, so the status computes every control value.
-make_record() {  # make_record DB FOLDER PROCESSORS
+make_record() {  # make_record DB FOLDER PROCESSORS [FIRST]
   local n
-  for n in $(seq "$3"); do
+  for n in $(seq "${4:-1}" "$3"); do
     "$registro" --db "$1" import --processor "Sala $n" "$2" >/dev/null 2>&1
     "$registro" --db "$1" baseline set --processor "Sala $n" --from 2000-01-01 --to 2000-01-05 >/dev/null
   done
 }
-mkdir "$work/files" "$work/files1k" "$work/files100k" "$work/years" "$work/years1" "$work/years3" "$work/few"
+mkdir "$work/files" "$work/files1k" "$work/files100k" "$work/years" "$work/years1" "$work/years3" "$work/few" \
+  "$work/actions"
 "$build/bench/bench_strip_files" "$work/files" 10000
 "$build/bench/bench_strip_files" "$work/files1k" 1000
 "$build/bench/bench_strip_files" "$work/files100k" 100000
@@ -81,12 +106,17 @@ mkdir "$work/files" "$work/files1k" "$work/files100k" "$work/years" "$work/years
 "$build/bench/bench_strip_files" "$work/years1" 365
 "$build/bench/bench_strip_files" "$work/years3" 1095
 "$build/bench/bench_strip_files" "$work/few" 10
+"$build/bench/bench_strip_files" "$work/actions" 3650 acciones
 make_record "$work/years.sqlite" "$work/years" 10
 make_record "$work/p1.sqlite" "$work/years" 1
 make_record "$work/p3.sqlite" "$work/years" 3
 make_record "$work/y1.sqlite" "$work/years1" 10
 make_record "$work/y3.sqlite" "$work/years3" 10
 make_record "$work/few.sqlite" "$work/few" 10
+make_record "$work/p1y1.sqlite" "$work/years1" 1
+cp "$work/years.sqlite" "$work/fifty.sqlite"
+make_record "$work/fifty.sqlite" "$work/years" 50 11
+make_record "$work/actions.sqlite" "$work/actions" 2
 reading_columns=$(printf 'r%02d,' $(seq 21) | sed 's/,$//')
 # The strips are dated one a day from 2000-01-01 (bench/strip_files.cpp): the
 # report is of the ninth year's November, well inside the ten years.
@@ -164,6 +194,18 @@ report_pdf() {
     --pdf "$work/report.pdf"
 }
 anchor_pdf() { "$build/bench/pdf_layout_anchor" "$work/anchor.pdf"; }
+year_from=$(($(date -d 2000-01-01 +%Y) + 8))-01-01
+year_to=$(($(date -d 2000-01-01 +%Y) + 8))-12-31
+report_all() {
+  "$registro" --db "$work/actions.sqlite" report --all --from "$year_from" --to "$year_to" --pdf "$work/all.pdf"
+}
+# The anchor paints as many pages as the report has.
+registro=$current
+report_all >/dev/null
+all_pages=$(grep -ac '/Type /Page$' "$work/all.pdf")
+anchor_pdf_all() { "$build/bench/pdf_layout_anchor" "$work/anchor_all.pdf" 365 2 "$all_pages"; }
+export_fifty() { export_of "$work/fifty.sqlite"; }
+anchor_csv_fifty() { anchor_csv_of "$work/fifty.sqlite"; }
 
 for _ in $(seq "$runs"); do
   timed "$work/import" import_sqlite
@@ -178,6 +220,10 @@ for _ in $(seq "$runs"); do
   few_window
   timed "$work/report" report_pdf
   ms_of "$work/anchor_pdf" anchor_pdf
+  timed "$work/report_all" report_all
+  ms_of "$work/anchor_pdf_all" anchor_pdf_all
+  timed "$work/export_fifty" export_fifty
+  ms_of "$work/anchor_csv_fifty" anchor_csv_fifty
 done
 report "Import of 10,000 strips (SQLite)" "$work/import" "reading and parsing them" "$work/anchor_read"
 report "Status of 10 processors x 10 years" "$work/status" "process start (--help)" "$work/start"
@@ -189,6 +235,10 @@ awk -v w="$(median "$work/window.kib")" -v a="$(median "$work/anchor_window.kib"
 }'
 report "The same window, 10 processors of 10 strips each" "$work/few_window" "three empty charts" "$work/anchor_window"
 report "PDF report of $month_from to $month_to" "$work/report" "the same layout with QPdfWriter" "$work/anchor_pdf"
+report "report --all of $year_from to $year_to, 2 processors x 10 years ($all_pages pages)" "$work/report_all" \
+  "the same pages with QPdfWriter" "$work/anchor_pdf_all"
+report "CSV export of 50 processors x 10 years (182,500 strips)" "$work/export_fifty" "sqlite3 -csv" \
+  "$work/anchor_csv_fifty"
 
 # Growth: the same pairs on smaller records and folders, and a ten times
 # larger folder. The 10 x 10 and 10,000 cells are the pairs above.
@@ -240,6 +290,14 @@ for _ in $(seq "$large_runs"); do
 done
 awk -v w="$(median "$work/peak.100k")" -v a="$(median "$work/peak.10k")" -v runs="$large_runs" 'BEGIN {
   printf "Peak memory of the import of 100,000 strips (SQLite): %.1f MiB against 10,000 strips %.1f MiB: ratio %.2f (median of %d)\n",
+    w / 1024, a / 1024, w / a, runs
+}'
+for _ in $(seq "$large_runs"); do
+  peak_of "$work/peak.export50" "$registro" --db "$work/fifty.sqlite" export --csv "$work/export.csv"
+  peak_of "$work/peak.export1" "$registro" --db "$work/p1y1.sqlite" export --csv "$work/export.csv"
+done
+awk -v w="$(median "$work/peak.export50")" -v a="$(median "$work/peak.export1")" -v runs="$large_runs" 'BEGIN {
+  printf "Peak memory of the CSV export of 50 processors x 10 years: %.1f MiB against 1 processor x 1 year %.1f MiB: ratio %.2f (median of %d)\n",
     w / 1024, a / 1024, w / a, runs
 }'
 

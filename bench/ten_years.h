@@ -15,14 +15,15 @@
 
 namespace densilab::bench {
 
-// The worked example with a day's noise on the speed step and a unique top.
-inline QByteArray StripBytes(int day) {
+// The worked example with a day's noise on the speed step (a week's cycle of
+// `step` a day) and a unique top.
+inline QByteArray StripBytes(int day, double step = 0.01) {
   const char* rows[21] = {"0.20", "0.21", "0.23", "0.27", "0.34", "0.45", "0.60",
                           "0.78", "0.98", "1.19", "1.40", "1.61", "1.82", "2.02",
                           "2.21", "2.38", "2.53", "2.65", "2.74", "2.80", "2.84"};
   QByteArray bytes;
   for (int row = 1; row <= 21; ++row) {
-    if (row == 10) bytes += QByteArray::number(1.17 + (day % 7) * 0.01, 'f', 2);
+    if (row == 10) bytes += QByteArray::number(1.17 + (day % 7) * step, 'f', 2);
     else if (row == 21) bytes += "2." + QByteArray::number(10000 + day);
     else bytes += rows[row - 1];
     bytes += "\r\n";

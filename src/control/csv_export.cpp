@@ -66,7 +66,12 @@ class CsvWriter {
     out_ += "\r\n";
     first_ = true;
   }
-  std::string Take() { return std::move(out_); }
+  std::size_t Size() const { return out_.size(); }
+  std::string Take() {
+    std::string taken = std::move(out_);
+    out_.clear();
+    return taken;
+  }
 
  private:
   const CsvFormat& format_;
@@ -88,32 +93,38 @@ std::string NumberWithSeparator(const std::string& text, const std::string& sepa
   return text.substr(0, dot) + separator + text.substr(dot + 1);
 }
 
-// The six methods' texts of every strip of the histories, in their order.
-// They are most of an export's work and each strip's stand alone, so they
-// are computed on a few threads at once; a failure in one is rethrown here.
-std::vector<MethodTexts> MethodTextsOf(const std::vector<ProcessorHistory>& histories, const std::string& decimal) {
-  std::vector<const StripRecord*> strips;
-  for (const ProcessorHistory& history : histories) {
-    for (const StripRecord& strip : history.strips) strips.push_back(&strip);
-  }
-  std::vector<MethodTexts> texts(strips.size());
-  const auto compute = [&](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) texts[i] = ComputeMethodTexts(strips[i]->readings, decimal);
+// The six methods' texts of the strips from `first` to `last` of a history,
+// in its order. They are most of an export's work and each strip's stand
+// alone, so they are computed on a few threads at once; a failure in one is
+// rethrown here.
+std::vector<MethodTexts> MethodTextsOf(const std::vector<StripRecord>& strips, std::size_t first, std::size_t last,
+                                       const std::string& decimal) {
+  std::vector<MethodTexts> texts(last - first);
+  const auto compute = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) texts[i - first] = ComputeMethodTexts(strips[i].readings, decimal);
   };
   const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-  const std::size_t size = (strips.size() + parts - 1) / parts;
+  const std::size_t size = (last - first + parts - 1) / parts;
   std::vector<std::future<void>> others;
-  for (std::size_t first = size; first < strips.size(); first += size) {
-    others.push_back(std::async(std::launch::async, compute, first, std::min(first + size, strips.size())));
+  for (std::size_t from = first + size; from < last; from += size) {
+    others.push_back(std::async(std::launch::async, compute, from, std::min(from + size, last)));
   }
-  compute(0, std::min(size, strips.size()));
+  compute(first, std::min(first + size, last));
   for (std::future<void>& other : others) other.get();
   return texts;
 }
 
+// The strips whose methods' texts are held at once: a long history's are
+// not all held together (about 0.8 KiB a strip).
+constexpr std::size_t kStripsAtOnce = 1024;
+
+// What a sink takes at a time: the rows go out in pieces of about this
+// size, so an export holds one processor's history, never the whole text.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
 }  // namespace
 
-std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format) {
+bool WriteCsvHeader(const CsvFormat& format, const CsvSink& sink) {
   CsvWriter csv(format);
   for (const char* name : {"procesadora", "fecha", "archivo", "nota"}) csv.Field(name);
   for (int row = 1; row <= 21; ++row) csv.Field(std::string("D").append(std::to_string(row)));
@@ -128,50 +139,71 @@ std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvF
   // it keep their places.
   for (const char* name : {"operador", "apartada", "acción", "tira"}) csv.Field(name);
   csv.EndRow();
+  return sink(csv.Take());
+}
 
+bool WriteCsvRows(const ProcessorHistory& history, const CsvFormat& format, const CsvSink& sink) {
+  CsvFormat rowsFormat = format;
+  rowsFormat.byteOrderMark = false;  // the header's alone
+  CsvWriter csv(rowsFormat);
   const auto number = [&](Thousandths value, int decimals) {
     return ThousandthsToText(value, decimals, format.decimal);
   };
-  const std::vector<MethodTexts> methodTexts = MethodTextsOf(histories, format.decimal);
-  std::size_t stripNumber = 0;
-  for (const ProcessorHistory& history : histories) {
-    const std::vector<StripAction> actions = CorrectiveActions(history);
-    for (std::size_t i = 0; i < history.strips.size(); ++i) {
-      const StripRecord& strip = history.strips[i];
-      const std::optional<StripControl>& control = history.control[i];
-      csv.Field(history.processor.name);
-      csv.Field(strip.takenAt);
-      csv.Field(strip.sourceFile);
-      csv.Field(strip.note);
-      for (const std::string& reading : strip.readings) csv.Field(NumberWithSeparator(reading, format.decimal));
-      for (const IndexControl StripControl::*index :
-           {&StripControl::fog, &StripControl::speed, &StripControl::contrast}) {
-        if (control) {
-          const IndexControl& c = (*control).*index;
-          csv.Field(number(c.value, 3));
-          csv.Field(number(c.difference, 2));
-          std::string status = LevelText(c.level);
-          if (c.endsTrend) status += ", " + c.rule;
-          csv.Field(status);
-        } else {
-          for (int k = 0; k < 3; ++k) csv.Field("");
-        }
-      }
-      csv.Field(StatusText(control));
-      csv.Field(control ? BatchText(control->batch) : "");
-      // A method may copy a reading's text as it was typed: that copy takes
-      // the separator too.
-      for (const std::string& text : methodTexts[stripNumber++]) {
-        csv.Field(NumberWithSeparator(text, format.decimal));
-      }
-      csv.Field(strip.operatorName);
-      csv.Field(strip.exclusion);
-      csv.Field(ActionText(actions[i]));
-      csv.Field(std::to_string(strip.id));
-      csv.EndRow();
+  const std::vector<StripAction> actions = CorrectiveActions(history);
+  std::vector<MethodTexts> methodTexts;
+  std::size_t textsFrom = 0;
+  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    if (i == textsFrom + methodTexts.size()) {
+      textsFrom = i;
+      methodTexts = MethodTextsOf(history.strips, i, std::min(i + kStripsAtOnce, history.strips.size()),
+                                  format.decimal);
     }
+    const StripRecord& strip = history.strips[i];
+    const std::optional<StripControl>& control = history.control[i];
+    csv.Field(history.processor.name);
+    csv.Field(strip.takenAt);
+    csv.Field(strip.sourceFile);
+    csv.Field(strip.note);
+    for (const std::string& reading : strip.readings) csv.Field(NumberWithSeparator(reading, format.decimal));
+    for (const IndexControl StripControl::*index :
+         {&StripControl::fog, &StripControl::speed, &StripControl::contrast}) {
+      if (control) {
+        const IndexControl& c = (*control).*index;
+        csv.Field(number(c.value, 3));
+        csv.Field(number(c.difference, 2));
+        std::string status = LevelText(c.level);
+        if (c.endsTrend) status += ", " + c.rule;
+        csv.Field(status);
+      } else {
+        for (int k = 0; k < 3; ++k) csv.Field("");
+      }
+    }
+    csv.Field(StatusText(control));
+    csv.Field(control ? BatchText(control->batch) : "");
+    // A method may copy a reading's text as it was typed: that copy takes
+    // the separator too.
+    for (const std::string& text : methodTexts[i - textsFrom]) {
+      csv.Field(NumberWithSeparator(text, format.decimal));
+    }
+    csv.Field(strip.operatorName);
+    csv.Field(strip.exclusion);
+    csv.Field(ActionText(actions[i]));
+    csv.Field(std::to_string(strip.id));
+    csv.EndRow();
+    if (csv.Size() >= kPieceBytes && !sink(csv.Take())) return false;
   }
-  return csv.Take();
+  return csv.Size() == 0 || sink(csv.Take());
+}
+
+std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format) {
+  std::string text;
+  const CsvSink append = [&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  };
+  WriteCsvHeader(format, append);
+  for (const ProcessorHistory& history : histories) WriteCsvRows(history, format, append);
+  return text;
 }
 
 }  // namespace densilab

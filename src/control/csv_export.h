@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/processor_history.h"
@@ -26,5 +28,12 @@ struct CsvFormat {
 // evaluate as a formula (it starts with "=", "+", "-", "@", a tab or a
 // carriage return and is no number) is written quoted after an apostrophe.
 std::string ExportCsv(const std::vector<ProcessorHistory>& histories, const CsvFormat& format);
+
+// The same text in pieces, as it is made, for an export that writes as it
+// goes: the header line (after the byte-order mark when the format has one),
+// then each history's rows. A sink returns false to stop; so does each call.
+using CsvSink = std::function<bool(std::string_view piece)>;
+bool WriteCsvHeader(const CsvFormat& format, const CsvSink& sink);
+bool WriteCsvRows(const ProcessorHistory& history, const CsvFormat& format, const CsvSink& sink);
 
 }  // namespace densilab

@@ -90,13 +90,18 @@ StripPattern PatternOf(const ProcessorHistory& history, std::size_t index) {
   for (IndexControl StripControl::*i : {&StripControl::fog, &StripControl::contrast}) {
     if (Abs(((*c).*i).difference) > Abs(((*c).*furthest).difference)) furthest = i;
   }
+  // The course looks at most three counted strips back: they are taken from
+  // this strip backwards, down to the period's first day (the strips are in
+  // time order), so a long history costs no more than a short one.
+  constexpr std::size_t kCourseStrips = 3;
   std::vector<Thousandths> before;
-  for (std::size_t k = 0; k < index; ++k) {
+  for (std::size_t k = index; k-- > 0 && before.size() < kCourseStrips;) {
+    if (period && history.strips[k].Day() < period->baseline.firstDay) break;
     const std::optional<StripControl>& earlier = history.control[k];
     if (!earlier || earlier->excluded || earlier->batch == Batch::Old) continue;
-    if (period && history.strips[k].Day() < period->baseline.firstDay) continue;
     before.push_back(((*earlier).*furthest).difference);
   }
+  std::reverse(before.begin(), before.end());
   p.course = StripCourse(before, ((*c).*furthest).difference);
   if (period) p.uniformShift = UniformShift(DensitiesOf(strip.readings), period->baseline.averages);
   return p;

@@ -100,38 +100,85 @@ FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBy
   return result;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (HoldsNul(path)) return kNulInName;
-  const QString name = QString::fromStdString(path);
-  const QFileInfo info(name);
-  const bool danglingLink = info.isSymLink() && !info.exists();
-  if (!danglingLink && info.exists() && !info.isFile()) return "el destino no es un archivo normal";
+namespace {
 
-  // Unbuffered, so every write reaches the temporary file at once and its
-  // failure is seen here: a buffered QSaveFile may flush only inside
-  // commit(), and Qt 6.4's commit() renames even when that flush failed.
-  QSaveFile file(name);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return ErrnoReason(errno, "no se puede crear el archivo");
+// A QSaveFile written unbuffered through a buffer of our own, so each write's
+// failure is seen when it happens: a buffered QSaveFile may flush only inside
+// commit(), and Qt 6.4's commit() renames even when that flush failed.
+// Dropped before Commit(), QSaveFile removes its temporary file.
+class SaveFileInParts : public FileService::PartsWrite {
+ public:
+  explicit SaveFileInParts(const std::string& path) : file_(QString::fromStdString(path)) {
+    if (HoldsNul(path)) {
+      error_ = kNulInName;
+      return;
+    }
+    const QFileInfo info(file_.fileName());
+    const bool danglingLink = info.isSymLink() && !info.exists();
+    if (!danglingLink && info.exists() && !info.isFile()) {
+      error_ = "el destino no es un archivo normal";
+      return;
+    }
+    errno = 0;
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      error_ = ErrnoReason(errno, "no se puede crear el archivo");
+    }
   }
-  errno = 0;
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size) {
-    const int error = errno;
-    file.cancelWriting();
-    return ErrnoReason(error, "error de escritura");
+  std::string Append(std::string_view bytes) override {
+    if (!error_.empty()) return error_;
+    if (buffer_.size() + bytes.size() > kBufferBytes && !Flush()) return error_;
+    if (bytes.size() >= kBufferBytes) {
+      WriteOut(bytes);
+    } else {
+      buffer_.append(bytes);
+    }
+    return error_;
   }
-  // A file system may report a full device only when the data is synced.
-  errno = 0;
-  if (fileSync(file.handle()) != 0) {
-    const int error = errno;
-    file.cancelWriting();
-    return ErrnoReason(error, "error de escritura");
+
+  std::string Commit() override {
+    if (!error_.empty() || !Flush()) return error_;
+    // A file system may report a full device only when the data is synced.
+    errno = 0;
+    if (fileSync(file_.handle()) != 0) return Cancel(errno, "error de escritura");
+    errno = 0;
+    if (!file_.commit()) error_ = ErrnoReason(errno, "no se pudo reemplazar el archivo");
+    return error_;
   }
-  errno = 0;
-  if (!file.commit()) return ErrnoReason(errno, "no se pudo reemplazar el archivo");
-  return {};
+
+ private:
+  static constexpr std::size_t kBufferBytes = 256 << 10;
+
+  bool Flush() {
+    if (!buffer_.empty()) WriteOut(buffer_);
+    buffer_.clear();
+    return error_.empty();
+  }
+  void WriteOut(std::string_view bytes) {
+    errno = 0;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file_.write(bytes.data(), size) != size) Cancel(errno, "error de escritura");
+  }
+  const std::string& Cancel(int error, const char* general) {
+    error_ = ErrnoReason(error, general);
+    file_.cancelWriting();
+    return error_;
+  }
+
+  QSaveFile file_;
+  std::string buffer_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileService::PartsWrite> WriteFileInParts(const std::string& path) {
+  return std::make_unique<SaveFileInParts>(path);
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::unique_ptr<FileService::PartsWrite> file = WriteFileInParts(path);
+  if (std::string error = file->Append(bytes); !error.empty()) return error;
+  return file->Commit();
 }
 
 FileSyncFunction ReplaceFileSyncForTests(FileSyncFunction sync) { return std::exchange(fileSync, sync); }

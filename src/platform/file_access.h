@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ FileService::ReadResult ReadFileStart(const std::string& path, std::size_t maxBy
 // and is not an ordinary file (renaming over a link to a device would replace
 // the device node). Returns a Spanish reason, empty on success.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The same, piece by piece: the pieces go to the temporary file as they come
+// (through a buffer of 1 MiB), and only Commit() syncs and renames it over
+// the file at `path`; a failed piece, or the write dropped without Commit(),
+// removes the temporary file and leaves the old file byte for byte.
+std::unique_ptr<FileService::PartsWrite> WriteFileInParts(const std::string& path);
 
 // The sync WriteFileAtomically waits for before it renames (::fsync: 0, or -1
 // with errno set). Tests replace it to fail as a device that reports a full

@@ -19,16 +19,20 @@ FileService::ReadResult QtFileService::ReadStart(const std::string& path,
 }
 
 std::unique_ptr<FileService::Reading> QtFileService::ReadInTurn(const std::vector<std::string>& paths,
-                                                               std::size_t maxBytes) const {
+                                                               std::size_t maxBytes, bool parseStrips) const {
   // Four readers take most of what reading at once gains on a local disk;
   // runs of 16 files, 8 of them ahead, keep them busy and hold at most 8 MB
   // of strips.
   const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  return std::make_unique<ReadAhead>(paths, maxBytes, &ReadFileStart, threads, 16, 8);
+  return std::make_unique<ReadAhead>(paths, maxBytes, &ReadFileStart, threads, 16, 8, parseStrips);
 }
 
 std::string QtFileService::WriteWhole(const std::string& path, const std::string& bytes) {
   return WriteFileAtomically(path, bytes);
+}
+
+std::unique_ptr<FileService::PartsWrite> QtFileService::WriteInParts(const std::string& path) {
+  return WriteFileInParts(path);
 }
 
 std::string QtFileService::Remove(const std::string& path) { return RemoveOrdinaryFile(path); }

@@ -5,10 +5,11 @@
 namespace densilab {
 
 ReadAhead::ReadAhead(const std::vector<std::string>& paths, std::size_t maxBytes, ReadFunction read, int threads,
-                     std::size_t filesPerRun, std::size_t runs)
+                     std::size_t filesPerRun, std::size_t runs, bool parseStrips)
     : paths_(paths),
       maxBytes_(maxBytes),
       read_(read),
+      parseStrips_(parseStrips),
       filesPerRun_(std::max<std::size_t>(filesPerRun, 1)),
       runs_(std::max<std::size_t>(runs, 1)) {
   const std::size_t runsToRead = (paths_.size() + filesPerRun_ - 1) / filesPerRun_;
@@ -42,7 +43,10 @@ void ReadAhead::ReadWhileThereIsRoom() {
     const std::size_t first = run * filesPerRun_;
     const std::size_t end = std::min(first + filesPerRun_, paths_.size());
     results.reserve(end - first);
-    for (std::size_t i = first; i < end; ++i) results.push_back(read_(paths_[i], maxBytes_));
+    for (std::size_t i = first; i < end; ++i) {
+      FileService::ReadResult& read = results.emplace_back(read_(paths_[i], maxBytes_));
+      if (parseStrips_ && read.ok) read.strip = ParseStrip(read.bytes, read.wholeFile);
+    }
     lock.lock();
     Run& place = runs_[run % runs_.size()];
     place.results = std::move(results);

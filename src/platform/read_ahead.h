@@ -18,11 +18,13 @@ namespace densilab {
 // so the threads meet once a run, not once a file. Results come in the order
 // of the paths whatever order the reads end in; the reads stop at most
 // `runs` runs past the one being taken, and when the reading is dropped.
+// With `parseStrips`, the readers also parse each file read as a strip, so
+// the one taking them has only to store them.
 class ReadAhead : public FileService::Reading {
  public:
   using ReadFunction = FileService::ReadResult (*)(const std::string& path, std::size_t maxBytes);
   ReadAhead(const std::vector<std::string>& paths, std::size_t maxBytes, ReadFunction read, int threads,
-            std::size_t filesPerRun, std::size_t runs);
+            std::size_t filesPerRun, std::size_t runs, bool parseStrips = false);
   ~ReadAhead() override;
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -39,6 +41,7 @@ class ReadAhead : public FileService::Reading {
   const std::vector<std::string>& paths_;
   const std::size_t maxBytes_;
   const ReadFunction read_;
+  const bool parseStrips_;
   const std::size_t filesPerRun_;
   std::mutex mutex_;
   std::condition_variable arrived_;  // the run being taken is ready

@@ -82,6 +82,7 @@ CopyOutcome CopyRows(RecordStore& source, RecordStore& target, CopyProgress* pro
     });
     if (!written) return Failed(target.Error());
     if (!read) return Failed(source.Error());
+    if (!target.Whole().FlushInserts()) return Failed(target.Error());
   }
   if (!target.Whole().IdentitiesPastRows(*tables)) return Failed(target.Error());
   if (std::string differ = Differences(source, target, *tables); !differ.empty()) {

@@ -12,6 +12,7 @@
 #include "record/sql_error_text.h"
 #include "record/postgres_notices.h"
 #include "record/sql_values.h"
+#include "record/sqlite_handle.h"
 
 namespace densilab {
 namespace {
@@ -33,7 +34,7 @@ QString NewConnectionName() {
 
 }  // namespace
 
-RecordStore::RecordStore() : connection_(NewConnectionName()) {}
+RecordStore::RecordStore() : connection_(NewConnectionName()) { StopSqliteMemoryAccounting(); }
 
 RecordStore::~RecordStore() { Close(); }
 
@@ -94,12 +95,12 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
   QSqlDatabase db = connection_.Db();
   QSqlQuery query(db);
   if (sqlite) {
-    // A cache of 8 MB, four times SQLite's own: it holds the pages of an
-    // import of ten thousand strips; a larger import spills its pages to the
-    // file before it commits, which costs it no time that shows, and keeps
-    // its memory from growing with its size.
+    // Reads keep a cache of 512 KB, a quarter of SQLite's own: a history or
+    // an export passes each page once (the system's cache keeps the file), so
+    // a larger one would only grow with the record and fill, page by page,
+    // on each connection that histories are read on at once.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
-        !query.exec(QStringLiteral("PRAGMA cache_size = -8192")) ||
+        !query.exec(QStringLiteral("PRAGMA cache_size = -512")) ||
         !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
       return where + SqlErrorText(query.lastError());
     }
@@ -152,6 +153,13 @@ bool RecordStore::Begin() {
   strips_.Writer().Drop();
   connection_.Error().clear();
   QSqlQuery query(connection_.Db());
+  // A write's cache is 8 MB, four times SQLite's own: it holds the pages of
+  // an import of ten thousand strips; a larger import spills its pages to
+  // the file before it commits, which costs it no time that shows, and keeps
+  // its memory from growing with its size.
+  if (address_.kind == DatabaseAddress::Kind::Sqlite && !query.exec(QStringLiteral("PRAGMA cache_size = -8192"))) {
+    return connection_.Fail("No se pudo empezar a escribir", query);
+  }
   if (!query.exec(QString::fromUtf8(SqlDialect::For(connection_.Db()).beginWrite))) {
     return connection_.Fail("No se pudo empezar a escribir", query);
   }

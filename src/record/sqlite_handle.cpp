@@ -23,4 +23,9 @@ sqlite3* OwnSqliteHandle(const QSqlDatabase& db) {
   return native;
 }
 
+void StopSqliteMemoryAccounting() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
+}
+
 }  // namespace densilab

@@ -76,14 +76,14 @@ struct ReadStrip {
   std::string takenAt;
 };
 
-ReadStrip ReadOne(const FileService::ReadResult& read, const StripSource& source, const std::string& path,
+ReadStrip ReadOne(FileService::ReadResult read, const StripSource& source, const std::string& path,
                   std::optional<std::string> takenAt) {
   ReadStrip out;
   if (!read.ok) {
     out.refusal = "no se pudo leer: " + read.error;
     return out;
   }
-  StripParse parse = ParseStrip(read.bytes, read.wholeFile);
+  StripParse parse = read.strip ? std::move(*read.strip) : ParseStrip(read.bytes, read.wholeFile);
   out.refusal = parse.error != StripParseError::None ? DescribeParseError(parse)
                                                      : RecordRefusal(parse, read.bytes, read.wholeFile);
   if (!out.refusal.empty()) return out;
@@ -144,8 +144,9 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
   if (!processor) return failed();
 
   StripWriter& writer = store.Strips().Writer();
-  // The service may read a few files ahead of the one being stored.
-  const std::unique_ptr<FileService::Reading> reading = files.ReadInTurn(paths, StripFile::kMaxStripBytes);
+  // The service may read a few files ahead of the one being stored, and
+  // split them into their fields where it reads them.
+  const std::unique_ptr<FileService::Reading> reading = files.ReadInTurn(paths, StripFile::kMaxStripBytes, true);
   int done = 0;
   for (const std::string& path : paths) {
     if (progress && progress->Cancelled()) {

@@ -270,21 +270,50 @@ bool WholeRecord::EachRow(const std::string& table, const std::vector<std::strin
   return true;
 }
 
+namespace {
+
+// A statement's values stay well under SQLite's 32,766 and PostgreSQL's
+// 65,535 parameters; one round trip a row is what made a copy to a server slow.
+constexpr std::size_t kValuesPerStatement = 8000;
+
+}  // namespace
+
 bool WholeRecord::Insert(const std::string& table, const std::vector<std::string>& columns, const Row& row) {
-  std::string key = table;
-  for (const std::string& column : columns) key += "," + column;
-  if (!insert_ || preparedFor_ != key) {
+  if (!pending_.empty() && (table != pendingTable_ || columns != pendingColumns_) && !FlushInserts()) return false;
+  if (table != pendingTable_ || columns != pendingColumns_) {
+    pendingTable_ = table;
+    pendingColumns_ = columns;
+    preparedRows_ = 0;
+  }
+  pending_.push_back(row);
+  const std::size_t perStatement = std::max<std::size_t>(1, kValuesPerStatement / std::max<std::size_t>(1, columns.size()));
+  return pending_.size() < perStatement || SendInserts(perStatement);
+}
+
+bool WholeRecord::FlushInserts() { return pending_.empty() || SendInserts(pending_.size()); }
+
+bool WholeRecord::SendInserts(std::size_t rows) {
+  if (preparedRows_ != rows) {
     insert_ = std::make_shared<QSqlQuery>(connection_.Db());
     QStringList marks;
-    for (std::size_t i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-    if (!insert_->prepare(QStringLiteral("INSERT INTO ") + Quoted(table) + QStringLiteral(" (") + ColumnList(columns) +
-                          QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"))) {
-      return connection_.Fail("No se pudo copiar la tabla " + table, *insert_);
+    for (std::size_t i = 0; i < pendingColumns_.size(); ++i) marks << QStringLiteral("?");
+    const QString one = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    QStringList values;
+    for (std::size_t i = 0; i < rows; ++i) values << one;
+    preparedRows_ = 0;
+    if (!insert_->prepare(QStringLiteral("INSERT INTO ") + Quoted(pendingTable_) + QStringLiteral(" (") +
+                          ColumnList(pendingColumns_) + QStringLiteral(") VALUES ") + values.join(QStringLiteral(", ")))) {
+      pending_.clear();
+      return connection_.Fail("No se pudo copiar la tabla " + pendingTable_, *insert_);
     }
-    preparedFor_ = key;
+    preparedRows_ = rows;
   }
-  for (std::size_t i = 0; i < row.size(); ++i) insert_->bindValue(static_cast<int>(i), row[i]);
-  return insert_->exec() || connection_.Fail("No se pudo copiar una fila de " + table, *insert_);
+  int mark = 0;
+  for (const Row& row : pending_) {
+    for (const QVariant& value : row) insert_->bindValue(mark++, value);
+  }
+  pending_.clear();
+  return insert_->exec() || connection_.Fail("No se pudieron copiar las filas de " + pendingTable_, *insert_);
 }
 
 bool WholeRecord::IdentitiesPastRows(const std::vector<std::string>& tables) {

@@ -65,8 +65,11 @@ class WholeRecord {
   using Row = std::vector<QVariant>;
   bool EachRow(const std::string& table, const std::vector<std::string>& columns,
                const std::function<bool(const Row&)>& row);
-  // Inside the caller's transaction: one row as read by EachRow.
+  // Inside the caller's transaction: one row as read by EachRow. Rows are
+  // sent many to a statement, so a row may wait until the next Insert into
+  // the same table or FlushInserts, which must follow the table's last row.
   bool Insert(const std::string& table, const std::vector<std::string>& columns, const Row& row);
+  bool FlushInserts();
   // PostgreSQL: each identity's next value past the highest id stored, so
   // rows copied with their ids are followed by new ones. Nothing on SQLite.
   bool IdentitiesPastRows(const std::vector<std::string>& tables);
@@ -78,7 +81,12 @@ class WholeRecord {
   std::optional<std::vector<std::string>> Tables();
 
   RecordConnection& connection_;
-  std::string preparedFor_;  // the table and columns `insert_` was prepared for
+  bool SendInserts(std::size_t rows);
+
+  std::string pendingTable_;
+  std::vector<std::string> pendingColumns_;
+  std::vector<Row> pending_;         // rows not yet sent
+  std::size_t preparedRows_ = 0;     // how many rows `insert_` takes
   std::shared_ptr<QSqlQuery> insert_;
 };
 

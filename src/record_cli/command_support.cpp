@@ -6,6 +6,7 @@
 
 #include "control/record_input.h"
 #include "record/history_load.h"
+#include "record/overviews_load.h"
 #include "record/output_guard.h"
 #include "record_cli/command.h"
 #include "record_cli/exit_code.h"
@@ -182,6 +183,13 @@ std::variant<ProcessorOverview, Failure> RecordSession::Overview(const Processor
   OverviewLoad load = LoadOverview(store_, p, today);
   if (!load.overview) return Failure{kExitDatabase, load.error};
   return std::move(*load.overview);
+}
+
+std::variant<std::vector<ProcessorOverview>, Failure> RecordSession::Overviews(
+    const std::vector<Processor>& processors, const std::string& today) {
+  OverviewsLoad load = LoadOverviews(store_, processors, today);
+  if (!load.error.empty()) return Failure{kExitDatabase, load.error};
+  return std::move(load.overviews);
 }
 
 }  // namespace densilab

@@ -86,6 +86,9 @@ class RecordSession {
   std::variant<ProcessorHistory, Failure> History(const Processor& p);
   // Its overview on `today`, read without the whole history when it can be.
   std::variant<ProcessorOverview, Failure> Overview(const Processor& p, const std::string& today);
+  // Theirs, in the same order, read on a few connections at once.
+  std::variant<std::vector<ProcessorOverview>, Failure> Overviews(const std::vector<Processor>& processors,
+                                                                  const std::string& today);
   RecordStore& Store() { return store_; }
 
  private:

@@ -1,4 +1,6 @@
+#include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "control/csv_export.h"
 #include "record_cli/command_support.h"
@@ -29,22 +31,40 @@ class ExportCommand : public Command {
     if (auto failure = toOutput ? session.Open() : session.OpenWritingTo(path)) return Fail(s.err, *failure);
     auto chosen = session.ChosenProcessors();
     if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(s.err, *failure);
-    std::vector<ProcessorHistory> histories;
+    const CsvFormat format = in.Has("excel-es") ? CsvFormat::SpanishSpreadsheet() : CsvFormat{};
+    // Written as it goes, one processor's history at a time: the memory an
+    // export takes does not grow with the record. A file is put in place
+    // only once every byte reached it.
+    std::unique_ptr<FileService::PartsWrite> file;
+    std::string writeError;
+    CsvSink sink;
+    if (toOutput) {  // the rows alone: a failed write is found when the output is flushed
+      sink = [&s](std::string_view piece) {
+        return static_cast<bool>(s.out.write(piece.data(), static_cast<std::streamsize>(piece.size())));
+      };
+    } else {
+      file = s.files.WriteInParts(path);
+      sink = [&](std::string_view piece) {
+        writeError = file->Append(piece);
+        return writeError.empty();
+      };
+    }
+    // Standard output's failure is said once it is flushed, as every command's.
+    const auto unwritten = [&] {
+      return toOutput ? kExitInControl
+                      : Fail(s.err, {kExitRefused, "no se pudo grabar " + path + ": " + writeError});
+    };
     std::size_t rows = 0;
+    if (!WriteCsvHeader(format, sink)) return unwritten();
     for (const Processor& p : std::get<std::vector<Processor>>(chosen)) {
       auto loaded = session.History(p);
       if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
-      histories.push_back(std::move(std::get<ProcessorHistory>(loaded)));
-      rows += histories.back().strips.size();
+      const ProcessorHistory& history = std::get<ProcessorHistory>(loaded);
+      rows += history.strips.size();
+      if (!WriteCsvRows(history, format, sink)) return unwritten();
     }
-    const CsvFormat format = in.Has("excel-es") ? CsvFormat::SpanishSpreadsheet() : CsvFormat{};
-    if (toOutput) {  // the rows alone: a failed write is found when the output is flushed
-      s.out << ExportCsv(histories, format);
-      return kExitInControl;
-    }
-    if (std::string error = s.files.WriteWhole(path, ExportCsv(histories, format)); !error.empty()) {
-      return Fail(s.err, {kExitRefused, "no se pudo grabar " + path + ": " + error});
-    }
+    if (toOutput) return kExitInControl;
+    if (writeError = file->Commit(); !writeError.empty()) return unwritten();
     s.out << "Exportadas " << rows << " tiras a " << path << "\n";
     return kExitInControl;
   }

@@ -7,6 +7,7 @@ namespace densilab {
 
 class Clock;
 class FileService;
+class ReportPainter;
 class StripSource;
 
 // What the command line reaches the machine through.
@@ -20,6 +21,7 @@ struct RecordServices {
   std::string defaultDatabase;      // the SQLite file used without --db
   std::string loginName = {};       // who the change log names when --operator is not given
   std::string causesFile = {};      // a site's table of likely causes; empty: the built-in one only
+  const ReportPainter* reports = nullptr;  // what `report` paints with; none: it is refused
 };
 
 }  // namespace densilab

@@ -8,7 +8,8 @@
 #include "record_cli/command_support.h"
 #include "record_cli/commands.h"
 #include "record_cli/exit_code.h"
-#include "record_report/pdf_report.h"
+#include "record_cli/record_services.h"
+#include "record_cli/report_painter.h"
 #include "record/review_load.h"
 #include "strip/file_service.h"
 
@@ -30,8 +31,8 @@ class ReportCommand : public Command {
                 {"processor", "all", "site", "from", "to", "pdf"}) {}
 
  protected:
-  // Paints with Qt's fonts: needs a QGuiApplication (the program makes one
-  // on the offscreen platform for this command).
+  // Paints with Qt's fonts: needs a QGuiApplication and the services' painter
+  // (the program makes both for this command alone).
   int Execute(const CommandInput& in, RecordServices& s) const override {
     if (in.Has("all") && in.Has("processor")) {
       return Fail(s.err, {kExitUsage, "--all y --processor no van juntas: todas las procesadoras o una"});
@@ -49,6 +50,7 @@ class ReportCommand : public Command {
       return Fail(s.err, {kExitUsage, "--to es anterior a --from"});
     }
     const std::string path = in.Value("pdf");
+    if (s.reports == nullptr) return Fail(s.err, {kExitRefused, "este programa no hace informes PDF"});
     RecordSession session(in, s);
     if (auto failure = session.OpenWritingTo(path)) return Fail(s.err, *failure);
     // Without --processor, ChosenProcessors gives every one.
@@ -73,11 +75,11 @@ class ReportCommand : public Command {
     const CausesTableInForce causes = LoadCausesTable(QString::fromStdString(s.causesFile));
     if (!causes.warning.empty()) s.err << "Aviso: " << causes.warning << "\n";
     const QByteArray pdf =
-        in.Has("all") ? ReportPdfAll(histories, signatures, day(std::get<std::string>(from)),
-                                     day(std::get<std::string>(to)), day(s.clock.Today()), causes.table)
-                      : ReportPdf(histories.front(), signatures[histories.front().processor.id],
-                                  day(std::get<std::string>(from)), day(std::get<std::string>(to)),
-                                  day(s.clock.Today()), causes.table);
+        in.Has("all") ? s.reports->All(histories, signatures, day(std::get<std::string>(from)),
+                                       day(std::get<std::string>(to)), day(s.clock.Today()), causes.table)
+                      : s.reports->One(histories.front(), signatures[histories.front().processor.id],
+                                       day(std::get<std::string>(from)), day(std::get<std::string>(to)),
+                                       day(s.clock.Today()), causes.table);
     if (std::string error = s.files.WriteWhole(path, pdf.toStdString()); !error.empty()) {
       return Fail(s.err, {kExitRefused, "no se pudo grabar el informe " + path + ": " + error});
     }

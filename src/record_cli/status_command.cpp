@@ -130,19 +130,22 @@ class StatusCommand : public Command {
       return kExitNoReference;
     }
     const std::string today = s.clock.Today();
-    std::vector<ProcessorOverview> overviews;
+    std::vector<Processor> processors;
     std::vector<std::string> sites;
-    std::vector<int> codes;
-    int worst = kExitInControl;
     for (const SiteGroup& group : groups) {
       for (const Processor& p : group.processors) {
-        auto loaded = session.Overview(p, today);
-        if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
-        overviews.push_back(std::move(std::get<ProcessorOverview>(loaded)));
+        processors.push_back(p);
         sites.push_back(group.site);
-        codes.push_back(CodeOf(overviews.back()));
-        if (Severity(codes.back()) > Severity(worst)) worst = codes.back();
       }
+    }
+    auto loaded = session.Overviews(processors, today);
+    if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
+    const std::vector<ProcessorOverview> overviews = std::move(std::get<std::vector<ProcessorOverview>>(loaded));
+    std::vector<int> codes;
+    int worst = kExitInControl;
+    for (const ProcessorOverview& o : overviews) {
+      codes.push_back(CodeOf(o));
+      if (Severity(codes.back()) > Severity(worst)) worst = codes.back();
     }
     if (in.Has("json")) {
       s.out << StatusJson(overviews, codes, sites);

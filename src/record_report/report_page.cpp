@@ -15,15 +15,14 @@ constexpr int kFooterPoints = 8;
 }  // namespace
 
 QStringList WrapMemo::Lines(const QString& text, const QFont& font, double width, QPaintDevice* device) {
-  const QString key = QStringLiteral("%1|%2|%3|%4|")
-                          .arg(font.key())
-                          .arg(width, 0, 'g', 17)
-                          .arg(device->logicalDpiX())
-                          .arg(device->logicalDpiY()) +
-                      text;
+  Key key{font, width, device->logicalDpiX(), device->logicalDpiY(), text};
   auto found = lines_.find(key);
-  if (found == lines_.end()) found = lines_.insert(key, WrappedLines(text, font, width, device));
+  if (found == lines_.end()) found = lines_.insert(std::move(key), WrappedLines(text, font, width, device));
   return *found;
+}
+
+size_t qHash(const WrapMemo::Key& key, size_t seed) noexcept {
+  return qHashMulti(seed, key.font, key.width, key.dpiX, key.dpiY, key.text);
 }
 
 // The footer takes the last two lines of its size off every page, the head
@@ -51,7 +50,7 @@ void ReportPage::Frame() {
   const QFont font = Font(kFooterPoints, false);
   painter_.setFont(font);
   painter_.setPen(QColor(90, 90, 90));
-  const QFontMetricsF metrics(font, &writer_);
+  const QFontMetricsF& metrics = Metrics(font);
   // The head: whose, left (cut short only if it would run into the period,
   // the page's title holds it whole), the period right.
   const QString period = QStringLiteral("Periodo: %1").arg(period_);
@@ -94,14 +93,21 @@ QFont ReportPage::Font(int points, bool bold) const {
   return font;
 }
 
-double ReportPage::LineHeight(const QFont& font) const { return QFontMetricsF(font, &writer_).lineSpacing(); }
+const QFontMetricsF& ReportPage::Metrics(const QFont& font) const {
+  for (const auto& [known, metrics] : metrics_) {
+    if (known == font) return metrics;
+  }
+  return metrics_.emplace_back(font, QFontMetricsF(font, &writer_)).second;
+}
+
+double ReportPage::LineHeight(const QFont& font) const { return Metrics(font).lineSpacing(); }
 double ReportPage::Padding(const QFont& font) const { return LineHeight(font) * 0.15; }
 
 void ReportPage::Text(const QString& text, int points, bool bold, QColor color) {
   const QFont font = Font(points, bold);
   painter_.setFont(font);
   painter_.setPen(color);
-  const QFontMetricsF metrics(font, &writer_);
+  const QFontMetricsF& metrics = Metrics(font);
   const double height = metrics.lineSpacing();
   for (const QString& line : wraps_.Lines(text, font, Width(), &writer_)) {
     Need(height);
@@ -122,7 +128,7 @@ std::vector<QStringList> ReportPage::CellLines(const QStringList& cells, const Q
 void ReportPage::DrawRowPart(const std::vector<QStringList>& lines, qsizetype first, qsizetype count,
                              const QFont& font, const RowLook& look) {
   painter_.setFont(font);
-  const QFontMetricsF metrics(font, &writer_);
+  const QFontMetricsF& metrics = Metrics(font);
   const double pad = Padding(font);
   const double height = double(count) * metrics.lineSpacing() + 2 * pad;
   if (!Drawing()) {
@@ -153,16 +159,13 @@ void ReportPage::Header() {
   DrawRowPart(lines, 0, count, font, {});
 }
 
-double ReportPage::HeaderHeight() const {
-  const QFont font = Font(8, true);
-  qsizetype count = 1;
-  for (const QStringList& cell : CellLines(header_, font)) count = std::max(count, cell.size());
-  return double(count) * LineHeight(font) + 2 * Padding(font);
-}
-
 void ReportPage::StartTable(const QStringList& header, const std::vector<double>& widths) {
   header_ = header;
   widths_ = widths;
+  const QFont bold = Font(8, true);
+  qsizetype count = 1;
+  for (const QStringList& cell : CellLines(header_, bold)) count = std::max(count, cell.size());
+  headerHeight_ = double(count) * LineHeight(bold) + 2 * Padding(bold);
   // The header never ends a page: a row's first lines go with it.
   const QFont font = Font(8, false);
   Need(HeaderHeight() + 3 * LineHeight(font) + 2 * Padding(font));

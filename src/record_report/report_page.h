@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,21 @@ class WrapMemo {
  public:
   QStringList Lines(const QString& text, const QFont& font, double width, QPaintDevice* device);
 
+  // What a wrap depends on. The font is compared and hashed as Qt does
+  // (every property asked of it), which costs far less than its text form.
+  struct Key {
+    QFont font;
+    double width;
+    int dpiX;
+    int dpiY;
+    QString text;
+    bool operator==(const Key& other) const = default;
+  };
+
  private:
-  QHash<QString, QStringList> lines_;
+  QHash<Key, QStringList> lines_;
 };
+size_t qHash(const WrapMemo::Key& key, size_t seed = 0) noexcept;
 
 // How a table row is drawn.
 struct RowLook {
@@ -79,6 +92,9 @@ class ReportPage {
 
  private:
   QFont Font(int points, bool bold) const;
+  // The font's metrics on the writer, made once per font: making them looks
+  // the font up in Qt's caches each time.
+  const QFontMetricsF& Metrics(const QFont& font) const;
   double LineHeight(const QFont& font) const;
   double Padding(const QFont& font) const;
   std::vector<QStringList> CellLines(const QStringList& cells, const QFont& font) const;
@@ -86,7 +102,7 @@ class ReportPage {
   void DrawRowPart(const std::vector<QStringList>& lines, qsizetype first, qsizetype count, const QFont& font,
                    const RowLook& look);
   void Header();
-  double HeaderHeight() const;
+  double HeaderHeight() const { return headerHeight_; }
   double HeadHeight() const;
   // The page's head and footer, painted once it is full: its head names
   // whoever its content belongs to.
@@ -95,10 +111,13 @@ class ReportPage {
   QPagedPaintDevice& writer_;
   QPainter& painter_;
   WrapMemo& wraps_;
+  // Before the page's height, which is measured with them.
+  mutable std::vector<std::pair<QFont, QFontMetricsF>> metrics_;
   double pageHeight_;
   double y_ = 0;
   QStringList header_;
   std::vector<double> widths_;
+  double headerHeight_ = 0;  // the table's header, wrapped to its widths
   QString issued_;
   QString whose_;
   QString period_;

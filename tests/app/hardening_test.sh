@@ -2,8 +2,9 @@
 # The programs carry Debian's hardening, as lintian and hardening-check read
 # it from the binaries: position-independent, read-only relocations bound at
 # start, the stack protector, and checked string functions (densilab-registro
-# has calls whose sizes are known; see data/densilab.lintian-overrides).
-# Usage: hardening_test.sh DENSILAB DENSILAB_REGISTRO
+# has calls whose sizes are known; see data/densilab.lintian-overrides), and
+# so does the part of densilab-registro it loads for its window and report.
+# Usage: hardening_test.sh DENSILAB DENSILAB_REGISTRO GUI_PART
 set -uo pipefail
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

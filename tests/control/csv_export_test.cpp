@@ -74,6 +74,31 @@ TEST(ExportCsv, TheSpanishSpreadsheetFormHasSemicolonsDecimalCommasAndABom) {
   EXPECT_NE(lines[7].find(";0,200;0,00;en control;1,210;0,02;en control;"), std::string::npos) << lines[7];
 }
 
+// A long history goes out in pieces, whose text is the whole export's; a
+// sink that refuses a piece (a write that failed) stops the rows there.
+TEST(ExportCsv, ALongHistoryGoesOutInPiecesUntilTheSinkRefusesOne) {
+  std::vector<StripRecord> strips;
+  for (int i = 1; i <= 2000; ++i) strips.push_back(ExampleStrip(i, DayText(11, 1 + i % 28) + "T08:00:00"));
+  const std::vector<ProcessorHistory> histories = {ComputeHistory(ExampleProcessor(), strips, {}, {})};
+  for (const CsvFormat& format : {CsvFormat{}, CsvFormat::SpanishSpreadsheet()}) {
+    std::vector<std::string> pieces;
+    const CsvSink keep = [&pieces](std::string_view piece) {
+      pieces.emplace_back(piece);
+      return true;
+    };
+    ASSERT_TRUE(WriteCsvHeader(format, keep));
+    ASSERT_TRUE(WriteCsvRows(histories[0], format, keep));
+    ASSERT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, ExportCsv(histories, format));
+
+    std::size_t taken = 0;
+    EXPECT_FALSE(WriteCsvRows(histories[0], format, [&taken](std::string_view) { return ++taken, false; }));
+    EXPECT_EQ(taken, 1u);
+  }
+}
+
 TEST(ExportCsv, AStripBeforeEveryBaselineHasEmptyControlFields) {
   Processor p = ExampleProcessor();
   const ProcessorHistory h = ComputeHistory(p, {ExampleStrip(1, "2026-11-01T08:00:00")}, {}, {});

@@ -110,6 +110,42 @@ TEST_F(FileAccessTest, OnAFullDeviceTheOldFileStaysAndTheReasonIsSpanish) {
   EXPECT_EQ(Read(path), "old strip\r\n");
 }
 
+// Written in pieces, the file appears only on Commit(); a piece that fails,
+// or a write dropped before Commit(), leaves the old file and nothing beside it.
+TEST_F(FileAccessTest, AFileWrittenInPiecesReplacesTheOldOneOnlyWhole) {
+  const std::string path = Path("registro.csv");
+  const std::string large(3 << 20, 'x');  // beyond the buffer: written at once
+  {
+    Write(path, "old\r\n");
+    const auto file = WriteFileInParts(path);
+    EXPECT_EQ(file->Append("a;"), "");
+    EXPECT_EQ(file->Append(large), "");
+    EXPECT_EQ(file->Append("b\r\n"), "");
+    EXPECT_EQ(Read(path), "old\r\n");
+    EXPECT_EQ(file->Commit(), "");
+    EXPECT_EQ(Read(path), "a;" + large + "b\r\n");
+  }
+  Write(path, "old\r\n");
+  {
+    const auto dropped = WriteFileInParts(path);
+    EXPECT_EQ(dropped->Append(large), "");
+  }
+  EXPECT_EQ(Read(path), "old\r\n");
+  EXPECT_EQ(Entries(), QStringList{"registro.csv"});
+  {
+    testing::FileSizeLimit limit(1 << 20);
+    const auto file = WriteFileInParts(path);
+    EXPECT_EQ(file->Append("a;"), "");
+    EXPECT_EQ(file->Append(large), "el archivo supera el tamaño máximo permitido");
+    EXPECT_EQ(file->Append("b"), "el archivo supera el tamaño máximo permitido");
+    EXPECT_EQ(file->Commit(), "el archivo supera el tamaño máximo permitido");
+  }
+  EXPECT_EQ(Read(path), "old\r\n");
+  EXPECT_EQ(Entries(), QStringList{"registro.csv"});
+  ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+  EXPECT_EQ(WriteFileInParts(Path("sub"))->Commit(), "el destino no es un archivo normal");
+}
+
 TEST_F(FileAccessTest, RefusesToSaveOverWhatIsNotAnOrdinaryFile) {
   ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt_file_service.h"
+#include "strip/strip_format.h"
 
 namespace densilab {
 namespace {
@@ -79,19 +80,34 @@ TEST(ReadAhead, TheFileServiceReadsInTurnAsItReadsEach) {
     }
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(i * 3, char('0' + i % 10)));
+    // Every fifth a strip (its top reading the file's number), the rest not.
+    QByteArray strip;
+    for (int row = 1; row <= 21; ++row) strip += row < 21 ? "1.25\r\n" : QByteArray::number(i) + "\r\n";
+    file.write(i % 5 == 0 ? strip : QByteArray(i * 3, char('0' + i % 10)));
   }
+  // Asked for strips, each file read also comes split into its fields, as
+  // ParseStrip splits what ReadStart read; a file not read comes without.
   const QtFileService files;
-  const std::unique_ptr<FileService::Reading> reading = files.ReadInTurn(paths, 500);
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    const FileService::ReadResult read = reading->Next();
-    const FileService::ReadResult each = files.ReadStart(path, 500);
-    EXPECT_EQ(read.ok, each.ok);
-    EXPECT_EQ(read.bytes, each.bytes);
-    EXPECT_EQ(read.wholeFile, each.wholeFile);
-    EXPECT_EQ(read.error, each.error);
-    EXPECT_EQ(read.modifiedAt.has_value(), each.modifiedAt.has_value());
+  for (const bool parseStrips : {false, true}) {
+    SCOPED_TRACE(parseStrips);
+    const std::unique_ptr<FileService::Reading> reading = files.ReadInTurn(paths, 500, parseStrips);
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      const FileService::ReadResult read = reading->Next();
+      const FileService::ReadResult each = files.ReadStart(path, 500);
+      EXPECT_EQ(read.ok, each.ok);
+      EXPECT_EQ(read.bytes, each.bytes);
+      EXPECT_EQ(read.wholeFile, each.wholeFile);
+      EXPECT_EQ(read.error, each.error);
+      EXPECT_EQ(read.modifiedAt.has_value(), each.modifiedAt.has_value());
+      ASSERT_EQ(read.strip.has_value(), parseStrips && each.ok);
+      if (read.strip) {
+        const StripParse parsed = ParseStrip(each.bytes, each.wholeFile);
+        EXPECT_EQ(read.strip->error, parsed.error);
+        EXPECT_EQ(read.strip->readings, parsed.readings);
+        EXPECT_EQ(read.strip->end, parsed.end);
+      }
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "record/record_store.h"
 #include "record/test_databases.h"
 #include "record_cli/command_line.h"
+#include "record_cli/report_painter.h"
 #include "support/fake_files.h"
 #include "support/fixed_clock.h"
 
@@ -66,7 +67,7 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
     err.str("");
     args.insert(args.begin(), {"densilab-registro", "--db", db});
     const FixedClock clock(now);
-    RecordServices services{files, source, out, err, clock, false, "", "tecnico", causesFile};
+    RecordServices services{files, source, out, err, clock, false, "", "tecnico", causesFile, &reports};
     return RunRecordCommand(args, services);
   }
 
@@ -76,6 +77,7 @@ class CommandLineTest : public ::testing::TestWithParam<Backend> {
   // of the usual working days, unless a test sets another.
   std::string now = "2026-11-29T12:00:00";
   std::string causesFile;  // a site's causes table; none unless a test sets one
+  PdfReportPainter reports;
   FakeFiles files;
   FakeStripSource source;
   std::ostringstream out;
@@ -92,6 +94,7 @@ class CommandLineErrors : public ::testing::Test {
     args.insert(args.begin(), "densilab-registro");
     const FixedClock clock("2026-11-29T12:00:00");
     RecordServices services{files, source, out, err, clock, false, folder.filePath("r.sqlite").toStdString()};
+    services.reports = &reports;
     return RunRecordCommand(args, services);
   }
   // The default record made, empty, as a first writing command would.
@@ -102,6 +105,7 @@ class CommandLineErrors : public ::testing::Test {
     ASSERT_EQ(store.Open(a), "");
   }
   QTemporaryDir folder;
+  PdfReportPainter reports;
   FakeFiles files;
   FakeStripSource source;
   std::ostringstream out;

@@ -10,6 +10,7 @@
 
 #include "record/sql_error_text.h"
 #include "record_cli/command_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace densilab {
 namespace {
@@ -158,6 +159,44 @@ TEST_F(ProgramTest, ALongImportShowsNoProgressOffATerminal) {
   EXPECT_EQ(ran.code, 0) << ran.err.toStdString();
   EXPECT_EQ(ran.err, ("densilab-registro: registro nuevo: " + db + "\n").toUtf8());  // and no progress
   EXPECT_NE(ran.out.indexOf("Importadas: "), -1) << ran.out.toStdString();
+}
+
+// The export writes as it goes; a write that fails part-way (a size limit,
+// as a full device fails) is said on one line and leaves the earlier file
+// byte for byte, with no half file beside it.
+TEST_F(ProgramTest, AnExportThatFailsPartWayKeepsTheEarlierFile) {
+  const QString strips = folder.filePath(QStringLiteral("tiras"));
+  ASSERT_TRUE(QDir().mkpath(strips));
+  for (int i = 0; i < 6000; ++i) {
+    QFile f(QStringLiteral("%1/t%2.qcw").arg(strips).arg(i, 5, 10, QLatin1Char('0')));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(testing::Strip("1.19", "0." + std::to_string(10000 + i))));
+  }
+  ASSERT_EQ(RunProgram({"--db", db, "import", "--processor", "P", "--date", "2026-11-01", strips}, Bare()).code, 0);
+  const QString csv = folder.filePath(QStringLiteral("a.csv"));
+  const Ran whole = RunProgram({"--db", db, "export", "--csv", csv}, Bare());
+  ASSERT_EQ(whole.code, 0) << whole.err.toStdString();
+  QFile written(csv);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray all = written.readAll();
+  written.close();
+  EXPECT_EQ(all.count("\r\n"), 6001);
+  constexpr qint64 kLimit = 256 * 1024;
+  ASSERT_GT(all.size(), 1024 * 1024 + kLimit);  // it fails while rows are still to come
+
+  const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  Ran cut;
+  {
+    testing::FileSizeLimit limit(kLimit);  // inherited by the program
+    cut = RunProgram({"--db", db, "export", "--csv", csv}, Bare());
+  }
+  EXPECT_EQ(cut.code, kExitRefused);
+  EXPECT_EQ(cut.err, "densilab-registro: no se pudo grabar " + csv.toUtf8() +
+                         ": el archivo supera el tamaño máximo permitido\n");
+  EXPECT_EQ(cut.out, "");
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll() == all);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(CommandLineErrors, ADatabaseOfAnotherProgramIsNamedSo) {
