@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   fonts-liberation2 qt6-translations-l10n
   poppler-utils  # pdftotext: the report tests read its text back
+  openssl  # the certificates of the record tests' encrypted PostgreSQL server
   lintian  # .ci/run checks the Debian package with it
   man-db desktop-file-utils  # the manual pages' and desktop entries' tests
 )

@@ -58,7 +58,7 @@ int RunWindow(int argc, char** argv, const densilab::Invocation& invocation) {
   densilab::QtCopySettings copySettings;
   densilab::RecordWindow window(
       {store, openError, files, source, messages, picker, ports, clock, densilab::LoginName(), creation,
-       densilab::LoadCausesTable(densilab::SiteCausesFile()), &copySettings, &printer});
+       densilab::LoadCausesTable(densilab::SiteCausesFile()), &copySettings, &printer, invocation.site});
   messages.SetParent(&window);
   window.show();
   return app.exec();

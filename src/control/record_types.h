@@ -49,6 +49,13 @@ struct Processor {
   SerialSettings serial;
   std::string stripFolder;  // where strips read from the densitometer are saved
   WorkingDays workingDays;
+  RecordId siteId = 0;  // its site ("centro"); 0: none, the record's one implicit site
+};
+
+// A site of a group that shares one record: each processor belongs to one.
+struct SiteRecord {
+  RecordId id = 0;
+  std::string name;
 };
 
 struct StripRecord {

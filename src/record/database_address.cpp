@@ -1,5 +1,6 @@
 #include "record/database_address.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace densilab {
@@ -29,11 +30,59 @@ std::optional<std::string> PercentDecode(const std::string& text) {
   return out;
 }
 
+constexpr const char* kNoPassword =
+    "la dirección no puede llevar la contraseña: PostgreSQL la toma de PGPASSWORD o de ~/.pgpass";
+
+// The libpq parameters an address may carry; nothing secret among them.
+constexpr const char* kParameters[] = {"sslmode",   "sslrootcert", "sslcert",  "sslkey",           "sslcrl",
+                                       "sslcrldir", "sslsni",      "service",  "passfile",         "channel_binding",
+                                       "gssencmode", "target_session_attrs", "application_name"};
+
+bool Known(const std::string& key) {
+  for (const char* known : kParameters) {
+    if (key == known) return true;
+  }
+  return false;
+}
+
+// "sslmode=verify-full&sslrootcert=ca.crt": each key known, each value
+// decoded; `error` on the first that is not.
+std::vector<std::pair<std::string, std::string>> Parameters(const std::string& query, std::string& error) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::size_t from = 0;
+  while (from <= query.size() && error.empty()) {
+    const std::size_t end = std::min(query.find('&', from), query.size());
+    const std::string pair = query.substr(from, end - from);
+    from = end + 1;
+    if (pair.empty()) continue;
+    const std::size_t equals = pair.find('=');
+    const auto key = PercentDecode(pair.substr(0, equals));
+    const auto value = equals == std::string::npos ? std::optional<std::string>() : PercentDecode(pair.substr(equals + 1));
+    if (key && *key == "password") {
+      error = kNoPassword;
+    } else if (!key || !Known(*key)) {
+      error = "la dirección lleva un parámetro que no se admite: " + pair.substr(0, equals) +
+              " (se admiten sslmode, sslrootcert, sslcert, sslkey, sslcrl, sslcrldir, sslsni, service, passfile, "
+              "channel_binding, gssencmode, target_session_attrs y application_name)";
+    } else if (!value || value->empty() || value->find_first_of(std::string(";\0", 2)) != std::string::npos) {
+      error = "el parámetro " + *key + " de la dirección necesita un valor (sin «;»)";
+    } else {
+      out.emplace_back(*key, *value);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DatabaseAddress::Describe() const {
   if (kind == Kind::Sqlite) return file;
-  return "postgresql://" + user + "@" + host + ":" + std::to_string(port) + "/" + database;
+  std::string text = "postgresql://" + (user.empty() ? "" : user + "@") + host +
+                     (port > 0 ? ":" + std::to_string(port) : "") + (database.empty() ? "" : "/" + database);
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    text += (i == 0 ? "?" : "&") + parameters[i].first + "=" + parameters[i].second;
+  }
+  return text;
 }
 
 AddressParse ParseDatabaseAddress(const std::string& text) {
@@ -53,23 +102,33 @@ AddressParse ParseDatabaseAddress(const std::string& text) {
     return out;
   }
   const std::string usage =
-      "la dirección de PostgreSQL ha de ser postgresql://usuario@servidor:puerto/base";
+      "la dirección de PostgreSQL ha de ser postgresql://usuario@servidor:puerto/base, o "
+      "postgresql://?service=NOMBRE para una entrada de pg_service.conf";
+  DatabaseAddress a;
+  a.kind = DatabaseAddress::Kind::Postgres;
+  const std::size_t question = rest.find('?');
+  if (question != std::string::npos) {
+    a.parameters = Parameters(rest.substr(question + 1), out.error);
+    if (!out.error.empty()) return out;
+    rest.resize(question);
+  }
+  bool service = false;
+  for (const auto& [key, value] : a.parameters) service = service || key == "service";
+  // With a service, libpq's file may give the user, the server and the base.
   const std::size_t at = rest.find('@');
   const std::size_t slash = rest.find('/', at == std::string::npos ? 0 : at);
-  if (at == std::string::npos || slash == std::string::npos || slash + 1 >= rest.size()) {
+  if (!service && (at == std::string::npos || slash == std::string::npos || slash + 1 >= rest.size())) {
     out.error = usage;
     return out;
   }
-  const std::string userInfo = rest.substr(0, at);
+  const std::string userInfo = at == std::string::npos ? std::string() : rest.substr(0, at);
   if (userInfo.find(':') != std::string::npos) {
-    out.error =
-        "la dirección no puede llevar la contraseña: PostgreSQL la toma de PGPASSWORD o de "
-        "~/.pgpass";
+    out.error = kNoPassword;
     return out;
   }
-  DatabaseAddress a;
-  a.kind = DatabaseAddress::Kind::Postgres;
-  std::string hostPort = rest.substr(at + 1, slash - at - 1);
+  const std::size_t hostStart = at == std::string::npos ? 0 : at + 1;
+  std::string hostPort = rest.substr(hostStart, (slash == std::string::npos ? rest.size() : slash) - hostStart);
+  if (service) a.port = 0;
   const std::size_t colon = hostPort.rfind(':');
   if (colon != std::string::npos) {
     const std::string port = hostPort.substr(colon + 1);
@@ -82,8 +141,8 @@ AddressParse ParseDatabaseAddress(const std::string& text) {
   }
   const auto user = PercentDecode(userInfo);
   const auto host = PercentDecode(hostPort);
-  const auto database = PercentDecode(rest.substr(slash + 1));
-  if (!user || !host || !database || user->empty() || host->empty() || database->empty() ||
+  const auto database = PercentDecode(slash == std::string::npos ? std::string() : rest.substr(slash + 1));
+  if (!user || !host || !database || (!service && (user->empty() || host->empty() || database->empty())) ||
       database->find_first_of("/?") != std::string::npos) {
     out.error = usage;
     return out;

@@ -88,7 +88,8 @@ bool EventTable::Delete(RecordId eventId) {
   connection_.Error().clear();
   QSqlQuery q(connection_.Db());
   return connection_.RunWithValue(q, QStringLiteral("DELETE FROM events WHERE id = ?"), static_cast<qlonglong>(eventId),
-                                  "No se pudo borrar el suceso");
+                                  "No se pudo borrar el suceso") &&
+         connection_.ChangedOne(q, "No se pudo borrar el suceso");
 }
 
 }  // namespace densilab

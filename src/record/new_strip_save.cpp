@@ -4,6 +4,7 @@
 
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
+#include "record/write_refusal.h"
 #include "record/text_limit.h"
 #include "strip/file_service.h"
 #include "strip/strip_file.h"
@@ -34,8 +35,14 @@ WriteOutcome SaveNewStrip(RecordStore& store, FileService& files, const NewStrip
 
   SqlTransaction transaction(store);
   if (!transaction) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
+  const auto refused = [&] {
+    const WriteOutcome outcome =
+        WriteFailure(store, transaction, [&] { return "añadir tiras a " + ProcessorNameOf(store, strip.processorId); });
+    return outcome.status == WriteOutcome::Status::Refused ? outcome
+                                                           : WriteOutcome::Failed("no se pudo guardar la tira: " + outcome.reason);
+  };
   const std::optional<bool> added = store.Strips().AddIfNew(row);
-  if (!added) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
+  if (!added) return refused();
   if (!*added) return WriteOutcome::Refused("esa tira (la misma hora y las mismas lecturas) ya está en el registro");
   ChangeRecord change;
   change.processorId = strip.processorId;
@@ -43,7 +50,7 @@ WriteOutcome SaveNewStrip(RecordStore& store, FileService& files, const NewStrip
   change.field = "tira nueva";
   change.newValue = strip.takenAt + ", " + strip.name +
                     (strip.operatorName.empty() ? std::string() : ", operador " + strip.operatorName);
-  if (!store.ChangeLog().Add(change)) return WriteOutcome::Failed("no se pudo guardar la tira: " + store.Error());
+  if (!store.ChangeLog().Add(change)) return refused();
   if (const std::string error = files.WriteWhole(path, EncodeStrip(strip.readings)); !error.empty()) {
     return WriteOutcome::Failed("no se pudo grabar el archivo " + path + ": " + error +
                                 ". No se ha guardado nada");

@@ -4,6 +4,7 @@
 #include "record/history_load.h"
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
+#include "record/write_refusal.h"
 #include "record/text_limit.h"
 
 namespace densilab {
@@ -105,9 +106,14 @@ SigningOutcome SignPeriod(RecordStore& store, const SigningRequest& request) {
     change.subject = "firma";
     change.field = SignatureMeaningCode(s.meaning);
     change.newValue = SignatureChangeText(s);
-    if (!store.ChangeLog().Add(change)) return Failed(store);
+    const auto refused = [&] {
+      SigningOutcome failed;
+      failed.write = WriteFailure(store, transaction, [&] { return "firmar periodos de " + ProcessorNameOf(store, s.processorId); });
+      return failed;
+    };
+    if (!store.ChangeLog().Add(change)) return refused();
     s.changeId = change.id;
-    if (!store.Signatures().Add(s)) return Failed(store);
+    if (!store.Signatures().Add(s)) return refused();
     for (const SignatureRecord& e : earlier) {
       if (Overlaps(e, s)) out.overlapped.push_back(e);
     }

@@ -16,7 +16,7 @@ using sql_values::S;
 constexpr const char* kProcessorColumns =
     "id, name, location, film, chemistry, notes, speed_target, high_target, low_target, "
     "warning_limit, action_limit, fog_limit, serial_port, serial_baud, serial_data_bits, "
-    "serial_parity, serial_stop_bits, strip_folder, working_days, run_rules";
+    "serial_parity, serial_stop_bits, strip_folder, working_days, run_rules, site_id";
 
 Processor ProcessorFrom(const QSqlQuery& q) {
   Processor p;
@@ -40,15 +40,16 @@ Processor ProcessorFrom(const QSqlQuery& q) {
   p.stripFolder = S(q.value(17));
   p.workingDays = WorkingDays::FromCode(S(q.value(18))).value_or(WorkingDays{});
   p.settings.runRules = RunRulesFromCode(S(q.value(19))).value_or(ControlSettings{}.runRules);
+  p.siteId = q.value(20).isNull() ? 0 : q.value(20).toLongLong();
   return p;
 }
 
-// The 19 columns a processor writes, in the order of kProcessorColumns after
+// The 20 columns a processor writes, in the order of kProcessorColumns after
 // the id, as the insert and the update both name them.
 constexpr const char* kWrittenColumns[] = {
     "name", "location", "film", "chemistry", "notes", "speed_target", "high_target", "low_target",
     "warning_limit", "action_limit", "fog_limit", "serial_port", "serial_baud", "serial_data_bits",
-    "serial_parity", "serial_stop_bits", "strip_folder", "working_days", "run_rules"};
+    "serial_parity", "serial_stop_bits", "strip_folder", "working_days", "run_rules", "site_id"};
 
 void BindWrittenColumns(QSqlQuery& q, const Processor& p) {
   for (const std::string* text : {&p.name, &p.location, &p.film, &p.chemistry, &p.notes}) {
@@ -66,6 +67,7 @@ void BindWrittenColumns(QSqlQuery& q, const Processor& p) {
   q.addBindValue(Q(p.stripFolder));
   q.addBindValue(Q(p.workingDays.Code()));
   q.addBindValue(Q(RunRulesCode(p.settings.runRules)));
+  q.addBindValue(p.siteId == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(static_cast<qlonglong>(p.siteId)));
 }
 
 const QString& InsertSql() {
@@ -139,6 +141,9 @@ bool ProcessorTable::Add(Processor& p) {
 std::optional<Processor> ProcessorTable::FindOrAdd(const std::string& name, bool& added) {
   connection_.Error().clear();
   added = false;
+  // One that is there is only read: a user that may add strips but not
+  // processors (a technician on PostgreSQL) imports into it.
+  if (std::optional<Processor> there = Where("name", Q(name)); there || !connection_.Error().empty()) return there;
   // No error when another transaction has just added the name: PostgreSQL
   // waits for it and then does nothing, where a plain INSERT would fail on
   // the unique name once the other commits.
@@ -162,7 +167,7 @@ bool ProcessorTable::Update(const Processor& p) {
   BindWrittenColumns(q, p);
   q.addBindValue(static_cast<qlonglong>(p.id));
   if (!q.exec()) return connection_.Fail("No se pudo guardar la procesadora " + p.name, q);
-  return true;
+  return connection_.ChangedOne(q, "No se pudo guardar la procesadora " + p.name);
 }
 
 }  // namespace densilab

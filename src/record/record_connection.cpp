@@ -18,6 +18,12 @@ bool RecordConnection::Fail(const std::string& what, const QSqlQuery& query) {
   return false;
 }
 
+bool RecordConnection::ChangedOne(const QSqlQuery& query, const std::string& what) {
+  if (query.numRowsAffected() == 1) return true;
+  error_ = what + ": " + PermissionRefusedReason();
+  return false;
+}
+
 bool RecordConnection::RunWithValue(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what) {
   query.prepare(sql);
   query.addBindValue(value);

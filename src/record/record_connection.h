@@ -26,6 +26,9 @@ class RecordConnection {
   const std::string& Error() const { return error_; }
   // Sets Error() to `what` and the query's reason; false, for `return Fail(...)`.
   bool Fail(const std::string& what, const QSqlQuery& query);
+  // After a statement that must change exactly one row it reads: none
+  // changed is row-level security's silent refusal, failed as such.
+  bool ChangedOne(const QSqlQuery& query, const std::string& what);
   // Prepares and runs `sql` with its one value; a failure is `what` and the reason.
   bool RunWithValue(QSqlQuery& query, const QString& sql, const QVariant& value, const char* what);
   // Statements an import runs once per file, prepared once.

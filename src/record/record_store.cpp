@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 
@@ -17,6 +18,14 @@ namespace densilab {
 namespace {
 
 using sql_values::Q;
+
+// A value of libpq's connection string, quoted: it may hold spaces.
+QString ConnectValue(const std::string& value) {
+  QString quoted = Q(value);
+  quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
 
 QString NewConnectionName() {
   static std::atomic<int> counter{0};
@@ -55,12 +64,15 @@ std::string RecordStore::Connect(const DatabaseAddress& address, const Options& 
     db.setDatabaseName(file.absoluteFilePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
   } else {
-    // No password here: libpq takes it from PGPASSWORD or ~/.pgpass.
-    db.setHostName(Q(address.host));
-    db.setPort(address.port);
-    db.setUserName(Q(address.user));
-    db.setDatabaseName(Q(address.database));
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // No password here: libpq takes it from PGPASSWORD or ~/.pgpass. What
+    // is not given is left to libpq (a service's entry, its defaults).
+    if (!address.host.empty()) db.setHostName(Q(address.host));
+    if (address.port > 0) db.setPort(address.port);
+    if (!address.user.empty()) db.setUserName(Q(address.user));
+    if (!address.database.empty()) db.setDatabaseName(Q(address.database));
+    QStringList options{QStringLiteral("connect_timeout=10")};
+    for (const auto& [key, value] : address.parameters) options << Q(key) + QLatin1Char('=') + ConnectValue(value);
+    db.setConnectOptions(options.join(QLatin1Char(';')));
   }
   if (!db.open()) return where + SqlErrorText(db.lastError());
   return {};
@@ -106,6 +118,10 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
       options.revisions ? *options.revisions : SchemaRevisions();
   const int programVersion = revisions.back().version;
   const SchemaState state = ReadSchemaState(db, programVersion);
+  if (IsPermissionRefusal(state.error)) {
+    return where + "su usuario de PostgreSQL (" + connection_.role +
+           ") no tiene ningún papel en este registro: el administrador se lo da con roles add-user";
+  }
   if (!state.error.empty()) return where + state.error;
   switch (state.check) {
     case SchemaCheck::Newer:

@@ -11,8 +11,10 @@
 #include "record/event_table.h"
 #include "record/processor_table.h"
 #include "record/record_connection.h"
+#include "record/role_catalog.h"
 #include "record/schema.h"
 #include "record/signature_table.h"
+#include "record/site_table.h"
 #include "record/strip_table.h"
 #include "record/whole_record.h"
 
@@ -81,6 +83,9 @@ class RecordStore {
   BaselineTable& Baselines() { return baselines_; }
   ChangeLogTable& ChangeLog() { return changeLog_; }
   SignatureTable& Signatures() { return signatures_; }
+  SiteTable& Sites() { return sites_; }
+  // PostgreSQL's roles of the record, their GRANTs and policies.
+  RoleCatalog& Roles() { return roles_; }
   // The database as a whole: its copy, its own checks, every table's rows.
   WholeRecord& Whole() { return whole_; }
 
@@ -106,6 +111,8 @@ class RecordStore {
   BaselineTable baselines_{connection_};
   ChangeLogTable changeLog_{connection_};
   SignatureTable signatures_{connection_};
+  SiteTable sites_{connection_};
+  RoleCatalog roles_{connection_};
   WholeRecord whole_{connection_};
   bool created_ = false;
   bool missing_ = false;

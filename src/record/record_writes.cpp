@@ -6,8 +6,10 @@
 #include "control/settings_check.h"
 #include "record/change_texts.h"
 #include "record/record_store.h"
+#include "record/site_writes.h"
 #include "record/sql_transaction.h"
 #include "record/text_limit.h"
+#include "record/write_refusal.h"
 
 namespace densilab {
 namespace {
@@ -62,12 +64,16 @@ WriteOutcome SaveBaseline(RecordStore& store, BaselineRecord& baseline) {
   if (std::string refusal = SetAsideBaselineStripRefusal(members); !refusal.empty()) {
     return WriteOutcome::Refused(refusal);
   }
-  if (!store.Baselines().Add(baseline)) return Failed(store);
+  const auto refused = [&] {
+    return WriteFailure(store, transaction,
+                        [&] { return "cambiar la referencia de " + ProcessorNameOf(store, baseline.processorId); });
+  };
+  if (!store.Baselines().Add(baseline)) return refused();
   const std::string subject = BaselineSubject(store, baseline);
   if (!store.Error().empty() ||
       !Log(store, Change(baseline.processorId, subject, "referencia", "", BaselineChangeText(baseline))) ||
       !transaction.Commit()) {
-    return Failed(store);
+    return refused();
   }
   return {};
 }
@@ -85,11 +91,19 @@ WriteOutcome SaveEvent(RecordStore& store, EventRecord& event, std::optional<Rec
     if (!old) return NoEvent(*replacing);
     before = EventChangeText(*old);
   }
-  if ((replacing && !store.Events().Delete(*replacing)) || !store.Events().Add(event)) return Failed(store);
+  const auto refused = [&] {
+    return WriteFailure(store, transaction, [&] {
+      return std::string(event.kind == EventKind::FilmCrossover ? "registrar un cruce de lotes de "
+                         : replacing                           ? "cambiar un suceso de "
+                                                               : "añadir un suceso a ") +
+             ProcessorNameOf(store, event.processorId);
+    });
+  };
+  if ((replacing && !store.Events().Delete(*replacing)) || !store.Events().Add(event)) return refused();
   const std::string subject = EventSubject(store, event);
   if (!store.Error().empty() || !Log(store, Change(event.processorId, subject, "suceso", before, EventChangeText(event))) ||
       !transaction.Commit()) {
-    return Failed(store);
+    return refused();
   }
   return {};
 }
@@ -104,7 +118,7 @@ WriteOutcome DeleteEvent(RecordStore& store, RecordId eventId) {
   const std::string subject = EventSubject(store, *old);  // its number while it is there
   if (!store.Error().empty() || !store.Events().Delete(eventId) ||
       !Log(store, Change(old->processorId, subject, "suceso", EventChangeText(*old), "")) || !transaction.Commit()) {
-    return Failed(store);
+    return WriteFailure(store, transaction, [&] { return "borrar un suceso de " + ProcessorNameOf(store, old->processorId); });
   }
   return {};
 }
@@ -139,13 +153,16 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
   }
   const auto fail = [&] {
     processor.id = id;  // nothing was stored
-    return Failed(store);
+    return WriteFailure(store, transaction, [&] {
+      return (id == 0 ? "añadir la procesadora " : "cambiar los ajustes de ") + processor.name;
+    });
   };
   if (!(id == 0 ? store.Processors().Add(processor) : store.Processors().Update(processor))) return fail();
   const auto now = ProcessorChangeFields(processor);
   if (!old) {
     std::string settings;
     for (const auto& [name, value] : now) settings += (settings.empty() ? "" : "; ") + name + ": " + value;
+    if (processor.siteId != 0) settings += "; centro: " + SiteLogName(store, processor.siteId);
     if (!Log(store, Change(processor.id, "procesadora", "alta", "", settings))) return fail();
   } else {
     const auto before = ProcessorChangeFields(*old);
@@ -154,6 +171,11 @@ WriteOutcome SaveProcessor(RecordStore& store, Processor& processor) {
           !Log(store, Change(processor.id, "procesadora", now[i].first, before[i].second, now[i].second))) {
         return fail();
       }
+    }
+    if (old->siteId != processor.siteId &&
+        !Log(store, Change(processor.id, "procesadora", "centro", SiteLogName(store, old->siteId),
+                           SiteLogName(store, processor.siteId)))) {
+      return fail();
     }
   }
   if (!transaction.Commit()) return fail();

@@ -136,6 +136,17 @@ const std::vector<SchemaRevision> kRevisions = {
               change_id {key} NOT NULL REFERENCES change_log (id)))",
          R"(CREATE INDEX signatures_processor ON signatures (processor_id, id))",
      }},
+    {6,
+     "los centros y el centro de cada procesadora",
+     {
+         // A processor without a site is in the record's one implicit site:
+         // a record from before sites, or of a single workstation.
+         R"(CREATE TABLE sites (
+              id {id},
+              name TEXT NOT NULL UNIQUE))",
+         R"(ALTER TABLE processors ADD COLUMN site_id {key} REFERENCES sites (id))",
+         R"(CREATE INDEX processors_site ON processors (site_id))",
+     }},
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 namespace densilab {
 namespace {
 
+constexpr const char* kPermissionRefused = "el usuario de la base de datos no tiene permiso para cambiar el registro";
+
 bool HasAny(const QString& text, const QStringList& parts) {
   for (const QString& part : parts) {
     if (text.contains(part, Qt::CaseInsensitive)) return true;
@@ -19,9 +21,7 @@ bool HasAny(const QString& text, const QStringList& parts) {
 std::string PostgresCause(const QString& code, const QString& text, bool connecting) {
   if (code == QLatin1String("55P03") || code == QLatin1String("40P01")) return "la base de datos está ocupada";
   if (code == QLatin1String("25006")) return "la base de datos es de solo lectura";
-  if (code == QLatin1String("42501")) {
-    return "el usuario de la base de datos no tiene permiso para cambiar el registro";
-  }
+  if (code == QLatin1String("42501")) return kPermissionRefused;
   if (code == QLatin1String("53100")) return "no queda espacio en el servidor";
   if (code == QLatin1String("3D000") ||
       (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))) {
@@ -37,6 +37,22 @@ std::string PostgresCause(const QString& code, const QString& text, bool connect
       HasAny(text, {QStringLiteral("server closed the connection"), QStringLiteral("terminating connection"),
                     QStringLiteral("no connection to the server"), QStringLiteral("connection to server was lost")})) {
     return "se perdió la conexión con el servidor";
+  }
+  // An encrypted connection (sslmode) refused by libpq itself.
+  if (text.contains(QLatin1String("does not match host name"))) {
+    return "el certificado del servidor es de otro nombre que el servidor de la dirección: la conexión cifrada "
+           "se rechazó";
+  }
+  if (HasAny(text, {QStringLiteral("certificate verify failed"), QStringLiteral("certificate is not yet valid"),
+                    QStringLiteral("certificate has expired")})) {
+    return "no se pudo comprobar el certificado del servidor con el certificado raíz dado (sslrootcert): "
+           "la conexión cifrada se rechazó";
+  }
+  if (text.contains(QLatin1String("root certificate file"))) {
+    return "no se puede leer el certificado raíz (sslrootcert) con el que comprobar el servidor";
+  }
+  if (text.contains(QLatin1String("server does not support SSL"))) {
+    return "el servidor no ofrece conexión cifrada, y la dirección la exige (sslmode)";
   }
   if (HasAny(text, {QStringLiteral("Connection refused"), QStringLiteral("No such file or directory"),
                     QStringLiteral("timeout expired"), QStringLiteral("could not translate host name"),
@@ -79,5 +95,9 @@ std::string SqlErrorText(const QSqlError& error) {
   // Unable to create query").
   return "error de la base de datos (" + own.toStdString() + ")";
 }
+
+std::string PermissionRefusedReason() { return kPermissionRefused; }
+
+bool IsPermissionRefusal(const std::string& reason) { return reason.find(kPermissionRefused) != std::string::npos; }
 
 }  // namespace densilab

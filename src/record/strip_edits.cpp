@@ -5,6 +5,7 @@
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
 #include "record/text_limit.h"
+#include "record/write_refusal.h"
 
 namespace densilab {
 namespace {
@@ -58,7 +59,11 @@ WriteOutcome SetStripText(RecordStore& store, RecordId processorId, RecordId str
   change.oldValue = (*strip).*text;
   change.newValue = value;
   (*strip).*text = value;
-  if (!store.Strips().Update(*strip) || !store.ChangeLog().Add(change) || !transaction.Commit()) return Failed(store);
+  if (!store.Strips().Update(*strip) || !store.ChangeLog().Add(change) || !transaction.Commit()) {
+    return WriteFailure(store, transaction, [&] {
+      return "cambiar la tira " + std::to_string(stripId) + " de " + ProcessorNameOf(store, processorId);
+    });
+  }
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include "record/record_store.h"
 #include "record/sql_transaction.h"
+#include "record/write_refusal.h"
 #include "record/strip_source.h"
 #include "record/text_limit.h"
 #include "strip/file_service.h"
@@ -128,19 +129,19 @@ ImportReport ImportStrips(RecordStore& store, const FileService& files, const St
     return report;
   }
   // A database failure stores nothing, so nothing counts as imported.
-  const auto failed = [&store, &report] {
+  SqlTransaction transaction(store);
+  const auto failed = [&store, &report, &transaction, &request] {
     ImportReport failure = report;
     failure.imported = 0;
-    failure.error = store.Error();
+    failure.newProcessor = false;
+    const WriteOutcome outcome =
+        WriteFailure(store, transaction, [&] { return "importar tiras en " + request.processor; });
+    (outcome.status == WriteOutcome::Status::Refused ? failure.refusal : failure.error) = outcome.reason;
     return failure;
   };
-  SqlTransaction transaction(store);
   if (!transaction) return failed();
   const std::optional<Processor> processor = store.Processors().FindOrAdd(request.processor, report.newProcessor);
-  if (!processor) {
-    report.newProcessor = false;
-    return failed();
-  }
+  if (!processor) return failed();
 
   StripWriter& writer = store.Strips().Writer();
   // The service may read a few files ahead of the one being stored, and

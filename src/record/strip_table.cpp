@@ -178,8 +178,9 @@ bool StripTable::Update(const StripRecord& s) {
   q.addBindValue(Q(s.operatorName));
   q.addBindValue(Q(s.exclusion));
   q.addBindValue(static_cast<qlonglong>(s.id));
-  if (!q.exec()) return connection_.Fail("No se pudo guardar la tira " + std::to_string(s.id), q);
-  return true;
+  const std::string what = "No se pudo guardar la tira " + std::to_string(s.id);
+  if (!q.exec()) return connection_.Fail(what, q);
+  return connection_.ChangedOne(q, what);
 }
 
 std::optional<bool> StripTable::Has(const StripRecord& s) {

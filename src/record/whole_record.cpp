@@ -23,11 +23,7 @@ using sql_values::S;
 
 bool IsSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
 
-QString Quoted(const std::string& name) {
-  QString quoted = Q(name);
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
+QString Quoted(const std::string& name) { return sql_values::QuotedIdentifier(name); }
 
 // Ends the read transaction it began, however the copy ends.
 class ReadTransaction {

@@ -20,6 +20,8 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
     all.push_back(MakeEventsCommand());
     all.push_back(MakeReportCommand());
     all.push_back(MakeProcessorsCommand());
+    all.push_back(MakeSitesCommand());
+    all.push_back(MakeRolesCommand());
     all.push_back(MakeLogCommand());
     all.push_back(MakeReviewCommand());
     all.push_back(MakeBackupCommand());
@@ -34,8 +36,9 @@ const std::vector<std::unique_ptr<Command>>& RecordCommands() {
 std::string RecordUsage() {
   std::string usage = R"(Uso: densilab-registro [--db ARCHIVO|DIRECCIÓN] [ORDEN [OPCIONES]]
 
-Sin orden abre la ventana del registro, que necesita una pantalla. Las
-opciones pueden ir en cualquier orden, cada una una sola vez.
+Sin orden abre la ventana del registro, que necesita una pantalla; con
+--site CENTRO, solo las procesadoras de ese centro. Las opciones pueden ir
+en cualquier orden, cada una una sola vez.
 densilab-registro ORDEN --help: la ayuda de esa orden.
 densilab-registro --version: la versión del programa.
 
@@ -55,8 +58,11 @@ Quién hace cada cambio, para el historial (log): --operator NOMBRE en las
 
 Base de datos: por omisión un archivo SQLite en la carpeta de datos del
 usuario; --db ARCHIVO otro archivo SQLite; --db postgresql://usuario@servidor:puerto/base
-un registro PostgreSQL compartido. La contraseña nunca va en la dirección:
-PostgreSQL la toma de PGPASSWORD o de ~/.pgpass.
+un registro PostgreSQL compartido, con ?sslmode=verify-full&sslrootcert=CA.crt
+para una conexión cifrada que comprueba el certificado del servidor;
+--db postgresql://?service=NOMBRE, una entrada de pg_service.conf. La
+contraseña nunca va en la dirección: PostgreSQL la toma de PGPASSWORD o de
+~/.pgpass.
 
 Códigos de salida:
   0  en control (una tendencia se muestra, pero no cambia el código)

@@ -13,6 +13,9 @@ const std::vector<CommandOption>& AllCommandOptions() {
   static const std::vector<CommandOption> options = {
       {"db", "ARCHIVO|DIRECCIÓN", "la base de datos"},
       {"processor", "NOMBRE", "la procesadora"},
+      {"site", "CENTRO", "el centro"},
+      {"user", "USUARIO", "el usuario de PostgreSQL"},
+      {"role", "PAPEL", "el papel: tecnico, revisor o administrador"},
       {"date", "FECHA", "fecha y hora de las tiras"},
       {"keep-going", "", "saltar los archivos rechazados"},
       {"strips", "IDS", "tiras por número, separadas por comas"},

@@ -135,14 +135,41 @@ std::variant<Processor, Failure> RecordSession::NamedProcessor() {
   return *p;
 }
 
-std::variant<std::vector<Processor>, Failure> RecordSession::ChosenProcessors() {
+std::variant<SiteRecord, Failure> RecordSession::NamedSite(const std::string& name) {
+  std::optional<SiteRecord> site = store_.Sites().Find(name);
+  if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
+  if (!site) return Failure{kExitRefused, "no hay ningún centro llamado " + ShownValue(name)};
+  return *site;
+}
+
+std::variant<std::vector<SiteGroup>, Failure> RecordSession::ChosenGroups() {
+  std::vector<Processor> chosen;
   if (input_.Has("processor")) {
     auto named = NamedProcessor();
     if (auto* failure = std::get_if<Failure>(&named)) return *failure;
-    return std::vector<Processor>{std::get<Processor>(named)};
+    chosen.push_back(std::get<Processor>(named));
+  } else {
+    chosen = store_.Processors().All();
+    if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
   }
-  std::vector<Processor> all = store_.Processors().All();
+  std::vector<SiteRecord> sites = store_.Sites().All();
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
+  if (input_.Has("site")) {
+    auto site = NamedSite(input_.Value("site"));
+    if (auto* failure = std::get_if<Failure>(&site)) return *failure;
+    const RecordId id = std::get<SiteRecord>(site).id;
+    std::erase_if(chosen, [id](const Processor& p) { return p.siteId != id; });
+  }
+  return GroupBySite(chosen, sites);
+}
+
+std::variant<std::vector<Processor>, Failure> RecordSession::ChosenProcessors() {
+  auto groups = ChosenGroups();
+  if (auto* failure = std::get_if<Failure>(&groups)) return *failure;
+  std::vector<Processor> all;
+  for (SiteGroup& group : std::get<std::vector<SiteGroup>>(groups)) {
+    for (Processor& p : group.processors) all.push_back(std::move(p));
+  }
   return all;
 }
 

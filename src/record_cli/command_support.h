@@ -9,6 +9,7 @@
 #include "control/processor_history.h"
 #include "control/qc_log.h"
 #include "control/record_types.h"
+#include "control/site_groups.h"
 #include "record/database_address.h"
 #include "record/record_store.h"
 #include "record/record_writes.h"
@@ -74,8 +75,14 @@ class RecordSession {
   static std::optional<Failure> NeedsProcessor(const CommandInput& input);
   // The processor named by --processor, which must exist.
   std::variant<Processor, Failure> NamedProcessor();
-  // The processor named by --processor, or every one.
+  // The processor named by --processor, or those of --site, or every one,
+  // in the order of their sites' groups.
   std::variant<std::vector<Processor>, Failure> ChosenProcessors();
+  // The same under their sites: one group without a name when the record
+  // has no sites.
+  std::variant<std::vector<SiteGroup>, Failure> ChosenGroups();
+  // The site of that name, which must exist (and be readable).
+  std::variant<SiteRecord, Failure> NamedSite(const std::string& name);
   std::variant<ProcessorHistory, Failure> History(const Processor& p);
   // Its overview on `today`, read without the whole history when it can be.
   std::variant<ProcessorOverview, Failure> Overview(const Processor& p, const std::string& today);

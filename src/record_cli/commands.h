@@ -16,6 +16,8 @@ std::unique_ptr<Command> MakeExportCommand();
 std::unique_ptr<Command> MakeEventsCommand();
 std::unique_ptr<Command> MakeReportCommand();
 std::unique_ptr<Command> MakeProcessorsCommand();
+std::unique_ptr<Command> MakeSitesCommand();
+std::unique_ptr<Command> MakeRolesCommand();
 std::unique_ptr<Command> MakeLogCommand();
 std::unique_ptr<Command> MakeReviewCommand();
 std::unique_ptr<Command> MakeBackupCommand();

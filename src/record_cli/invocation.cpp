@@ -62,13 +62,14 @@ Invocation ParseInvocation(const std::vector<std::string>& arguments) {
     return usageError("la opción --" + twice + " se ha dado más de una vez");
   }
   if (parser.isSet(QStringLiteral("db"))) result.database = parser.value(QStringLiteral("db")).toStdString();
+  if (parser.isSet(QStringLiteral("site"))) result.site = parser.value(QStringLiteral("site")).toStdString();
   result.help = parser.isSet(QStringLiteral("help"));
   const QStringList positional = parser.positionalArguments();
   if (!positional.isEmpty()) result.command = positional.first().toStdString();
 
   if (result.command.empty() && !result.help) {
     for (const QString& option : parser.optionNames()) {
-      if (option != QLatin1String("db")) {
+      if (option != QLatin1String("db") && option != QLatin1String("site")) {
         return usageError("--" + option.toStdString() +
                           " necesita una orden (vea densilab-registro --help)");
       }

@@ -17,6 +17,7 @@ struct Invocation {
   };
   Mode mode = Mode::Window;
   std::optional<std::string> database;  // --db, when given
+  std::string site;                     // --site: the window shows only that site's processors
   std::string command;                  // the first word, empty without one
   bool help = false;                    // --help (of the command, if any)
   std::vector<std::string> arguments;   // the whole line, for the command's own parser

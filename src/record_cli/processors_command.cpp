@@ -12,8 +12,10 @@
 namespace densilab {
 namespace {
 
-void List(std::ostream& out, const std::vector<Processor>& all) {
-  for (const Processor& p : all) {
+void List(std::ostream& out, const std::vector<SiteGroup>& groups) {
+  for (const SiteGroup& group : groups) {
+    if (!group.site.empty()) out << OneLineText(SiteHeading(group.site)) << "\n";
+    for (const Processor& p : group.processors) {
     const ControlSettings& c = p.settings;
     out << OneLineText(p.name) << (p.location.empty() ? "" : " (" + OneLineText(p.location) + ")")
         << ": velocidad " << ThousandthsToText(c.speedTarget, 3) << ", alto "
@@ -21,6 +23,7 @@ void List(std::ostream& out, const std::vector<Processor>& all) {
         << ThousandthsToText(c.warningLimit, 3) << " / " << ThousandthsToText(c.actionLimit, 3)
         << ", base+velo " << ThousandthsToText(c.fogLimit, 3) << "; días de trabajo " << p.workingDays.Code()
         << "; reglas " << (RunRulesCode(c.runRules).empty() ? "ninguna" : RunRulesCode(c.runRules)) << "\n";
+    }
   }
 }
 
@@ -28,8 +31,8 @@ class ProcessorsCommand : public Command {
  public:
   ProcessorsCommand()
       : Command("processors",
-                "  processors list\n"
-                "  processors add|set NOMBRE [--location T] [--film T] [--chemistry T]\n"
+                "  processors list [--site CENTRO]\n"
+                "  processors add|set NOMBRE [--site CENTRO] [--location T] [--film T] [--chemistry T]\n"
                 "             [--notes T] [--speed-target D] [--high-target D] [--low-target D]\n"
                 "             [--warning-limit D] [--action-limit D] [--fog-limit D]\n"
                 "             [--working-days DÍAS] [--rules REGLAS]\n"
@@ -41,7 +44,7 @@ class ProcessorsCommand : public Command {
                 "      en descenso; 2 siete seguidas del mismo lado del centro; 3 dos de tres\n"
                 "      más allá de la atención del mismo lado; 4 seis seguidas en aumento o en\n"
                 "      descenso. Una tendencia se marca, pero no cambia el código de salida.\n",
-                {"location", "film", "chemistry", "notes", "speed-target", "high-target", "low-target",
+                {"site", "location", "film", "chemistry", "notes", "speed-target", "high-target", "low-target",
                  "warning-limit", "action-limit", "fog-limit", "working-days", "rules", "operator"}) {}
 
  protected:
@@ -84,9 +87,9 @@ class ProcessorsCommand : public Command {
     }
     RecordStore& store = session.Store();
     if (action == "list") {
-      const std::vector<Processor> all = store.Processors().All();
-      if (!store.Error().empty()) return Fail(s.err, {kExitDatabase, store.Error()});
-      List(s.out, all);
+      auto groups = session.ChosenGroups();
+      if (auto* failure = std::get_if<Failure>(&groups)) return Fail(s.err, *failure);
+      List(s.out, std::get<std::vector<SiteGroup>>(groups));
       return kExitInControl;
     }
     std::optional<Processor> existing = store.Processors().Find(name);
@@ -113,6 +116,11 @@ class ProcessorsCommand : public Command {
         return Fail(s.err, {kExitUsage, "--" + std::string(option) + " necesita una densidad de 0.001 a 9.999"});
       }
       *field = *value;
+    }
+    if (in.Has("site")) {
+      auto site = session.NamedSite(in.Value("site"));
+      if (auto* failure = std::get_if<Failure>(&site)) return Fail(s.err, *failure);
+      p.siteId = std::get<SiteRecord>(site).id;
     }
     if (workingDays) p.workingDays = *workingDays;
     if (rules) p.settings.runRules = *rules;

@@ -24,10 +24,11 @@ class ReportCommand : public Command {
                 "      El informe del periodo en PDF: referencia, gráficas de control, tiras,\n"
                 "      sucesos y las firmas del periodo (o «sin firmar» y las líneas para\n"
                 "      firmar). No necesita pantalla.\n"
-                "  report --all --from DÍA --to DÍA --pdf ARCHIVO\n"
+                "  report --all --from DÍA --to DÍA --pdf ARCHIVO [--site CENTRO]\n"
                 "      El informe de todas las procesadoras: un resumen de cada una y después\n"
-                "      el informe de cada una.\n",
-                {"processor", "all", "from", "to", "pdf"}) {}
+                "      el informe de cada una, las de cada centro juntas; --site: solo las de\n"
+                "      ese centro.\n",
+                {"processor", "all", "site", "from", "to", "pdf"}) {}
 
  protected:
   // Paints with Qt's fonts: needs a QGuiApplication and the services' painter
@@ -39,6 +40,7 @@ class ReportCommand : public Command {
     if (!in.Has("all") && !in.Has("processor")) {
       return Fail(s.err, {kExitUsage, "falta --processor NOMBRE o --all"});
     }
+    if (in.Has("site") && !in.Has("all")) return Fail(s.err, {kExitUsage, "--site va con --all"});
     if (!in.Has("pdf")) return Fail(s.err, {kExitUsage, "falta --pdf ARCHIVO"});
     auto from = DayOption(in, "from");
     if (auto* failure = std::get_if<Failure>(&from)) return Fail(s.err, *failure);
@@ -64,7 +66,10 @@ class ReportCommand : public Command {
       if (!review.error.empty()) return Fail(s.err, {kExitDatabase, review.error});
       signatures[p.id] = std::move(review.reviews);
     }
-    if (histories.empty()) return Fail(s.err, {kExitRefused, "el registro no tiene ninguna procesadora"});
+    if (histories.empty()) {
+      return Fail(s.err, {kExitRefused, in.Has("site") ? "el centro no tiene ninguna procesadora"
+                                                       : "el registro no tiene ninguna procesadora"});
+    }
     const auto day = [](const std::string& text) { return QDate::fromString(QString::fromStdString(text), Qt::ISODate); };
     // The likely causes beside each action, as `strips show` gives them.
     const CausesTableInForce causes = LoadCausesTable(QString::fromStdString(s.causesFile));

@@ -105,7 +105,7 @@ class StatusCommand : public Command {
  public:
   StatusCommand()
       : Command("status",
-                "  status [--processor NOMBRE] [--json]\n"
+                "  status [--processor NOMBRE] [--site CENTRO] [--json]\n"
                 "      Una línea por procesadora: su última tira que cuenta (fecha y archivo),\n"
                 "      su estado, si tiene la tira de hoy (o no trabaja hoy), las acciones\n"
                 "      abiertas y las tiras del registro que necesitan acción y no tienen nota;\n"
@@ -114,21 +114,30 @@ class StatusCommand : public Command {
                 "      en vigor y su edad, y lo pendiente de revisión (como review pending);\n"
                 "      «modificado después de la firma» por cada periodo firmado que ha\n"
                 "      cambiado; después los tres índices de esa tira. --json: lo mismo en JSON, un\n"
-                "      objeto por procesadora, para programas de vigilancia.\n",
-                {"processor", "json"}) {}
+                "      objeto por procesadora, para programas de vigilancia. Con centros, las\n"
+                "      procesadoras de cada centro juntas; --site: solo las de ese centro.\n",
+                {"processor", "site", "json"}) {}
 
  protected:
   int Execute(const CommandInput& in, RecordServices& s) const override {
     RecordSession session(in, s);
     if (auto failure = session.Open()) return Fail(s.err, *failure);
-    auto chosen = session.ChosenProcessors();
+    auto chosen = session.ChosenGroups();
     if (auto* failure = std::get_if<Failure>(&chosen)) return Fail(s.err, *failure);
-    const std::vector<Processor> processors = std::get<std::vector<Processor>>(chosen);
-    if (processors.empty()) {
+    const std::vector<SiteGroup> groups = std::get<std::vector<SiteGroup>>(chosen);
+    if (groups.empty()) {
       s.out << (in.Has("json") ? "[]\n" : "El registro no tiene ninguna procesadora.\n");
       return kExitNoReference;
     }
     const std::string today = s.clock.Today();
+    std::vector<Processor> processors;
+    std::vector<std::string> sites;
+    for (const SiteGroup& group : groups) {
+      for (const Processor& p : group.processors) {
+        processors.push_back(p);
+        sites.push_back(group.site);
+      }
+    }
     auto loaded = session.Overviews(processors, today);
     if (auto* failure = std::get_if<Failure>(&loaded)) return Fail(s.err, *failure);
     const std::vector<ProcessorOverview> overviews = std::move(std::get<std::vector<ProcessorOverview>>(loaded));
@@ -139,12 +148,17 @@ class StatusCommand : public Command {
       if (Severity(codes.back()) > Severity(worst)) worst = codes.back();
     }
     if (in.Has("json")) {
-      s.out << StatusJson(overviews, codes);
+      s.out << StatusJson(overviews, codes, sites);
       return worst;
     }
-    for (const ProcessorOverview& o : overviews) PrintOverview(s.out, o);
-    for (const Processor& p : processors) {
-      if (auto failure = PrintChangedSignatures(s.out, session, p)) return Fail(s.err, *failure);
+    for (std::size_t i = 0; i < overviews.size(); ++i) {
+      if (!sites[i].empty() && (i == 0 || sites[i] != sites[i - 1])) s.out << OneLineText(SiteHeading(sites[i])) << "\n";
+      PrintOverview(s.out, overviews[i]);
+    }
+    for (const SiteGroup& group : groups) {
+      for (const Processor& p : group.processors) {
+        if (auto failure = PrintChangedSignatures(s.out, session, p)) return Fail(s.err, *failure);
+      }
     }
     for (const ProcessorOverview& o : overviews) PrintIndexes(s.out, o);
     return worst;

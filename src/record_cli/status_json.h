@@ -19,9 +19,11 @@ namespace densilab {
 //    "pendiente_de_revision": {"tiras": 23, "sin_accion": 2}}
 // "sin_accion" counts the strips that ask for a corrective action and have
 // none; "este_mes" the month of today from its first day, today included;
-// "pendiente_de_revision" what `review pending` counts. There are no sites
-// yet: no "sede" key.
-std::string StatusJson(const std::vector<ProcessorOverview>& overviews, const std::vector<int>& codes);
+// "pendiente_de_revision" what `review pending` counts. With `sites` (each
+// processor's site, in the same order) a processor in a site also has
+// "centro": "Centro Norte"; a record without sites has no such key.
+std::string StatusJson(const std::vector<ProcessorOverview>& overviews, const std::vector<int>& codes,
+                       const std::vector<std::string>& sites = {});
 
 // The words of the overview, shared by the line of text and the JSON.
 std::string OverviewStatusText(const ProcessorOverview& o);

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "control/qc_log.h"
+#include "control/site_groups.h"
 #include "record_report/status_colors.h"
 
 namespace densilab {
@@ -27,7 +28,8 @@ ProcessorListWidget::ProcessorListWidget(QWidget* parent) : QListWidget(parent) 
   connect(this, &QListWidget::currentItemChanged, this, &ProcessorListWidget::Chosen);
 }
 
-QString ProcessorListWidget::Fill(const std::vector<ProcessorOverview>& overviews, const QString& select) {
+QString ProcessorListWidget::Fill(const std::vector<ProcessorOverview>& overviews, const QString& select,
+                                  const std::vector<QString>& sites) {
   int chosen = 0;
   // The list's own signal would load the chosen processor a first time; the
   // caller loads it once.
@@ -38,22 +40,37 @@ QString ProcessorListWidget::Fill(const std::vector<ProcessorOverview>& overview
   QFont bold = overview->font();
   bold.setBold(true);
   overview->setFont(bold);
-  for (const ProcessorOverview& o : overviews) {
+  for (std::size_t i = 0; i < overviews.size(); ++i) {
+    const ProcessorOverview& o = overviews[i];
+    const QString site = i < sites.size() ? sites[i] : QString();
+    if (!site.isEmpty() && (i == 0 || sites[i - 1] != site)) AddSiteHeading(site);
     auto* item = new QListWidgetItem(this);
     item->setData(kNameRole, Q(o.name));
     if (Q(o.name) == select) chosen = count() - 1;
-    ShowLook(count() - 1, o);
+    ShowLook(o);
   }
   setCurrentRow(chosen);
   FitNames();
   return chosen == 0 ? QString() : select;
 }
 
+void ProcessorListWidget::AddSiteHeading(const QString& site) {
+  auto* heading = new QListWidgetItem(Q(SiteHeading(site.toStdString())), this);
+  heading->setData(kNameRole, QString());
+  heading->setFlags(Qt::NoItemFlags);  // a heading, never a choice
+  QFont italic = heading->font();
+  italic.setItalic(true);
+  heading->setFont(italic);
+}
+
 // The name in the colour of the latest status, and a mark when today's
 // strip is missing.
-void ProcessorListWidget::ShowLook(int row, const ProcessorOverview& o) {
-  QListWidgetItem* entry = item(row);
-  if (entry == nullptr || row < 1) return;
+void ProcessorListWidget::ShowLook(const ProcessorOverview& o) {
+  QListWidgetItem* entry = nullptr;
+  for (int row = 1; row < count() && entry == nullptr; ++row) {
+    if ((item(row)->flags() & Qt::ItemIsEnabled) && item(row)->data(kNameRole).toString() == Q(o.name)) entry = item(row);
+  }
+  if (entry == nullptr) return;
   // The mark first, so that a narrow list still shows it.
   entry->setText(o.todaysStripMissing ? kMissingMark + Q(o.name) : Q(o.name));
   entry->setBackground(StatusColor(o.lastControl).lighter(170));
@@ -104,7 +121,9 @@ void ProcessorListWidget::Chosen(QListWidgetItem* current, QListWidgetItem* prev
 
 void ProcessorListWidget::Choose(const QString& name) {
   for (int row = 0; row < count(); ++row) {
-    if (item(row)->data(kNameRole).toString() == name) return setCurrentRow(row);
+    if ((item(row)->flags() & Qt::ItemIsEnabled) && item(row)->data(kNameRole).toString() == name) {
+      return setCurrentRow(row);
+    }
   }
 }
 

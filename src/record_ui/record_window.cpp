@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "control/clock.h"
@@ -21,6 +22,7 @@
 #include "record/history_load.h"
 #include "record/overviews_load.h"
 #include "record/record_store.h"
+#include "record/site_groups_load.h"
 #include "record/strip_edits.h"
 #include "record_report/control_charts.h"
 #include "record_report/shown_time.h"
@@ -54,8 +56,12 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   // the widgets are built: most of a start on a record of many years.
   std::unique_ptr<OverviewsLoading> begun;
   if (!services_.creation && services_.openError.empty()) {
-    std::vector<Processor> processors = services_.store.Processors().All();
-    if (services_.store.Error().empty()) {
+    SiteGroupsLoad loaded = LoadSiteGroups(services_.store, services_.site);
+    std::vector<Processor> processors;
+    for (const SiteGroup& group : loaded.groups) {
+      processors.insert(processors.end(), group.processors.begin(), group.processors.end());
+    }
+    if (loaded.error.empty()) {
       begun = std::make_unique<OverviewsLoading>(services_.store, std::move(processors), services_.clock.Today());
     }
   }
@@ -150,28 +156,46 @@ void RecordWindow::Fail(const std::string& text, const char* title) {
 // a processor, or the overview when empty or not found.
 void RecordWindow::LoadProcessors(const QString& select, OverviewsLoading* begun) {
   all_.clear();
+  std::vector<SiteGroup> groups;
+  if (services_.openError.empty()) {
+    SiteGroupsLoad loaded = LoadSiteGroups(services_.store, services_.site);
+    if (!loaded.error.empty()) Fail(loaded.error, "Base de datos");
+    groups = std::move(loaded.groups);
+  }
+  const std::string today = services_.clock.Today();
   std::vector<Processor> processors;
+  std::vector<QString> sites;
+  for (const SiteGroup& group : groups) {
+    for (const Processor& p : group.processors) {
+      processors.push_back(p);
+      sites.push_back(Q(group.site));
+    }
+  }
   std::vector<OverviewLoad> loads;
   if (begun != nullptr) {
-    processors = begun->Processors();
-    loads = begun->Take();
-  } else {
-    if (services_.openError.empty()) {
-      processors = services_.store.Processors().All();
-      if (!services_.store.Error().empty()) Fail(services_.store.Error(), "Base de datos");
+    // Those begun, by id; one not among them (added since) read here.
+    std::vector<OverviewLoad> taken = begun->Take();
+    const std::vector<Processor>& had = begun->Processors();
+    for (const Processor& p : processors) {
+      const auto at = std::find_if(had.begin(), had.end(), [&p](const Processor& h) { return h.id == p.id; });
+      loads.push_back(at != had.end() ? std::move(taken[std::size_t(at - had.begin())])
+                                      : LoadOverview(services_.store, p, today));
     }
-    loads = OverviewsLoading(services_.store, processors, services_.clock.Today()).Take();
+  } else {
+    loads = OverviewsLoading(services_.store, processors, today).Take();
   }
+  std::vector<QString> shownSites;
   for (std::size_t i = 0; i < processors.size(); ++i) {
     if (!loads[i].overview) {
       Fail(loads[i].error, "Base de datos");
       continue;
     }
     all_.push_back({processors[i], std::move(*loads[i].overview)});
+    shownSites.push_back(sites[i]);
   }
   std::vector<ProcessorOverview> overviews;
   for (const Listed& listed : all_) overviews.push_back(listed.overview);
-  LoadProcessor(processors_->Fill(overviews, select));
+  LoadProcessor(processors_->Fill(overviews, select, shownSites));
 }
 
 void RecordWindow::SelectProcessor(const QString& name) { processors_->Choose(name); }
@@ -251,7 +275,7 @@ void RecordWindow::RefreshListed() {
     OverviewLoad load = OverviewWithReview(services_.store, *history_, services_.clock.Today());
     if (!load.overview) return Fail(load.error, "Base de datos");
     all_[i] = {history_->processor, std::move(*load.overview)};
-    processors_->ShowLook(static_cast<int>(i) + 1, all_[i].overview);
+    processors_->ShowLook(all_[i].overview);
   }
 }
 

@@ -67,6 +67,7 @@ struct RecordWindowServices {
   // This workstation's automatic copies of the record; null: none made.
   CopySettingsService* copySettings = nullptr;
   ReportPrinter* printer = nullptr;  // the system's printers; none: printing says so
+  std::string site = {};  // only this site's processors (--site); empty: every one
 };
 
 // The record window: the processors, each in the colour of its latest

@@ -42,7 +42,7 @@ for command in $commands; do
   command_help=$("$program" "$command" --help) || fail "$command --help failed"
   expect_all "options of $command" "$(completions "$command" --)" \
              "$(grep -oE -- '--[a-z][a-z-]*' <<<"$command_help")"
-  words=$(grep -oE "^  $command [a-z|]+" <<<"$command_help" | sed 's/.* //' | tr '|' '\n' | sort -u)
+  words=$(grep -oE "^  $command [a-z][a-z|-]*" <<<"$command_help" | sed 's/.* //' | tr '|' '\n' | sort -u)
   [ -z "$words" ] || expect_exactly "words of $command" "$(completions "$command" '')" "$words"
 done
 

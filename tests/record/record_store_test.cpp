@@ -14,6 +14,7 @@
 
 #include "control/processor_history.h"
 #include "record/schema.h"
+#include "record/site_writes.h"
 #include "record/test_databases.h"
 #include "record/test_writes.h"
 
@@ -567,6 +568,9 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     EXPECT_EQ(baselines[0].stripIds, std::vector<RecordId>{strips[0].id});
     EXPECT_EQ(baselines[0].reason, "");
     EXPECT_TRUE(upgraded.ChangeLog().Of(0, "", "").empty());
+    // An upgrade is one implicit site: no site, every processor in none.
+    EXPECT_EQ(p->siteId, 0);
+    EXPECT_TRUE(upgraded.Sites().All().empty());
     // The signatures come with the upgrade: empty, then one stored and read back.
     EXPECT_TRUE(upgraded.Signatures().Of(0).empty());
     EXPECT_EQ(upgraded.Error(), "");
@@ -592,6 +596,17 @@ TEST_P(RecordStoreTest, EachEarlierRevisionUpgradesWithItsData) {
     EXPECT_EQ(signatures[0].name, "Dra. Ruiz");
     EXPECT_EQ(signatures[0].strips, 1);
     EXPECT_EQ(upgraded.Error(), "");
+    // Its processors then go into sites, their strips and settings kept.
+    SiteRecord north{0, "Centro Norte"};
+    ASSERT_TRUE(AddSite(upgraded, north)) << upgraded.Error();
+    Processor moved = *upgraded.Processors().Find("Sala 1");
+    moved.siteId = north.id;
+    ASSERT_TRUE(SaveProcessor(upgraded, moved)) << upgraded.Error();
+    const auto inSite = upgraded.Processors().Find("Sala 1");
+    ASSERT_TRUE(inSite);
+    EXPECT_EQ(inSite->siteId, north.id);
+    EXPECT_EQ(inSite->settings.warningLimit, 80);
+    EXPECT_EQ(upgraded.Strips().Of(p->id).size(), 1u);
   }
 }
 

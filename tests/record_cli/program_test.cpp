@@ -321,20 +321,20 @@ TEST_P(PostgresMessages, AWriteWithoutPermissionIsOneSpanishLine) {
   const std::string address = AddressOf(a, reader);
   EXPECT_EQ(RunRecordCommand({"densilab-registro", "--db", address, "status"}, services), kExitNoReference)
       << err.str();
-  const std::vector<std::vector<std::string>> writes = {
-      {"strips", "note", "--processor", "P", "--strip", "1", "--text", "x"},
-      {"processors", "add", "Q"},
-      {"import", "--processor", "P", "--date", "2026-11-03", "/lab/a.qcw"},
+  // The database's refusal, not a failure of it: what was refused and why.
+  const std::pair<std::vector<std::string>, std::string> writes[] = {
+      {{"strips", "note", "--processor", "P", "--strip", "1", "--text", "x"}, "cambiar la tira 1 de P"},
+      {{"processors", "add", "Q"}, "añadir la procesadora Q"},
+      {{"import", "--processor", "P", "--date", "2026-11-03", "/lab/a.qcw"}, "importar tiras en P"},
   };
-  for (const std::vector<std::string>& write : writes) {
+  for (const auto& [write, what] : writes) {
     SCOPED_TRACE(write[0]);
     err.str("");
     std::vector<std::string> args{"densilab-registro", "--db", address};
     args.insert(args.end(), write.begin(), write.end());
-    EXPECT_EQ(RunRecordCommand(args, services), kExitDatabase);
+    EXPECT_EQ(RunRecordCommand(args, services), kExitRefused);
     EXPECT_EQ(Lines(err.str()), 1u) << err.str();
-    EXPECT_NE(err.str().find(": el usuario de la base de datos no tiene permiso para cambiar el registro (texto "
-                             "del servidor: ERROR: permission denied for table "),
+    EXPECT_NE(err.str().find(": su usuario (" + reader + ", sin papel en este registro) no puede " + what),
               std::string::npos)
         << err.str();
     EXPECT_EQ(err.str().find("QPSQL"), std::string::npos) << err.str();
