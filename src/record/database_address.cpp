@@ -77,10 +77,15 @@ std::vector<std::pair<std::string, std::string>> Parameters(const std::string& q
 
 std::string DatabaseAddress::Describe() const {
   if (kind == Kind::Sqlite) return file;
-  std::string text = "postgresql://" + (user.empty() ? "" : user + "@") + host +
-                     (port > 0 ? ":" + std::to_string(port) : "") + (database.empty() ? "" : "/" + database);
+  // Appended piece by piece: GCC 12's Release build misreads a sum of a
+  // literal and strings as an overlapping copy (-Wrestrict), an error here.
+  std::string text = "postgresql://";
+  if (!user.empty()) text.append(user).append("@");
+  text += host;
+  if (port > 0) text.append(":").append(std::to_string(port));
+  if (!database.empty()) text.append("/").append(database);
   for (std::size_t i = 0; i < parameters.size(); ++i) {
-    text += (i == 0 ? "?" : "&") + parameters[i].first + "=" + parameters[i].second;
+    text.append(i == 0 ? "?" : "&").append(parameters[i].first).append("=").append(parameters[i].second);
   }
   return text;
 }
