@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "control/qc_log.h"
+#include "control/site_groups.h"
 #include "control/review_pending.h"
 #include "control/review_period.h"
 #include "record_report/shown_time.h"
@@ -32,6 +33,9 @@ const QColor& Alarm() {
   static const QColor colour = LevelColor(Level::OutOfControl).darker(130);
   return colour;
 }
+
+// A site's heading row holds no processor.
+constexpr int kHeadingRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -70,23 +74,43 @@ OverviewTable::OverviewTable(QWidget* parent) : QTableWidget(0, kColumns, parent
   // stay in sight.
   horizontalHeader()->setMaximumSectionSize(fontMetrics().averageCharWidth() * kWidestName);
   connect(this, &QTableWidget::cellClicked, this, [this](int row, int) {
-    emit processorChosen(item(row, Name)->text());
+    if (const QTableWidgetItem* name = item(row, Name); name && !name->data(kHeadingRole).toBool()) {
+      emit processorChosen(name->text());
+    }
   });
 }
 
 void OverviewTable::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-    emit processorChosen(item(currentRow(), Name)->text());
+    if (const QTableWidgetItem* name = item(currentRow(), Name); name && !name->data(kHeadingRole).toBool()) {
+      emit processorChosen(name->text());
+    }
     return;
   }
   QTableWidget::keyPressEvent(event);
 }
 
-void OverviewTable::Show(const std::vector<ProcessorOverview>& overviews) {
+void OverviewTable::Show(const std::vector<ProcessorOverview>& overviews, const std::vector<QString>& sites) {
+  clearSpans();
   setRowCount(0);
-  setRowCount(static_cast<int>(overviews.size()));
-  for (int row = 0; row < rowCount(); ++row) {
-    const ProcessorOverview& o = overviews[static_cast<std::size_t>(row)];
+  int row = -1;
+  for (std::size_t i = 0; i < overviews.size(); ++i) {
+    const ProcessorOverview& o = overviews[i];
+    // Each site's name above its processors, as in the list.
+    const QString site = i < sites.size() ? sites[i] : QString();
+    if (!site.isEmpty() && (i == 0 || sites[i - 1] != site)) {
+      insertRow(++row);
+      auto* heading = new QTableWidgetItem(Q(SiteHeading(site.toStdString())));
+      heading->setData(kHeadingRole, true);
+      heading->setFlags(Qt::NoItemFlags);
+      QFont bold = font();
+      bold.setBold(true);
+      heading->setFont(bold);
+      heading->setForeground(palette().color(QPalette::WindowText));  // not greyed as a disabled cell
+      setItem(row, Name, heading);
+      setSpan(row, Name, 1, kColumns);
+    }
+    insertRow(++row);
     const auto put = [&](Column column, const QString& text, bool alarm = false) {
       auto* cell = new QTableWidgetItem(text);
       if (alarm) cell->setForeground(Alarm());

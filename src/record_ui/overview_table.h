@@ -36,7 +36,9 @@ class OverviewTable : public QTableWidget {
   };
   explicit OverviewTable(QWidget* parent = nullptr);
 
-  void Show(const std::vector<ProcessorOverview>& overviews);
+  // `sites` holds each processor's site in the same order (empty: no
+  // headings, as in a record without sites).
+  void Show(const std::vector<ProcessorOverview>& overviews, const std::vector<QString>& sites = {});
 
  signals:
   void processorChosen(const QString& name);

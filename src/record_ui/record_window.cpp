@@ -184,17 +184,19 @@ void RecordWindow::LoadProcessors(const QString& select, OverviewsLoading* begun
   } else {
     loads = OverviewsLoading(services_.store, processors, today).Take();
   }
-  std::vector<QString> shownSites;
   for (std::size_t i = 0; i < processors.size(); ++i) {
     if (!loads[i].overview) {
       Fail(loads[i].error, "Base de datos");
       continue;
     }
-    all_.push_back({processors[i], std::move(*loads[i].overview)});
-    shownSites.push_back(sites[i]);
+    all_.push_back({processors[i], std::move(*loads[i].overview), sites[i]});
   }
   std::vector<ProcessorOverview> overviews;
-  for (const Listed& listed : all_) overviews.push_back(listed.overview);
+  std::vector<QString> shownSites;
+  for (const Listed& listed : all_) {
+    overviews.push_back(listed.overview);
+    shownSites.push_back(listed.site);
+  }
   LoadProcessor(processors_->Fill(overviews, select, shownSites));
 }
 
@@ -242,8 +244,12 @@ void RecordWindow::LoadProcessor(const QString& name) {
   const bool overview = name.isEmpty();
   if (overview) {
     std::vector<ProcessorOverview> overviews;
-    for (const Listed& listed : all_) overviews.push_back(listed.overview);
-    overview_->Show(overviews);
+    std::vector<QString> sites;
+    for (const Listed& listed : all_) {
+      overviews.push_back(listed.overview);
+      sites.push_back(listed.site);
+    }
+    overview_->Show(overviews, sites);
   }
   // The range first: the table's rows and the charts then take the history
   // once, over the range it shows.
@@ -274,7 +280,7 @@ void RecordWindow::RefreshListed() {
     // With what waits for review, which a note or an exclusion changes.
     OverviewLoad load = OverviewWithReview(services_.store, *history_, services_.clock.Today());
     if (!load.overview) return Fail(load.error, "Base de datos");
-    all_[i] = {history_->processor, std::move(*load.overview)};
+    all_[i] = {history_->processor, std::move(*load.overview), all_[i].site};
     processors_->ShowLook(all_[i].overview);
   }
 }

@@ -188,6 +188,7 @@ class RecordWindow : public QMainWindow {
   struct Listed {
     Processor processor;
     ProcessorOverview overview;
+    QString site;  // empty: the record has no sites, or this one is in none
   };
   std::vector<Listed> all_;
   ControlCharts* charts_ = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QTableWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "record/site_writes.h"
 #include "record_ui/file_picker.h"
 #include "record_ui/no_ports.h"
+#include "record_ui/overview_table.h"
 #include "record_ui/record_window.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
@@ -101,6 +103,23 @@ TEST_F(SiteListTest, EachSiteHeadsItsProcessorsAndIsNoChoice) {
   window->SelectProcessor("Sala 4");
   EXPECT_EQ(list->currentRow(), 3);
   EXPECT_EQ(texts(), listed);
+}
+
+// The overview groups the processors under their sites too; a heading row
+// opens nothing.
+TEST_F(SiteListTest, TheOverviewHeadsEachSitesProcessors) {
+  auto window = Open();
+  QTableWidget* table = window->Overview();
+  QStringList names;
+  for (int row = 0; row < table->rowCount(); ++row) names << table->item(row, 0)->text();
+  EXPECT_EQ(names, QStringList({"Centro: Norte", "Sala 2", "Sala 4", "Centro: Sur", "Sala 1", "Sin centro",
+                                "Sala 3"}));
+  EXPECT_EQ(table->columnSpan(3, 0), table->columnCount());
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(3, 0)).center());
+  EXPECT_TRUE(window->ShowingOverview());
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(4, 0)).center());
+  ASSERT_NE(window->History(), nullptr);
+  EXPECT_EQ(window->History()->processor.name, "Sala 1");
 }
 
 // --site: the window of one site lists only its processors; an unknown
