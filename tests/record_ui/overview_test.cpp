@@ -22,19 +22,13 @@
 #include "record_ui/strip_detail.h"
 #include "record_ui/two_year_record.h"
 #include "record_ui/window_driving.h"
+#include "record_ui/no_files.h"
 #include "support/fake_messages.h"
 
 namespace densilab {
 namespace {
 
-class NoFiles : public FilePicker {
- public:
-  std::vector<std::string> StripFiles(QWidget*) override { return {}; }
-  std::optional<std::string> Folder(QWidget*, const QString&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-};
+using testing::NoFiles;
 
 // The overview of a record of two years, at the size of the commonest lab
 // screen, beside what the command line says of the same record.

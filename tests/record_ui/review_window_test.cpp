@@ -38,6 +38,8 @@
 #include "record_ui/signatures_view.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/typed_date_edit.h"
+#include "record_ui/no_files.h"
+#include "record_ui/window_driving.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
@@ -48,47 +50,7 @@ namespace {
 
 using testing::Backend;
 
-class NoFiles : public FilePicker {
- public:
-  std::vector<std::string> StripFiles(QWidget*) override { return {}; }
-  std::optional<std::string> Folder(QWidget*, const QString&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-};
-
-// Runs `act` once on the next visible dialog of type D, from the event loop
-// of whatever modal dialog is open by then.
-template <typename D>
-void WhenOpen(std::function<void(D*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<D*>(w);
-      if (dialog && dialog->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        return;
-      }
-    }
-  });
-  timer->start();
-}
-
-// The command's item clicked in the menu that holds it, as a user does.
-void ChooseFromMenu(QMainWindow& window, const char* name) {
-  auto* action = window.findChild<QAction*>(name);
-  ASSERT_NE(action, nullptr) << name;
-  for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
-    if (!menu->actions().contains(action)) continue;
-    menu->popup(window.mapToGlobal(QPoint(0, 0)));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return;
-  }
-  ADD_FAILURE() << name << " is in no menu";
-}
+using testing::NoFiles;
 
 void TypeDate(TypedDateEdit* edit, const char* day) {
   edit->setFocus();
@@ -236,7 +198,7 @@ TEST_P(ReviewWindowTest, AMonthOfThreeProcessorsSignedFromTheWindow) {
     looked = true;
     d->reject();
   });
-  ChooseFromMenu(*window, "revision");
+  Choose(*window, "revision");
   ASSERT_TRUE(looked);
 
   const std::vector<SignatureRecord> signatures = store.Signatures().Of(0);
@@ -295,7 +257,7 @@ TEST_P(ReviewWindowTest, AMonthOfThreeProcessorsSignedFromTheWindow) {
     listed = true;
     d->reject();
   });
-  ChooseFromMenu(*window, "historial");
+  Choose(*window, "historial");
   ASSERT_TRUE(listed);
 
   // Signed again, Sala 1 alone: the mark goes; the history keeps it.
@@ -309,7 +271,7 @@ TEST_P(ReviewWindowTest, AMonthOfThreeProcessorsSignedFromTheWindow) {
     EXPECT_FALSE(AnyHolds(Lines(d->Items()), "modificado después de la firma"));
     d->reject();
   });
-  ChooseFromMenu(*window, "revision");
+  Choose(*window, "revision");
   EXPECT_EQ(store.Signatures().Of(0).size(), 4u);
   EXPECT_TRUE(window->SignatureChanges()->isHidden());
 }
@@ -348,7 +310,7 @@ TEST_P(ReviewWindowTest, ARefusedSignatureIsSaidAndStoresNothing) {
       EXPECT_TRUE(d->findChild<QLabel*>("hecho")->isHidden());
       d->reject();
     });
-    ChooseFromMenu(*window, "revision");
+    Choose(*window, "revision");
     EXPECT_TRUE(said);
   }
   // Days in the wrong order: said in the review itself, nothing to sign.
@@ -359,7 +321,7 @@ TEST_P(ReviewWindowTest, ARefusedSignatureIsSaidAndStoresNothing) {
     EXPECT_FALSE(d->SignButton()->isEnabled());
     d->reject();
   });
-  ChooseFromMenu(*window, "revision");
+  Choose(*window, "revision");
   EXPECT_TRUE(store.Signatures().Of(0).empty());
   EXPECT_EQ(store.ChangeLog().Of(0, {}, {}).size(), logged);
 }

@@ -14,6 +14,7 @@
 #include "record_ui/no_ports.h"
 #include "record_ui/overview_table.h"
 #include "record_ui/record_window.h"
+#include "record_ui/no_files.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
@@ -21,14 +22,7 @@
 namespace densilab {
 namespace {
 
-class NoFiles : public FilePicker {
- public:
-  std::vector<std::string> StripFiles(QWidget*) override { return {}; }
-  std::optional<std::string> Folder(QWidget*, const QString&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-};
+using testing::NoFiles;
 
 // The window's list of a record of two sites and a processor in none.
 class SiteListTest : public ::testing::Test {

@@ -25,6 +25,7 @@
 #include "record_ui/record_window.h"
 #include "record_ui/strip_detail.h"
 #include "record_ui/strips_model.h"
+#include "record_ui/no_files.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
@@ -49,12 +50,7 @@ std::vector<std::string> Readings(int percent) {
 
 using testing::NoPorts;
 
-class NoFiles : public FilePicker {
- public:
-  std::vector<std::string> StripFiles(QWidget*) override { return {}; }
-  std::optional<std::string> Folder(QWidget*, const QString&) override { return {}; }
-  std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
+using testing::NoFiles;
 
 // Five days of the worked example, its baseline; day 6 speed and contrast
 // both up (fuera de control); day 7 back in control.

@@ -32,6 +32,7 @@
 #include "record_ui/strip_detail.h"
 #include "record_ui/strip_filter_bar.h"
 #include "record_ui/strips_model.h"
+#include "record_ui/no_files.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
@@ -48,14 +49,7 @@ std::string StripBytes(const std::string& speed) {
   return bytes;
 }
 
-class NoFiles : public FilePicker {
- public:
-  std::vector<std::string> StripFiles(QWidget*) override { return {}; }
-  std::optional<std::string> Folder(QWidget*, const QString&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-};
+using testing::NoFiles;
 
 // Runs `act` on the popup menu `name` once it shows (a menu runs its own loop).
 void WhenMenuOpen(const QString& name, std::function<void(QMenu*)> act) {
