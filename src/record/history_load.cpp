@@ -27,7 +27,8 @@ HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
   return out;
 }
 
-OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const std::string& today) {
+OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const std::string& today,
+                          std::optional<ProcessorHistory>* kept) {
   // The whole history: every strip that needs an action and has no note
   // counts, however old, so no cut of the newest strips can decide it.
   OverviewLoad out;
@@ -36,7 +37,9 @@ OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const 
     out.error = whole.error;
     return out;
   }
-  return OverviewWithReview(store, *whole.history, today);
+  out = OverviewWithReview(store, *whole.history, today);
+  if (kept != nullptr && out.overview) *kept = std::move(whole.history);
+  return out;
 }
 
 OverviewLoad OverviewWithReview(RecordStore& store, const ProcessorHistory& history, const std::string& today) {

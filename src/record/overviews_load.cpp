@@ -20,8 +20,14 @@ bool ReachableAgain(const RecordStore& store) {
 
 }  // namespace
 
-OverviewsLoading::OverviewsLoading(RecordStore& store, std::vector<Processor> processors, std::string today)
-    : store_(store), processors_(std::move(processors)), today_(std::move(today)), loads_(processors_.size()) {
+OverviewsLoading::OverviewsLoading(RecordStore& store, std::vector<Processor> processors, std::string today,
+                                   std::vector<RecordId> keep)
+    : store_(store),
+      processors_(std::move(processors)),
+      today_(std::move(today)),
+      keep_(std::move(keep)),
+      loads_(processors_.size()),
+      histories_(processors_.size()) {
   if (processors_.size() < 2 || !ReachableAgain(store_)) return;
   // A thread for each processor on SQLite, up to one per core; a PostgreSQL
   // server starts a process for each connection, so it is given a few.
@@ -45,7 +51,8 @@ OverviewsLoading::~OverviewsLoading() {
 
 void OverviewsLoading::Work(RecordStore& on) {
   for (std::size_t i; (i = next_.fetch_add(1)) < processors_.size();) {
-    loads_[i] = LoadOverview(on, processors_[i], today_);
+    const bool kept = std::find(keep_.begin(), keep_.end(), processors_[i].id) != keep_.end();
+    loads_[i] = LoadOverview(on, processors_[i], today_, kept ? &histories_[i] : nullptr);
   }
 }
 
@@ -58,6 +65,15 @@ std::vector<OverviewLoad> OverviewsLoading::Take() {
   Work(store_);
   Join();
   return std::move(loads_);
+}
+
+std::vector<ProcessorHistory> OverviewsLoading::TakeHistories() {
+  std::vector<ProcessorHistory> out;
+  for (std::optional<ProcessorHistory>& history : histories_) {
+    if (history) out.push_back(std::move(*history));
+  }
+  histories_.clear();
+  return out;
 }
 
 OverviewsLoad LoadOverviews(RecordStore& store, const std::vector<Processor>& processors, const std::string& today) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,9 +24,12 @@ class RecordStore;
 // not open. A record that another connection would not see the same (an
 // SQLite database in memory, a schema this program would upgrade) is read on
 // `store` alone. `store` is used only by Take, on the caller's thread.
+// The histories of the processors in `keep` (ids) are kept once computed,
+// for a caller that shows one of them next and need not read it again.
 class OverviewsLoading {
  public:
-  OverviewsLoading(RecordStore& store, std::vector<Processor> processors, std::string today);
+  OverviewsLoading(RecordStore& store, std::vector<Processor> processors, std::string today,
+                   std::vector<RecordId> keep = {});
   ~OverviewsLoading();
   OverviewsLoading(const OverviewsLoading&) = delete;
   OverviewsLoading& operator=(const OverviewsLoading&) = delete;
@@ -33,6 +37,8 @@ class OverviewsLoading {
   const std::vector<Processor>& Processors() const { return processors_; }
   // Each processor's overview or its database failure, once; waits for the threads.
   std::vector<OverviewLoad> Take();
+  // After Take: the kept histories whose overview was computed.
+  std::vector<ProcessorHistory> TakeHistories();
 
  private:
   void Work(RecordStore& on);
@@ -41,7 +47,9 @@ class OverviewsLoading {
   RecordStore& store_;
   const std::vector<Processor> processors_;
   const std::string today_;
+  const std::vector<RecordId> keep_;
   std::vector<OverviewLoad> loads_;
+  std::vector<std::optional<ProcessorHistory>> histories_;  // one per processor, of those kept
   std::atomic<std::size_t> next_{0};
   std::vector<std::thread> threads_;
 };

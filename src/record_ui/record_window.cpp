@@ -62,13 +62,21 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
       processors.insert(processors.end(), group.processors.begin(), group.processors.end());
     }
     if (loaded.error.empty()) {
-      begun = std::make_unique<OverviewsLoading>(services_.store, std::move(processors), services_.clock.Today());
+      // The list's first processor's history is kept: one chosen before the
+      // window runs is shown without being read again; a bound on memory.
+      std::vector<RecordId> keep;
+      if (!processors.empty()) keep.push_back(processors.front().id);
+      begun = std::make_unique<OverviewsLoading>(services_.store, std::move(processors), services_.clock.Today(),
+                                                 std::move(keep));
     }
   }
   charts_ = new ControlCharts(this);
   model_ = new StripsModel(this);
   copies_ = new AutoCopies(services_.store, services_.copySettings, services_.clock, this);
-  services_.store.SetCommitted([this] { copies_->Written(); });
+  services_.store.SetCommitted([this] {
+    loaded_.clear();  // no longer what the record holds
+    copies_->Written();
+  });
   CreateWidgets();
   CreateActions();
   if (services_.creation) {
@@ -85,6 +93,8 @@ RecordWindow::RecordWindow(RecordWindowServices services) : services_(std::move(
   RestoreSettings();
   // Opens on the overview of every processor.
   LoadProcessors(QString(), begun.get());
+  // Kept for a processor chosen before the window runs; afterwards read afresh.
+  QTimer::singleShot(0, this, [this] { loaded_.clear(); });
 }
 
 RecordWindow::~RecordWindow() { services_.store.SetCommitted({}); }
@@ -175,6 +185,7 @@ void RecordWindow::LoadProcessors(const QString& select, OverviewsLoading* begun
   if (begun != nullptr) {
     // Those begun, by id; one not among them (added since) read here.
     std::vector<OverviewLoad> taken = begun->Take();
+    loaded_ = begun->TakeHistories();
     const std::vector<Processor>& had = begun->Processors();
     for (const Processor& p : processors) {
       const auto at = std::find_if(had.begin(), had.end(), [&p](const Processor& h) { return h.id == p.id; });
@@ -182,7 +193,13 @@ void RecordWindow::LoadProcessors(const QString& select, OverviewsLoading* begun
                                       : LoadOverview(services_.store, p, today));
     }
   } else {
-    loads = OverviewsLoading(services_.store, processors, today).Take();
+    std::vector<RecordId> keep;
+    for (const Processor& p : processors) {
+      if (Q(p.name) == select) keep.push_back(p.id);
+    }
+    OverviewsLoading loading(services_.store, processors, today, std::move(keep));
+    loads = loading.Take();
+    loaded_ = loading.TakeHistories();
   }
   for (std::size_t i = 0; i < processors.size(); ++i) {
     if (!loads[i].overview) {
@@ -198,6 +215,7 @@ void RecordWindow::LoadProcessors(const QString& select, OverviewsLoading* begun
     shownSites.push_back(listed.site);
   }
   LoadProcessor(processors_->Fill(overviews, select, shownSites));
+  if (begun == nullptr) loaded_.clear();
 }
 
 void RecordWindow::SelectProcessor(const QString& name) { processors_->Choose(name); }
@@ -226,12 +244,22 @@ void RecordWindow::LoadProcessor(const QString& name) {
   history_.reset();
   page_->SetHistory(nullptr);
   if (!same) Detail()->Show(nullptr);
+  bool fromLoad = false;  // its listed overview is then of this very history
   if (!name.isEmpty()) {
     const std::optional<Processor> p = services_.store.Processors().Find(name.toStdString());
     if (!services_.store.Error().empty()) {
       Fail(services_.store.Error(), "Base de datos");
     } else if (p) {
-      HistoryLoad load = LoadHistory(services_.store, *p);
+      const auto kept = std::find_if(loaded_.begin(), loaded_.end(),
+                                     [&p](const ProcessorHistory& h) { return h.processor.id == p->id; });
+      HistoryLoad load;
+      if (kept != loaded_.end()) {
+        load.history = std::move(*kept);
+        loaded_.erase(kept);
+        fromLoad = true;
+      } else {
+        load = LoadHistory(services_.store, *p);
+      }
       if (load.history) {
         history_ = std::move(load.history);
         page_->SetHistory(&*history_);
@@ -240,7 +268,7 @@ void RecordWindow::LoadProcessor(const QString& name) {
       }
     }
   }
-  RefreshListed();
+  if (!fromLoad) RefreshListed();
   const bool overview = name.isEmpty();
   if (overview) {
     std::vector<ProcessorOverview> overviews;

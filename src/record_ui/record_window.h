@@ -191,6 +191,9 @@ class RecordWindow : public QMainWindow {
     QString site;  // empty: the record has no sites, or this one is in none
   };
   std::vector<Listed> all_;
+  // Histories the overviews' load has just computed, for a processor shown
+  // before anything can write, so that its page does not read it again.
+  std::vector<ProcessorHistory> loaded_;
   ControlCharts* charts_ = nullptr;
   StripsModel* model_ = nullptr;
   ProcessorListWidget* processors_ = nullptr;
