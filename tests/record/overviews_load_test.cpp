@@ -82,6 +82,35 @@ TEST_P(OverviewsLoadTest, BegunAndTakenLaterAsReadAlone) {
   ExpectAsReadAlone(overviews);
 }
 
+// The histories asked to be kept are those of the asked processors only,
+// each as read alone; the overviews are the same as without keeping.
+TEST_P(OverviewsLoadTest, KeptHistoriesAreThoseAskedAsReadAlone) {
+  const std::vector<RecordId> keep = {processors[2].id, processors[7].id, 999999};
+  OverviewsLoading loading(store, processors, "2026-12-22", keep);
+  std::vector<ProcessorOverview> overviews;
+  for (OverviewLoad& load : loading.Take()) {
+    ASSERT_TRUE(load.overview) << load.error;
+    overviews.push_back(std::move(*load.overview));
+  }
+  ExpectAsReadAlone(overviews);
+  const std::vector<ProcessorHistory> kept = loading.TakeHistories();
+  ASSERT_EQ(kept.size(), 2u);
+  for (const ProcessorHistory& history : kept) {
+    SCOPED_TRACE(history.processor.name);
+    const auto asked = std::find(keep.begin(), keep.end(), history.processor.id);
+    ASSERT_NE(asked, keep.end());
+    const HistoryLoad alone = LoadHistory(store, *store.Processors().ById(history.processor.id));
+    ASSERT_TRUE(alone.history) << alone.error;
+    ASSERT_EQ(history.strips.size(), alone.history->strips.size());
+    for (std::size_t s = 0; s < history.strips.size(); ++s) {
+      EXPECT_EQ(history.strips[s].id, alone.history->strips[s].id);
+      EXPECT_EQ(history.strips[s].readings, alone.history->strips[s].readings);
+    }
+    EXPECT_EQ(history.control.size(), alone.history->control.size());
+  }
+  EXPECT_TRUE(OverviewsLoading(store, processors, "2026-12-22").TakeHistories().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OverviewsLoadTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          testing::BackendName);
 

@@ -150,6 +150,22 @@ class RecordWindowTest : public ::testing::Test {
   NoPorts ports;
 };
 
+// The history the window's start computed for the overview is not shown
+// once the record has changed: a strip written meanwhile is on the page.
+TEST_F(RecordWindowTest, AProcessorChosenAfterAWriteShowsWhatWasWritten) {
+  auto window = Open(true);
+  StripRecord strip;
+  strip.processorId = store.Processors().Find("Sala 1")->id;
+  strip.takenAt = "2026-11-20T08:00:00";
+  for (std::size_t row = 0; row < strip.readings.size(); ++row) strip.readings[row] = "0." + std::to_string(10 + row);
+  testing::Writes writes(store);
+  ASSERT_TRUE(writes.Begin() && store.Strips().Add(strip) && writes.Commit());
+  window->SelectProcessor("Sala 1");
+  ASSERT_NE(window->History(), nullptr);
+  ASSERT_EQ(window->History()->strips.size(), 1u);
+  EXPECT_EQ(window->History()->strips[0].id, strip.id);
+}
+
 TEST_F(RecordWindowTest, CancellingTheImportDialogOrItsProgressImportsNothing) {
   auto window = Open();
   WhenOpen<ImportDialog>([](ImportDialog* d) { d->reject(); });
