@@ -28,7 +28,7 @@ OverviewsLoading::OverviewsLoading(RecordStore& store, std::vector<Processor> pr
       keep_(std::move(keep)),
       loads_(processors_.size()),
       histories_(processors_.size()) {
-  if (processors_.size() < 2 || !ReachableAgain(store_)) return;
+  if (processors_.empty() || !ReachableAgain(store_)) return;
   // A thread for each processor on SQLite, up to one per core; a PostgreSQL
   // server starts a process for each connection, so it is given a few.
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
