@@ -136,6 +136,7 @@ std::variant<Processor, Failure> RecordSession::NamedProcessor() {
 }
 
 std::variant<SiteRecord, Failure> RecordSession::NamedSite(const std::string& name) {
+  if (name.find_first_not_of(" \t") == std::string::npos) return Failure{kExitRefused, "el nombre del centro está vacío"};
   std::optional<SiteRecord> site = store_.Sites().Find(name);
   if (!store_.Error().empty()) return Failure{kExitDatabase, store_.Error()};
   if (!site) return Failure{kExitRefused, "no hay ningún centro llamado " + ShownValue(name)};

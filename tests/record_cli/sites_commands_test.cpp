@@ -98,6 +98,8 @@ TEST_P(SitesCommands, ABadSiteIsRefusedAndNothingChanges) {
       {{"processors", "set", "Sala 3", "--site", "Este"}, kExitRefused, "no hay ningún centro llamado Este"},
       {{"processors", "add", "Sala 4", "--site", "Este"}, kExitRefused, "no hay ningún centro llamado Este"},
       {{"status", "--site", "Este"}, kExitRefused, "no hay ningún centro llamado Este"},
+      {{"processors", "set", "Sala 3", "--site", ""}, kExitRefused, "el nombre del centro está vacío"},
+      {{"status", "--site", " "}, kExitRefused, "el nombre del centro está vacío"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);

@@ -75,9 +75,7 @@ bool AnyHolds(const QStringList& lines, const QString& text) {
 class ReviewWindowTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(format, QSettings::UserScope, settings.filePath(QStringLiteral("ajustes")));
-    }
+    KeepSettingsIn(settings);
     DatabaseAddress address;
     ASSERT_EQ(databases.OpenNew(GetParam(), store, clock, "ana", address), "");
     int unique = 0;

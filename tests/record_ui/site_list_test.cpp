@@ -15,6 +15,7 @@
 #include "record_ui/overview_table.h"
 #include "record_ui/record_window.h"
 #include "record_ui/no_files.h"
+#include "record_ui/window_driving.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
@@ -28,9 +29,7 @@ using testing::NoFiles;
 class SiteListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
-    }
+    KeepSettingsIn(folder);
     DatabaseAddress address;
     address.file = folder.filePath("registro.sqlite").toStdString();
     RecordStore::Options options;

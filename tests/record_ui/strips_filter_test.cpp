@@ -33,6 +33,7 @@
 #include "record_ui/strip_filter_bar.h"
 #include "record_ui/strips_model.h"
 #include "record_ui/no_files.h"
+#include "record_ui/window_driving.h"
 #include "support/fake_files.h"
 #include "support/fake_messages.h"
 #include "support/fixed_clock.h"
@@ -87,9 +88,7 @@ QAction* ActionNamed(QMenu* menu, const QString& text) {
 class TwoYearRecord : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
-    }
+    KeepSettingsIn(folder);
     DatabaseAddress address;
     address.file = folder.filePath("registro.sqlite").toStdString();
     RecordStore::Options options;
