@@ -36,4 +36,29 @@ inline std::string DayText(int month, int day) {
          std::string(day < 10 ? "0" : "") + std::to_string(day);
 }
 
+// A strip of the days after the baseline: its speed shift (0.10 is the
+// warning limit, 0.15 the action limit), note, reason set aside and who
+// read it.
+struct Day {
+  Thousandths shift = 0;
+  const char* note = "";
+  const char* exclusion = "";
+  const char* operatorName = "";
+};
+
+// Baseline strips 1 to 5 on 2026-11-01 to 05, then one strip a day from
+// 2026-11-06 (id 6 on), each as given.
+inline ProcessorHistory HistoryOf(const std::vector<Day>& days, Processor processor = ExampleProcessor()) {
+  std::vector<StripRecord> strips;
+  for (int day = 1; day <= 5; ++day) strips.push_back(ExampleStrip(day, DayText(11, day) + "T08:00:00"));
+  for (std::size_t k = 0; k < days.size(); ++k) {
+    StripRecord s = ExampleStrip(RecordId(6 + k), DayText(11, int(6 + k)) + "T08:00:00", days[k].shift);
+    s.note = days[k].note;
+    s.exclusion = days[k].exclusion;
+    s.operatorName = days[k].operatorName;
+    strips.push_back(s);
+  }
+  return ComputeHistory(std::move(processor), strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+}
+
 }  // namespace densilab::testing

@@ -11,27 +11,8 @@ using testing::DayText;
 using testing::ExampleProcessor;
 using testing::ExampleStrip;
 
-// A strip of the days after the baseline: its speed shift (0.10 is the
-// warning limit, 0.15 the action limit), note and reason set aside.
-struct Day {
-  Thousandths shift = 0;
-  const char* note = "";
-  const char* exclusion = "";
-};
-
-// Baseline strips 1 to 5 on 2026-11-01 to 05, then one strip a day from
-// 2026-11-06 (id 6 on), each as given.
-ProcessorHistory HistoryOf(const std::vector<Day>& days, Processor processor = ExampleProcessor()) {
-  std::vector<StripRecord> strips;
-  for (int day = 1; day <= 5; ++day) strips.push_back(ExampleStrip(day, DayText(11, day) + "T08:00:00"));
-  for (std::size_t k = 0; k < days.size(); ++k) {
-    StripRecord s = ExampleStrip(RecordId(6 + k), DayText(11, int(6 + k)) + "T08:00:00", days[k].shift);
-    s.note = days[k].note;
-    s.exclusion = days[k].exclusion;
-    strips.push_back(s);
-  }
-  return ComputeHistory(std::move(processor), strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
-}
+using testing::Day;
+using testing::HistoryOf;
 
 // Five strips just above the centre before `then`: the seventh strip above
 // it in a row fires "7 seguidas por encima del centro".

@@ -11,12 +11,8 @@ using testing::DayText;
 using testing::ExampleProcessor;
 using testing::ExampleStrip;
 
-struct Day {
-  Thousandths shift = 0;
-  const char* note = "";
-  const char* operatorName = "";
-  const char* exclusion = "";
-};
+using testing::Day;
+using testing::HistoryOf;
 
 // Baseline strips 1 to 5 (2026-11-01 to 05), then strip 6 on from 2026-11-06:
 //  6 out of control, no note: its action is verified by 7 but never written;
@@ -27,26 +23,14 @@ struct Day {
 // 18 still above, flagged, with a note; 19 at warning, flagged, its action
 // written and still open (no strip after it).
 ProcessorHistory Record() {
-  const Day days[] = {{200},
-                      {0, "Exposición correcta", "MR"},
-                      {120, "Revelador repuesto", " jl "},
-                      {0, "", "", "mal expuesta"},
-                      {0},
-                      {30}, {30}, {30}, {30}, {30}, {30}, {30},
-                      {30, "vigilar la temperatura"},
-                      {130, "temperatura AJUSTADA"}};
-  std::vector<StripRecord> strips;
-  for (int day = 1; day <= 5; ++day) strips.push_back(ExampleStrip(day, DayText(11, day) + "T08:00:00"));
-  RecordId id = 6;
-  for (const Day& d : days) {
-    StripRecord s = ExampleStrip(id, DayText(11, int(id)) + "T08:00:00", d.shift);
-    s.note = d.note;
-    s.operatorName = d.operatorName;
-    s.exclusion = d.exclusion;
-    strips.push_back(s);
-    ++id;
-  }
-  return ComputeHistory(ExampleProcessor(), strips, {{1, 1, "2026-11-06T00:00:00", {1, 2, 3, 4, 5}, ""}}, {});
+  return HistoryOf({{200},
+                    {0, "Exposición correcta", "", "MR"},
+                    {120, "Revelador repuesto", "", " jl "},
+                    {0, "", "mal expuesta"},
+                    {0},
+                    {30}, {30}, {30}, {30}, {30}, {30}, {30},
+                    {30, "vigilar la temperatura"},
+                    {130, "temperatura AJUSTADA"}});
 }
 
 std::vector<RecordId> Passing(const ProcessorHistory& history, const StripFilter& filter) {

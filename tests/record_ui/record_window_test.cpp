@@ -1230,18 +1230,8 @@ TEST_F(RecordWindowLogTest, TheStripsTableReadsWholeAt1366x768) {
 
   QTableView* table = window->Table();
   ASSERT_EQ(table->model()->rowCount(), 18);
+  const int whole = WholeRowsWithEveryCellWhole(table);
   const QFontMetrics metrics(table->font());
-  const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-  int whole = 0;
-  for (int row = 0; row < table->model()->rowCount(); ++row) {
-    if (!table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0)))) continue;
-    ++whole;
-    for (int column = 0; column < StripsModel::Note; ++column) {
-      const QString text = table->model()->index(row, column).data().toString();
-      EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(text) + margin)
-          << "fila " << row << ", columna " << column << ": " << text.toStdString();
-    }
-  }
   // Under three charts that keep their axes' labels.
   EXPECT_GE(whole, 12);
   EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);

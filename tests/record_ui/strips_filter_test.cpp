@@ -324,18 +324,7 @@ TEST_F(TwoYearRecord, TheTableShowsADozenWholeRowsUnderTheCharts) {
     auto window = Open(resized);
     EXPECT_EQ(window->size(), resized ? QSize(1366, 768) : QSize(1340, 720));
     QTableView* table = window->Table();
-    const QFontMetrics metrics(table->font());
-    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-    int whole = 0;
-    for (int row = 0; row < table->model()->rowCount(); ++row) {
-      if (!table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0)))) continue;
-      ++whole;
-      for (int column = 0; column < StripsModel::Note; ++column) {
-        const QString text = table->model()->index(row, column).data().toString();
-        EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(text) + margin)
-            << "fila " << row << ", columna " << column << ": " << text.toStdString();
-      }
-    }
+    const int whole = WholeRowsWithEveryCellWhole(table);
     EXPECT_GE(whole, 12);
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());

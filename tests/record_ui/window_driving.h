@@ -9,13 +9,19 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+
+#include "record_ui/strips_model.h"
 
 // How the record window's tests drive it as a user does: its commands from
 // the toolbar or the menus, and the modal dialogs they open.
@@ -67,6 +73,25 @@ inline void KeepSettingsIn(const QTemporaryDir& folder) {
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
     QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
   }
+}
+
+// How many of the strips table's rows are in sight whole, each cell of
+// them (the note aside, which is cut with its text on hover) checked to
+// hold its text whole.
+inline int WholeRowsWithEveryCellWhole(QTableView* table) {
+  const QFontMetrics metrics(table->font());
+  const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+  int whole = 0;
+  for (int row = 0; row < table->model()->rowCount(); ++row) {
+    if (!table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0)))) continue;
+    ++whole;
+    for (int column = 0; column < StripsModel::Note; ++column) {
+      const QString text = table->model()->index(row, column).data().toString();
+      EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(text) + margin)
+          << "fila " << row << ", columna " << column << ": " << text.toStdString();
+    }
+  }
+  return whole;
 }
 
 }  // namespace densilab
