@@ -30,11 +30,7 @@ class SiteListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KeepSettingsIn(folder);
-    DatabaseAddress address;
-    address.file = folder.filePath("registro.sqlite").toStdString();
-    RecordStore::Options options;
-    options.clock = &clock;
-    ASSERT_EQ(store.Open(address, options), "");
+    ASSERT_EQ(OpenNewRecordIn(folder, store, clock), "");
     for (const char* name : {"Sur", "Norte"}) {
       SiteRecord site{0, name};
       ASSERT_TRUE(AddSite(store, site));

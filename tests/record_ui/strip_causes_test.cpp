@@ -59,11 +59,7 @@ class StripCausesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KeepSettingsIn(folder);
-    DatabaseAddress address;
-    address.file = folder.filePath("registro.sqlite").toStdString();
-    RecordStore::Options options;
-    options.clock = &clock;
-    ASSERT_EQ(store.Open(address, options), "");
+    ASSERT_EQ(OpenNewRecordIn(folder, store, clock), "");
     for (int day = 1; day <= 7; ++day) {
       const std::string name = "d0" + std::to_string(day) + ".qcw";
       std::string bytes;

@@ -89,11 +89,7 @@ class TwoYearRecord : public ::testing::Test {
  protected:
   void SetUp() override {
     KeepSettingsIn(folder);
-    DatabaseAddress address;
-    address.file = folder.filePath("registro.sqlite").toStdString();
-    RecordStore::Options options;
-    options.clock = &clock;
-    ASSERT_EQ(store.Open(address, options), "");
+    ASSERT_EQ(OpenNewRecordIn(folder, store, clock), "");
     const std::map<QDate, const char*> speeds = {
         {QDate(2025, 3, 3), "1.40"}, {QDate(2025, 6, 2), "1.32"}, {QDate(2026, 6, 1), "1.22"},
         {QDate(2026, 6, 2), "1.22"}, {QDate(2026, 6, 3), "1.22"}, {QDate(2026, 6, 4), "1.22"},

@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <functional>
 
+#include "control/clock.h"
+#include "record/record_store.h"
 #include "record_ui/strips_model.h"
 
 // How the record window's tests drive it as a user does: its commands from
@@ -73,6 +75,16 @@ inline void KeepSettingsIn(const QTemporaryDir& folder) {
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
     QSettings::setPath(format, QSettings::UserScope, folder.filePath(QStringLiteral("ajustes")));
   }
+}
+
+// A new SQLite record "registro.sqlite" in the test's folder, on the test's
+// clock; the error, empty when opened.
+inline std::string OpenNewRecordIn(const QTemporaryDir& folder, RecordStore& store, const Clock& clock) {
+  DatabaseAddress address;
+  address.file = folder.filePath("registro.sqlite").toStdString();
+  RecordStore::Options options;
+  options.clock = &clock;
+  return store.Open(address, options);
 }
 
 // How many of the strips table's rows are in sight whole, each cell of
