@@ -40,6 +40,17 @@ double Density(Thousandths t) { return static_cast<double>(t) / 1000.0; }
 
 constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::min();
 
+// A hidden series' outline, kept for the item that draws its points, and
+// taken off the series: each of the series' own items would stroke it to
+// find its bounds, though none is drawn.
+QPen TakeOutline(QScatterSeries& series) {
+  const QPen outline = series.pen();
+  QPen none = outline;
+  none.setStyle(Qt::NoPen);
+  series.setPen(none);
+  return outline;
+}
+
 }  // namespace
 
 std::pair<QDate, QDate> HistoryDays(const ProcessorHistory& history) {
@@ -94,6 +105,7 @@ void ControlCharts::Build(Index index) {
   };
   parts.trend = hollow(14, kTrendColor, 2);
   parts.trend->setVisible(false);
+  parts.ringOutline = TakeOutline(*parts.trend);
   parts.rings = new PointsItem(parts.chart);  // where the trend series would draw them
   parts.excluded = hollow(9, kExcludedColor, 1.5);
   parts.noted = new QScatterSeries;
@@ -135,6 +147,7 @@ void ControlCharts::Build(Index index) {
     series->setBorderColor(LevelColor(level).darker(130));
     attach(series);
     series->setVisible(false);
+    parts.levelOutlines[static_cast<std::size_t>(level)] = TakeOutline(*series);
     parts.byLevel[static_cast<std::size_t>(level)] = series;
   }
   // Drawn where the level series would be: over the other marks, under the lines.
@@ -484,11 +497,11 @@ void ControlCharts::Fill(Index index) {
   }
   parts.noted->replace(noted);
   std::vector<PointLook> looks;
-  for (const QScatterSeries* series : parts.byLevel) {
-    looks.push_back({series->pen(), series->brush(), series->markerSize()});
+  for (std::size_t l = 0; l < 3; ++l) {
+    looks.push_back({parts.levelOutlines[l], parts.byLevel[l]->brush(), parts.byLevel[l]->markerSize()});
   }
   parts.drawn->SetLooks(looks);
-  parts.rings->SetLooks({{parts.trend->pen(), parts.trend->brush(), parts.trend->markerSize()}});
+  parts.rings->SetLooks({{parts.ringOutline, parts.trend->brush(), parts.trend->markerSize()}});
   parts.rings->SetPoints(std::move(rings), double(begin), double(axisEnd), -top, top);
   looks.push_back({{}, {}, parts.excluded->markerSize()});
   for (const QScatterSeries* series : parts.oldBatch) looks.push_back({{}, {}, series->markerSize()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPen>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -98,9 +99,12 @@ class ControlCharts : public QObject {
     // The range's ordinary points by level and the rings of trend runs are
     // drawn by `drawn` and `rings`, each in one go: a series makes a
     // graphics item per point, even hidden, and years of strips are
-    // thousands. The series stay, hidden, as the points' look and, while a
-    // range shows at most kHeldPoints, holding them.
+    // thousands. The series stay, hidden, as the points' look (their
+    // outlines kept here, off the series) and, while a range shows at most
+    // kHeldPoints, holding them.
     std::array<QScatterSeries*, 3> byLevel{};
+    std::array<QPen, 3> levelOutlines;
+    QPen ringOutline;  // the trend series'
     PointsItem* drawn = nullptr;
     PointsItem* rings = nullptr;
     std::array<int, 3> shownByLevel{};

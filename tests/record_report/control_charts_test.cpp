@@ -4,6 +4,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -441,6 +442,48 @@ TEST(ControlChartsRange, ShowsTheStripsOfItsDaysAndAClickFindsEach) {
   EXPECT_EQ(clickEach(), (std::vector<int>{30, 31}));
   charts.ReleaseHistory();
   EXPECT_TRUE(clickEach().empty());
+}
+
+// Each ordinary point is a dot of its level's colour rimmed in that colour
+// darker, as painted: its centre in the one, its edge in the other, above and
+// below it, where no line of the chart crosses.
+TEST(ControlChartsLook, EachPointIsRimmedInItsLevelsColourDarker) {
+  const ProcessorHistory history = DailyHistory(QDate(2026, 11, 1), 10);
+  ControlCharts charts;
+  charts.SetHistory(&history, QDate(2026, 11, 1), QDate(2026, 11, 10));
+  QChart* chart = charts.Chart(ControlCharts::Speed);
+  QGraphicsScene scene;
+  chart->setGeometry(QRectF(0, 0, 900, 260));
+  scene.addItem(chart);
+  QImage image(900, 260, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 900, 260), QRectF(0, 0, 900, 260));
+  }
+  const auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  int checked = 0;
+  for (std::size_t s = 0; s < history.strips.size(); ++s) {
+    if (!history.control[s]) continue;
+    const Level level = history.control[s]->speed.level;
+    const qint64 time = QDateTime::fromString(QString::fromStdString(history.strips[s].takenAt), Qt::ISODate)
+                            .toMSecsSinceEpoch();
+    const double difference = double(history.control[s]->speed.difference) / 1000;
+    const QPointF centre =
+        chart->mapToScene(chart->mapToPosition(QPointF(double(time), difference), chart->series().front()));
+    EXPECT_LT(distance(image.pixelColor(centre.toPoint()), LevelColor(level)), 30) << s;
+    int nearest = 1000;  // of the edge's pixels above and below, the one nearest the rim's colour
+    for (double dy : {-4.5, -4.0, -3.5, 3.5, 4.0, 4.5}) {
+      nearest = std::min(nearest, distance(image.pixelColor((centre + QPointF(0, dy)).toPoint()),
+                                           LevelColor(level).darker(130)));
+    }
+    EXPECT_LT(nearest, 60) << s;  // a thin antialiased rim; without one, the fill fading to white
+    ++checked;
+  }
+  EXPECT_EQ(checked, 10);
+  scene.removeItem(chart);
 }
 
 // A flagged strip's hover names the rule that fired on it.
