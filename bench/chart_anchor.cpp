@@ -9,6 +9,9 @@
 //            the pen), each limit a two-point QLineSeries, value axes of five
 //            ticks
 //   painter  the same drawn with QPainter on three plain widgets
+//   page     the whole processor page the record window's first paint shows,
+//            its charts, table, list, detail, menus and toolbar, of plain Qt
+//            with no record (bench/page_anchor.cpp); "open" only
 // Modes (the clock as in record_window_steps):
 //   open     launch to the first paint of the three charts; prints
 //            "ms-since-launch peak-KiB" (BENCH_LAUNCH_NS as the probes;
@@ -17,7 +20,7 @@
 //            and 91 again (not); prints the median ms
 //   switch   shown with POINTS points, then N times another series of
 //            POINTS points set, each timed; prints the median ms
-// Usage: chart_anchor lines|painter open|range|switch WIDTH HEIGHT POINTS N
+// Usage: chart_anchor lines|painter|page open|range|switch WIDTH HEIGHT POINTS N
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -34,6 +37,7 @@
 #include <string>
 
 #include "launch_figures.h"
+#include "page_anchor.h"
 #include "paint_wait.h"
 
 namespace {
@@ -200,17 +204,29 @@ int Failed(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) return Failed("usage: lines|painter open|range|switch WIDTH HEIGHT POINTS N");
+  if (argc != 7) return Failed("usage: lines|painter|page open|range|switch WIDTH HEIGHT POINTS N");
   const std::string kind = argv[1];
   const std::string mode = argv[2];
   const int width = std::atoi(argv[3]);
   const int height = std::atoi(argv[4]);
   const int count = std::atoi(argv[5]);
   const int n = std::atoi(argv[6]);
-  if (width <= 0 || height <= 0 || count <= 0 || (kind != "lines" && kind != "painter")) return Failed("bad arguments");
+  if (width <= 0 || height <= 0 || count <= 0 || (kind != "lines" && kind != "painter" && kind != "page")) {
+    return Failed("bad arguments");
+  }
   QApplication app(argc, argv);
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Densilab Registro"));
+  if (kind == "page") {
+    if (mode != "open") return Failed("the page is only opened");
+    densilab::bench::PaintCounter painted(densilab::bench::BuildPageAnchor(window, count));
+    window.resize(width, height);
+    window.show();
+    densilab::bench::WaitForPaint(painted);
+    densilab::bench::PrintLaunchFigures();
+    if (const QString grab = qEnvironmentVariable("BENCH_GRAB"); !grab.isEmpty()) window.grab().save(grab);
+    return 0;
+  }
   auto* box = new QWidget(&window);
   auto* layout = new QVBoxLayout(box);
   std::unique_ptr<Charts> charts;

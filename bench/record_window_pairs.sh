@@ -24,7 +24,10 @@
 #   first paint         record_window_probe on the ten-processor record, the
 #                       default range (three months, 91 strips): from launch to
 #                       Sala 1's charts painted. Anchor: chart_anchor open with
-#                       91 points a chart.
+#                       91 points a chart; and chart_anchor page, the whole
+#                       page (charts with the record's series, table, list,
+#                       detail, menus and toolbar) of plain Qt and no record,
+#                       paired with both: what Qt alone costs for that page.
 #   start, 50 against 1 record_window_steps start: from launch to the
 #                       overview's first paint, every processor's overview
 #                       built, on 50 processors x 10 years against 1 x 10 years.
@@ -99,6 +102,7 @@ for _ in $(seq "$runs"); do
   launch "$work/open30.painter" all "$anchor" painter open $size 10950 1
   launch "$work/first" default "$probe" "$work/y10.sqlite" "Sala 1"
   launch "$work/first.lines" default "$anchor" lines open $size 91 1
+  launch "$work/first.page" default "$anchor" page open $size 91 1
   launch "$work/start50" default "$steps" start "$work/p50.sqlite"
   launch "$work/start1" default "$steps" start "$work/p1.sqlite"
 done
@@ -124,4 +128,6 @@ pair "open 30 years on Todo, launch to paint" "$work/open30" "Qt Charts line ser
 pair "" "$work/open30" "QPainter" "$work/open30.painter"
 memory "  peak memory" "$work/open30" "Qt Charts line series" "$work/open30.lines" "<= 2"
 pair "first paint, default range, launch to paint" "$work/first" "Qt Charts, same points" "$work/first.lines" "<= 1.5"
+pair "" "$work/first" "the page of plain Qt" "$work/first.page"
+pair "  the page of plain Qt against the charts" "$work/first.page" "Qt Charts, same points" "$work/first.lines"
 pair "start to the overview, 50 processors" "$work/start50" "1 processor" "$work/start1" "<= 1.1"
