@@ -3,6 +3,7 @@
 #include "control/method_texts.h"
 #include "record_report/shown_time.h"
 
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -131,7 +132,6 @@ QGroupBox* StripDetail::CreateReadingsBox() {
     readingsGrid->addWidget(new QLabel(Q(ReadingTable::StepCaption(r)), readingsBox), line, column);
     auto* value = new QLabel(QStringLiteral("-"), readingsBox);
     value->setObjectName(QStringLiteral("lectura(%1)").arg(r));
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     readingsGrid->addWidget(value, line, column + 1);
     readings_[static_cast<std::size_t>(r - 1)] = value;
   }
@@ -154,7 +154,6 @@ QGroupBox* StripDetail::CreateResultsBox() {
     const auto place = [&](ResultField field, int column) {
       auto* label = new QLabel(QStringLiteral("0"), resultsBox);
       label->setObjectName(QString::fromUtf8(FieldName(field).data(), qsizetype(FieldName(field).size())));
-      label->setTextInteractionFlags(Qt::TextSelectableByMouse);
       grid->addWidget(label, line, column);
       results_labels_[static_cast<std::size_t>(field)] = label;
     };
@@ -170,6 +169,22 @@ QGroupBox* StripDetail::CreateResultsBox() {
   return resultsBox;
 }
 
+
+// The readings and results become selectable once the pointer first comes
+// over the detail, before any click can select them: a selectable label keeps
+// a text document of its own, made, laid out and painted, where a plain one,
+// of the same size and the same pixels, draws its text; some forty of them
+// were a tenth of the window's first paint.
+void StripDetail::enterEvent(QEnterEvent* event) {
+  if (!valuesSelectable_) {
+    valuesSelectable_ = true;
+    for (QLabel* value : readings_) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* value : results_labels_) {
+      if (value != nullptr) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+  }
+  QWidget::enterEvent(event);
+}
 
 bool StripDetail::eventFilter(QObject* watched, QEvent* event) {
   if (watched == note_ && event->type() == QEvent::FocusOut) SaveEdits();

@@ -60,6 +60,7 @@ class StripDetail : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
   // The parts of the detail, made in the order the focus passes them.
@@ -87,6 +88,7 @@ class StripDetail : public QWidget {
   QLabel* editError_ = nullptr;
   std::array<QLabel*, ReadingTable::kRows> readings_{};
   std::array<QLabel*, kResultFieldCount> results_labels_{};
+  bool valuesSelectable_ = false;  // the readings' and results' labels, from the pointer's first visit
 };
 
 }  // namespace densilab
