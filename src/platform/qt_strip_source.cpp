@@ -64,21 +64,40 @@ std::vector<std::string> QtStripSource::StripFilesIn(const std::string& folder) 
   // folder of ten thousand, and QDir would hold a QFileInfo of every file
   // while it sorts. Names equal but for case, which QDir leaves in no set
   // order, go in their own order.
-  std::vector<std::pair<QString, QString>> found;  // lower case, name
+  std::vector<std::string> names;
   const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), &::closedir);
   if (!entries) return {};
+  bool ascii = true;
   while (const dirent* entry = ::readdir(entries.get())) {
-    if (!IsListedAsAFile(folder, *entry)) continue;
-    QString name = QFile::decodeName(entry->d_name);
-    if (IsStripFileName(name.toStdString())) found.emplace_back(name.toLower(), std::move(name));
+    if (!IsListedAsAFile(folder, *entry) || !IsStripFileName(entry->d_name)) continue;
+    names.emplace_back(entry->d_name);
+    ascii = ascii && std::all_of(names.back().begin(), names.back().end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  if (ascii) {
+    // Qt's lower case and order of ASCII names are the bytes' own.
+    std::vector<std::pair<std::string, std::string>> found;  // lower case, name
+    found.reserve(names.size());
+    for (std::string& name : names) {
+      std::string lower = name;
+      for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      found.emplace_back(std::move(lower), std::move(name));
+    }
+    std::sort(found.begin(), found.end());
+    for (std::size_t i = 0; i < found.size(); ++i) names[i] = std::move(found[i].second);
+    return names;
+  }
+  std::vector<std::pair<QString, QString>> found;  // lower case, name
+  found.reserve(names.size());
+  for (const std::string& bytes : names) {
+    QString name = QFile::decodeName(QByteArray::fromStdString(bytes));
+    found.emplace_back(name.toLower(), std::move(name));
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     const int byLower = a.first.compare(b.first);
     return byLower != 0 ? byLower < 0 : a.second.compare(b.second) < 0;
   });
-  std::vector<std::string> names;
-  names.reserve(found.size());
-  for (const auto& [lower, name] : found) names.push_back(name.toStdString());
+  for (std::size_t i = 0; i < found.size(); ++i) names[i] = found[i].second.toStdString();
   return names;
 }
 
