@@ -32,9 +32,12 @@ int ProcessorHistory::EventNumber(RecordId id) const {
 
 std::map<RecordId, int> BaselineNumbers(const std::vector<BaselineRecord>& baselines,
                                         const std::vector<StripRecord>& strips) {
+  // The days of the baselines' strips only: a history holds thousands.
+  std::set<RecordId> members;
+  for (const BaselineRecord& b : baselines) members.insert(b.stripIds.begin(), b.stripIds.end());
   std::map<RecordId, std::string> dayOf;
   for (const StripRecord& s : strips) {
-    if (!s.Excluded()) dayOf[s.id] = s.Day();
+    if (!s.Excluded() && members.count(s.id)) dayOf[s.id] = s.Day();
   }
   std::vector<std::tuple<std::string, std::string, RecordId>> order;
   for (const BaselineRecord& b : baselines) {
@@ -107,8 +110,17 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   h.processor = std::move(processor);
   h.strips = std::move(strips);
   h.events = std::move(events);
+  // The strips a baseline or a crossover names, by id: few of the history's.
+  std::set<RecordId> named;
+  for (const BaselineRecord& record : baselines) named.insert(record.stripIds.begin(), record.stripIds.end());
+  for (const EventRecord& event : h.events) {
+    if (event.kind != EventKind::FilmCrossover) continue;
+    for (const auto& [oldId, newId] : event.crossoverPairs) named.insert({oldId, newId});
+  }
   std::map<RecordId, const StripRecord*> byId;
-  for (const StripRecord& s : h.strips) byId[s.id] = &s;
+  for (const StripRecord& s : h.strips) {
+    if (named.count(s.id)) byId[s.id] = &s;
+  }
   h.baselineNumbers = BaselineNumbers(baselines, h.strips);
   h.eventNumbers = EventNumbers(h.events);
 

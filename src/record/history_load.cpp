@@ -2,7 +2,6 @@
 
 #include "control/review_pending.h"
 #include "record/record_store.h"
-#include "record/review_load.h"
 
 namespace densilab {
 
@@ -44,15 +43,17 @@ OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const 
 
 OverviewLoad OverviewWithReview(RecordStore& store, const ProcessorHistory& history, const std::string& today) {
   OverviewLoad out;
-  const ReviewLoad review = LoadReview(store, history);
-  if (!review.error.empty()) {
-    out.error = review.error;
+  // The counts need the signed periods alone: what changed since a
+  // signature (the change log) is no part of them.
+  const std::vector<SignatureRecord> signatures = store.Signatures().Of(history.processor.id);
+  if (!store.Error().empty()) {
+    out.error = store.Error();
     return out;
   }
   ProcessorOverview overview = OverviewOf(history, today);
   // What `review pending` lists, counted by the same rule.
-  const PendingReview pending = PendingFor(history, review.signatures, review.changes, today);
-  overview.pendingStrips = int(pending.strips.size());
+  const PendingTally pending = PendingTallyFor(history, signatures, today);
+  overview.pendingStrips = pending.strips;
   overview.pendingWithoutAction = pending.withoutAction;
   out.overview = std::move(overview);
   return out;
