@@ -4,6 +4,7 @@
 
 #include "record/record_store.h"
 #include "record/schema.h"
+#include "record/thread_arenas.h"
 
 namespace densilab {
 namespace {
@@ -34,6 +35,7 @@ OverviewsLoading::OverviewsLoading(RecordStore& store, std::vector<Processor> pr
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t connections = store_.Address().kind == DatabaseAddress::Kind::Sqlite ? cores : 4;
   const DatabaseAddress address = store_.Address();  // read here, on the caller's thread
+  PadThreadArenas();
   for (std::size_t t = 0; t < std::min(processors_.size(), connections); ++t) {
     threads_.emplace_back([this, address] {
       RecordStore own;
