@@ -11,6 +11,7 @@
 // made. Prints the milliseconds from the threads begun to every processor
 // computed, as "ms strips needing-action".
 //   overview_anchor DATABASE
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
   // No count of SQLite's memory: it takes a lock shared by every connection
   // on each allocation (the program turns it off too).
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  // The threads' memory arenas as the program sets them (record/thread_arenas).
+  mallopt(M_TOP_PAD, 8 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   std::vector<sqlite3_int64> processors;
   {
     sqlite3* db = nullptr;
