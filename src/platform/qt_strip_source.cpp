@@ -1,12 +1,14 @@
 #include "platform/qt_strip_source.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <QDateTime>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 
@@ -30,6 +32,24 @@ std::optional<std::string> LocalWallClock(std::time_t seconds) {
   return std::string(text);
 }
 
+// What QDir::Files | Hidden | System lists: every entry but a folder or a
+// link to one. A broken link, a pipe or a device count (they are "system"
+// files); a link is followed to see what it names.
+bool IsListedAsAFile(const std::string& folder, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_DIR:
+      return false;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+      struct stat status {};
+      const std::string path = folder + '/' + entry.d_name;
+      return ::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode);
+    }
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 bool QtStripSource::IsFolder(const std::string& path) const {
@@ -38,16 +58,18 @@ bool QtStripSource::IsFolder(const std::string& path) const {
 
 std::vector<std::string> QtStripSource::StripFilesIn(const std::string& folder) const {
   // The names and order of the Densilab window's file list (QDir's listing of
-  // files, hidden and system ones included, by name ignoring case), read one
-  // entry at a time: QDir would hold a QFileInfo of every file of the folder
-  // while it sorts, tens of megabytes for a folder of a hundred thousand.
-  // Names equal but for case, which QDir leaves in no set order, go in
-  // their own order.
+  // files, hidden and system ones included, by name ignoring case). Read with
+  // readdir, one entry at a time, which says most entries' kind itself:
+  // QDirIterator looks each one up again, a tenth of an import's time on a
+  // folder of ten thousand, and QDir would hold a QFileInfo of every file
+  // while it sorts. Names equal but for case, which QDir leaves in no set
+  // order, go in their own order.
   std::vector<std::pair<QString, QString>> found;  // lower case, name
-  QDirIterator entries(QString::fromStdString(folder), QDir::Files | QDir::Hidden | QDir::System);
-  while (entries.hasNext()) {
-    entries.next();
-    QString name = entries.fileName();
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), &::closedir);
+  if (!entries) return {};
+  while (const dirent* entry = ::readdir(entries.get())) {
+    if (!IsListedAsAFile(folder, *entry)) continue;
+    QString name = QFile::decodeName(entry->d_name);
     if (IsStripFileName(name.toStdString())) found.emplace_back(name.toLower(), std::move(name));
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -180,6 +180,7 @@ TEST(QtStripSource, AFolderListsAsTheWindowsFileList) {
   ASSERT_TRUE(dir.mkdir(QStringLiteral("carpeta.qcw")));  // a folder is no strip
   ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("b.qcw")), dir.filePath(QStringLiteral("enlace.qcw"))));
   ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("falta")), dir.filePath(QStringLiteral("roto.qcw"))));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("carpeta.qcw")), dir.filePath(QStringLiteral("a_carpeta.qcw"))));
   ASSERT_EQ(::mkfifo(dir.filePath(QStringLiteral("tubo.qcw")).toLocal8Bit().constData(), 0600), 0);
   std::vector<std::string> window;
   for (const QString& name : StripFileNames(folder.path())) window.push_back(name.toStdString());
