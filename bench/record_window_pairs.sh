@@ -31,6 +31,13 @@
 #   start, 50 against 1 record_window_steps start: from launch to the
 #                       overview's first paint, every processor's overview
 #                       built, on 50 processors x 10 years against 1 x 10 years.
+#   overviews, 50       bench/overview_work: that start's overview work alone,
+#                       from the loading begun on its threads to every
+#                       overview taken, on the 50 processors. Anchor:
+#                       bench/overview_anchor, the same rows read with SQLite's
+#                       own interface on as many threads (only the columns the
+#                       indices and counts need) and computed with the same
+#                       control functions, nothing else.
 # Records: SQLite files made by the command line's import (daily strips from
 # 2000-01-01, bench/strip_files.cpp) with a baseline on the first five days;
 # 10 processors x 10 years, 1 x 10, 50 x 10 and 1 x 30. Windows on Qt's
@@ -105,6 +112,8 @@ for _ in $(seq "$runs"); do
   launch "$work/first.page" default "$anchor" page open $size 91 1
   launch "$work/start50" default "$steps" start "$work/p50.sqlite"
   launch "$work/start1" default "$steps" start "$work/p1.sqlite"
+  step "$work/overviews" "$build/bench/overview_work" "$work/p50.sqlite"
+  step "$work/overviews.anchor" "$build/bench/overview_anchor" "$work/p50.sqlite"
 done
 
 median() { sort -n "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
@@ -131,3 +140,4 @@ pair "first paint, default range, launch to paint" "$work/first" "Qt Charts, sam
 pair "" "$work/first" "the page of plain Qt" "$work/first.page"
 pair "  the page of plain Qt against the charts" "$work/first.page" "Qt Charts, same points" "$work/first.lines"
 pair "start to the overview, 50 processors" "$work/start50" "1 processor" "$work/start1" "<= 1.1"
+pair "  its overview work alone, 50 processors" "$work/overviews" "SQLite C API anchor" "$work/overviews.anchor"

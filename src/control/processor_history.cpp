@@ -32,9 +32,12 @@ int ProcessorHistory::EventNumber(RecordId id) const {
 
 std::map<RecordId, int> BaselineNumbers(const std::vector<BaselineRecord>& baselines,
                                         const std::vector<StripRecord>& strips) {
+  // The days of the baselines' strips only: a history holds thousands.
+  std::set<RecordId> members;
+  for (const BaselineRecord& b : baselines) members.insert(b.stripIds.begin(), b.stripIds.end());
   std::map<RecordId, std::string> dayOf;
   for (const StripRecord& s : strips) {
-    if (!s.Excluded()) dayOf[s.id] = s.Day();
+    if (!s.Excluded() && members.count(s.id)) dayOf[s.id] = s.Day();
   }
   std::vector<std::tuple<std::string, std::string, RecordId>> order;
   for (const BaselineRecord& b : baselines) {
@@ -100,6 +103,36 @@ BaselineOutcome BaselineFromStrips(const std::vector<StripRecord>& strips,
   return outcome;
 }
 
+std::set<RecordId> NamedStrips(const std::vector<BaselineRecord>& baselines, const std::vector<EventRecord>& events) {
+  std::set<RecordId> named;
+  for (const BaselineRecord& record : baselines) named.insert(record.stripIds.begin(), record.stripIds.end());
+  for (const EventRecord& event : events) {
+    if (event.kind != EventKind::FilmCrossover) continue;
+    for (const auto& [oldId, newId] : event.crossoverPairs) named.insert({oldId, newId});
+  }
+  return named;
+}
+
+std::vector<std::size_t> ControlReadings(const std::vector<BaselineRecord>& baselines,
+                                         const std::vector<StripRecord>& named, const ControlSettings& settings) {
+  std::map<RecordId, const StripRecord*> byId;
+  for (const StripRecord& s : named) byId[s.id] = &s;
+  std::set<std::size_t> rows{0};
+  for (const BaselineRecord& record : baselines) {
+    // Its strips in the order ComputeHistory takes them.
+    std::vector<StripRecord> members;
+    for (RecordId id : record.stripIds) {
+      if (auto found = byId.find(id); found != byId.end()) members.push_back(*found->second);
+    }
+    const BaselineOutcome outcome = BaselineFromStrips(members, settings);
+    if (!outcome.baseline) continue;
+    for (int step : {outcome.baseline->steps.speed, outcome.baseline->steps.high, outcome.baseline->steps.low}) {
+      if (step >= 1 && step <= 21) rows.insert(static_cast<std::size_t>(step - 1));
+    }
+  }
+  return {rows.begin(), rows.end()};
+}
+
 ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> strips,
                                 std::vector<BaselineRecord> baselines,
                                 std::vector<EventRecord> events) {
@@ -107,8 +140,12 @@ ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> st
   h.processor = std::move(processor);
   h.strips = std::move(strips);
   h.events = std::move(events);
+  // Few of the history's strips.
+  const std::set<RecordId> named = NamedStrips(baselines, h.events);
   std::map<RecordId, const StripRecord*> byId;
-  for (const StripRecord& s : h.strips) byId[s.id] = &s;
+  for (const StripRecord& s : h.strips) {
+    if (named.count(s.id)) byId[s.id] = &s;
+  }
   h.baselineNumbers = BaselineNumbers(baselines, h.strips);
   h.eventNumbers = EventNumbers(h.events);
 

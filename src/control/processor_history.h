@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct ProcessorHistory {
 std::map<RecordId, int> BaselineNumbers(const std::vector<BaselineRecord>& baselines,
                                         const std::vector<StripRecord>& strips);
 std::map<RecordId, int> EventNumbers(const std::vector<EventRecord>& events);
+
+// The strips the baselines or the film batch crossovers name, by id: each of
+// their readings makes a baseline or a shift.
+std::set<RecordId> NamedStrips(const std::vector<BaselineRecord>& baselines, const std::vector<EventRecord>& events);
+// The readings (0 to 20, ascending) that ComputeHistory reads off the other
+// strips: base+fog and the steps of each baseline that computes from the
+// named strips (`named`, each whole), in force or not.
+std::vector<std::size_t> ControlReadings(const std::vector<BaselineRecord>& baselines,
+                                         const std::vector<StripRecord>& named, const ControlSettings& settings);
 
 // Every control value of a processor, computed from its stored values.
 ProcessorHistory ComputeHistory(Processor processor, std::vector<StripRecord> strips,

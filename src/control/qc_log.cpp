@@ -23,10 +23,16 @@ bool OnTrendInControl(const ProcessorHistory& history, std::size_t i) {
   return control && control->Trend() && control->Worst() == Level::InControl;
 }
 
-std::set<std::string> CountedDays(const ProcessorHistory& history) {
+// The days from `fromDay` to `toDay` (both parsed as days, so compared as
+// texts) that have a counted strip.
+std::set<std::string> CountedDays(const ProcessorHistory& history, const std::string& fromDay,
+                                  const std::string& toDay) {
   std::set<std::string> days;
   for (std::size_t i = 0; i < history.strips.size(); ++i) {
-    if (Counted(history, i)) days.insert(history.strips[i].Day());
+    const std::string& at = history.strips[i].takenAt;
+    if (Counted(history, i) && at.compare(0, 10, fromDay) >= 0 && at.compare(0, 10, toDay) <= 0) {
+      days.insert(at.substr(0, 10));
+    }
   }
   return days;
 }
@@ -128,7 +134,7 @@ std::vector<std::string> MissingDays(const ProcessorHistory& history, const std:
   // The record of a processor begins with its first strip: the days before
   // it are no gap in its QC. A processor without any strip misses them all.
   const auto first = history.strips.empty() ? from : ParseDay(history.strips.front().Day());
-  const std::set<std::string> counted = CountedDays(history);
+  const std::set<std::string> counted = CountedDays(history, fromDay, toDay);
   for (std::chrono::sys_days day = first ? std::max(*from, *first) : *from; day <= *to;
        day += std::chrono::days{1}) {
     const unsigned weekday = std::chrono::weekday{day}.iso_encoding();

@@ -36,20 +36,44 @@ void FillItems(const ProcessorHistory& history, const std::string& from, const s
   }
 }
 
-}  // namespace
-
-PendingReview PendingFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
-                         const std::vector<ChangeRecord>& changes, const std::string& today) {
-  PendingReview out;
-  out.changedSignatures = StandingChanges(ReviewSignatures(history, signatures, changes));
+// The first day that waits for review: the day after the last signed
+// period, or the first strip's without any; empty when none waits by `today`.
+std::string PendingFrom(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
+                        const std::string& today) {
   std::string signedUntil;
   for (const SignatureRecord& s : signatures) {
     if (s.processorId == history.processor.id && s.toDay > signedUntil) signedUntil = s.toDay;
   }
   std::string from = signedUntil.empty() ? std::string() : DayAfter(signedUntil);
   if (signedUntil.empty() && !history.strips.empty()) from = history.strips.front().Day();
-  if (from.empty() || from > today) return out;
+  if (from > today) from.clear();
+  return from;
+}
+
+}  // namespace
+
+PendingReview PendingFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
+                         const std::vector<ChangeRecord>& changes, const std::string& today) {
+  PendingReview out;
+  out.changedSignatures = StandingChanges(ReviewSignatures(history, signatures, changes));
+  const std::string from = PendingFrom(history, signatures, today);
+  if (from.empty()) return out;
   FillItems(history, from, today, today, out);
+  return out;
+}
+
+PendingTally PendingTallyFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
+                             const std::string& today) {
+  PendingTally out;
+  const std::string from = PendingFrom(history, signatures, today);
+  if (from.empty()) return out;
+  // FillItems' strips and their actions without a note, counted in one pass.
+  for (std::size_t i = 0; i < history.strips.size(); ++i) {
+    const StripRecord& strip = history.strips[i];
+    if (strip.takenAt.compare(0, 10, from) < 0 || strip.takenAt.compare(0, 10, today) > 0) continue;
+    ++out.strips;
+    if (strip.note.empty() && NeedsAction(history, i)) ++out.withoutAction;
+  }
   return out;
 }
 

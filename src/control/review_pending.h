@@ -29,6 +29,15 @@ struct PendingReview {
 PendingReview PendingFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
                          const std::vector<ChangeRecord>& changes, const std::string& today);
 
+// The counts of PendingFor alone, for a view that shows only them: how many
+// strips wait, and how many of them need an action and have none written.
+struct PendingTally {
+  int strips = 0;
+  int withoutAction = 0;
+};
+PendingTally PendingTallyFor(const ProcessorHistory& history, const std::vector<SignatureRecord>& signatures,
+                             const std::string& today);
+
 // The same for the days a reviewer chose, `fromDay` to `toDay`, signed or
 // not: what they hold, and the signed periods sharing a day with them changed
 // since (working days without a strip counted up to `today`).

@@ -1,12 +1,14 @@
 #include "platform/qt_strip_source.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <QDateTime>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 
@@ -30,6 +32,24 @@ std::optional<std::string> LocalWallClock(std::time_t seconds) {
   return std::string(text);
 }
 
+// What QDir::Files | Hidden | System lists: every entry but a folder or a
+// link to one. A broken link, a pipe or a device count (they are "system"
+// files); a link is followed to see what it names.
+bool IsListedAsAFile(const std::string& folder, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_DIR:
+      return false;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+      struct stat status {};
+      const std::string path = folder + '/' + entry.d_name;
+      return ::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode);
+    }
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 bool QtStripSource::IsFolder(const std::string& path) const {
@@ -38,25 +58,46 @@ bool QtStripSource::IsFolder(const std::string& path) const {
 
 std::vector<std::string> QtStripSource::StripFilesIn(const std::string& folder) const {
   // The names and order of the Densilab window's file list (QDir's listing of
-  // files, hidden and system ones included, by name ignoring case), read one
-  // entry at a time: QDir would hold a QFileInfo of every file of the folder
-  // while it sorts, tens of megabytes for a folder of a hundred thousand.
-  // Names equal but for case, which QDir leaves in no set order, go in
-  // their own order.
+  // files, hidden and system ones included, by name ignoring case). Read with
+  // readdir, one entry at a time, which says most entries' kind itself:
+  // QDirIterator looks each one up again, a tenth of an import's time on a
+  // folder of ten thousand, and QDir would hold a QFileInfo of every file
+  // while it sorts. Names equal but for case, which QDir leaves in no set
+  // order, go in their own order.
+  std::vector<std::string> names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), &::closedir);
+  if (!entries) return {};
+  bool ascii = true;
+  while (const dirent* entry = ::readdir(entries.get())) {
+    if (!IsListedAsAFile(folder, *entry) || !IsStripFileName(entry->d_name)) continue;
+    names.emplace_back(entry->d_name);
+    ascii = ascii && std::all_of(names.back().begin(), names.back().end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  if (ascii) {
+    // Qt's lower case and order of ASCII names are the bytes' own.
+    std::vector<std::pair<std::string, std::string>> found;  // lower case, name
+    found.reserve(names.size());
+    for (std::string& name : names) {
+      std::string lower = name;
+      for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      found.emplace_back(std::move(lower), std::move(name));
+    }
+    std::sort(found.begin(), found.end());
+    for (std::size_t i = 0; i < found.size(); ++i) names[i] = std::move(found[i].second);
+    return names;
+  }
   std::vector<std::pair<QString, QString>> found;  // lower case, name
-  QDirIterator entries(QString::fromStdString(folder), QDir::Files | QDir::Hidden | QDir::System);
-  while (entries.hasNext()) {
-    entries.next();
-    QString name = entries.fileName();
-    if (IsStripFileName(name.toStdString())) found.emplace_back(name.toLower(), std::move(name));
+  found.reserve(names.size());
+  for (const std::string& bytes : names) {
+    QString name = QFile::decodeName(QByteArray::fromStdString(bytes));
+    found.emplace_back(name.toLower(), std::move(name));
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     const int byLower = a.first.compare(b.first);
     return byLower != 0 ? byLower < 0 : a.second.compare(b.second) < 0;
   });
-  std::vector<std::string> names;
-  names.reserve(found.size());
-  for (const auto& [lower, name] : found) names.push_back(name.toStdString());
+  for (std::size_t i = 0; i < found.size(); ++i) names[i] = found[i].second.toStdString();
   return names;
 }
 

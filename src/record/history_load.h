@@ -28,8 +28,8 @@ struct OverviewLoad {
 };
 OverviewLoad LoadOverview(RecordStore& store, const Processor& processor, const std::string& today,
                           std::optional<ProcessorHistory>* kept = nullptr);
-// The same for a history already read: its signatures and change log are
-// read for what waits for review.
+// The same for a history already read: its signatures are read for what
+// waits for review.
 OverviewLoad OverviewWithReview(RecordStore& store, const ProcessorHistory& history, const std::string& today);
 
 }  // namespace densilab

@@ -4,6 +4,7 @@
 
 #include "record/record_store.h"
 #include "record/schema.h"
+#include "record/thread_arenas.h"
 
 namespace densilab {
 namespace {
@@ -29,11 +30,14 @@ OverviewsLoading::OverviewsLoading(RecordStore& store, std::vector<Processor> pr
       loads_(processors_.size()),
       histories_(processors_.size()) {
   if (processors_.empty() || !ReachableAgain(store_)) return;
-  // A thread for each processor on SQLite, up to one per core; a PostgreSQL
-  // server starts a process for each connection, so it is given a few.
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  // A thread for each processor on SQLite, up to one per core but the
+  // caller's, which builds its window meanwhile and then takes its share in
+  // Take; a PostgreSQL server starts a process for each connection, so it is
+  // given a few.
+  const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
   const std::size_t connections = store_.Address().kind == DatabaseAddress::Kind::Sqlite ? cores : 4;
   const DatabaseAddress address = store_.Address();  // read here, on the caller's thread
+  PadThreadArenas();
   for (std::size_t t = 0; t < std::min(processors_.size(), connections); ++t) {
     threads_.emplace_back([this, address] {
       RecordStore own;

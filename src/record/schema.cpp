@@ -218,25 +218,38 @@ std::string UpgradeSchema(QSqlDatabase& db, const std::vector<SchemaRevision>& r
       continue;
     }
 
+    // An existing record climbs a revision a transaction, so a failure keeps
+    // the last good one; a new one is built whole in one transaction (one
+    // commit, and a failure leaves the database as empty as it was).
+    const bool fresh = state.check == SchemaCheck::Fresh;
+    const SchemaRevision* last = &revision;
     std::string failure;
-    for (const char* statement : revision.statements) {
-      if (!query.exec(Spelled(statement, dialect))) {
-        failure = SqlErrorText(query.lastError());
-        break;
+    for (const SchemaRevision* step = &revision; step != revisions.data() + revisions.size(); ++step) {
+      if (step->version > target) break;
+      last = step;
+      for (const char* statement : step->statements) {
+        if (!query.exec(Spelled(statement, dialect))) {
+          failure = SqlErrorText(query.lastError());
+          break;
+        }
       }
+      if (!failure.empty() || !fresh) break;
     }
     if (failure.empty()) {
       query.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
-      query.addBindValue(revision.version);
+      query.addBindValue(last->version);
       if (!query.exec()) failure = SqlErrorText(query.lastError());
     }
     if (failure.empty() && !query.exec(QStringLiteral("COMMIT"))) {
       failure = SqlErrorText(query.lastError());
     }
-    if (failure.empty() && built && state.check == SchemaCheck::Fresh) *built = true;
     if (!failure.empty()) {
-      return abandon("no se pudo poner al día la base de datos (revisión " + std::to_string(revision.version) +
-                     ", " + revision.description + "): " + failure);
+      return abandon("no se pudo poner al día la base de datos (revisión " + std::to_string(last->version) +
+                     ", " + last->description + "): " + failure);
+    }
+    if (fresh) {
+      if (built) *built = true;
+      break;
     }
   }
   return {};

@@ -13,10 +13,12 @@
 namespace densilab {
 namespace {
 
-// The columns of a strip, in the order Rows reads them.
+// The columns of a strip, in the order Rows reads them: the readings last.
+#define DENSILAB_STRIP_FIELDS "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion"
 #define DENSILAB_STRIP_SELECT                                                                          \
-  "SELECT id, processor_id, taken_at, source_file, note, operator_name, exclusion, "                   \
-  "r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+  DENSILAB_STRIP_FIELDS                                                                                \
+  ", r01, r02, r03, r04, r05, r06, r07, r08, r09, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21 "
+constexpr int kReadingsFrom = 7;
 
 constexpr const char* kSelect = DENSILAB_STRIP_SELECT
     "FROM strips WHERE processor_id = ?1 ORDER BY taken_at";
@@ -66,6 +68,16 @@ class ResetOnExit {
 
 }  // namespace
 
+// Every reading, in the order of the whole select.
+const std::vector<std::size_t>& SqliteStrips::AllReadings() {
+  static const std::vector<std::size_t> all = [] {
+    std::vector<std::size_t> rows(21);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    return rows;
+  }();
+  return all;
+}
+
 std::unique_ptr<SqliteStrips> SqliteStrips::On(const QSqlDatabase& db) {
   sqlite3* native = OwnSqliteHandle(db);
   if (native == nullptr) return nullptr;
@@ -98,7 +110,7 @@ sqlite3_stmt* SqliteStrips::Statement(sqlite3_stmt*& statement, const char* sql,
 }
 
 bool SqliteStrips::Rows(sqlite3_stmt* statement, std::vector<StripRecord>& out, const char* what,
-                        std::string& error) {
+                        std::string& error, const std::vector<std::size_t>& readings) {
   int rc;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     StripRecord& strip = out.emplace_back();
@@ -109,29 +121,54 @@ bool SqliteStrips::Rows(sqlite3_stmt* statement, std::vector<StripRecord>& out, 
     strip.note = TextAt(statement, 4);
     strip.operatorName = TextAt(statement, 5);
     strip.exclusion = TextAt(statement, 6);
-    for (int i = 0; i < 21; ++i) strip.readings[static_cast<std::size_t>(i)] = TextAt(statement, 7 + i);
+    int column = kReadingsFrom;
+    for (std::size_t row : readings) strip.readings[row] = TextAt(statement, column++);
   }
   if (rc == SQLITE_DONE) return true;
   error = Failure(what);
   return false;
 }
 
+bool SqliteStrips::Reserve(RecordId processorId, std::vector<StripRecord>& out, const char* what,
+                           std::string& error) {
+  sqlite3_stmt* count = Statement(count_, kCount, what, error);
+  if (count == nullptr) return false;
+  ResetOnExit reset(count);
+  sqlite3_bind_int64(count, 1, processorId);
+  if (sqlite3_step(count) == SQLITE_ROW) out.reserve(static_cast<std::size_t>(sqlite3_column_int64(count, 0)));
+  return true;
+}
+
 std::vector<StripRecord> SqliteStrips::Of(RecordId processorId, std::string& error) {
   std::vector<StripRecord> out;
   const char* what = "No se pudieron leer las tiras";
   // Counted first so the records are not moved as the list grows.
-  if (sqlite3_stmt* count = Statement(count_, kCount, what, error)) {
-    ResetOnExit reset(count);
-    sqlite3_bind_int64(count, 1, processorId);
-    if (sqlite3_step(count) == SQLITE_ROW) out.reserve(static_cast<std::size_t>(sqlite3_column_int64(count, 0)));
-  } else {
-    return out;
-  }
+  if (!Reserve(processorId, out, what, error)) return out;
   sqlite3_stmt* s = Statement(select_, kSelect, what, error);
   if (s == nullptr) return out;
   ResetOnExit reset(s);
   sqlite3_bind_int64(s, 1, processorId);
   if (!Rows(s, out, what, error)) out.clear();
+  return out;
+}
+
+std::vector<StripRecord> SqliteStrips::OfReadings(RecordId processorId, const std::vector<std::size_t>& rows,
+                                                  std::string& error) {
+  std::vector<StripRecord> out;
+  const char* what = "No se pudieron leer las tiras";
+  if (!Reserve(processorId, out, what, error)) return out;
+  std::string sql = DENSILAB_STRIP_FIELDS;
+  for (std::size_t row : rows) {
+    const std::string number = std::to_string(row + 1);
+    sql += (number.size() == 1 ? ", r0" : ", r") + number;
+  }
+  sql += " FROM strips WHERE processor_id = ?1 ORDER BY taken_at";
+  // A statement of this call's own: the rows differ with the baselines.
+  sqlite3_stmt* s = nullptr;
+  if (Statement(s, sql.c_str(), what, error) == nullptr) return out;
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
+  sqlite3_bind_int64(s, 1, processorId);
+  if (!Rows(s, out, what, error, rows)) out.clear();
   return out;
 }
 

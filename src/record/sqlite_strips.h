@@ -30,6 +30,10 @@ class SqliteStrips {
   // Every strip of the processor in the unique index's time order (strips of
   // one time in no set order). Empty `error` on success.
   std::vector<StripRecord> Of(RecordId processorId, std::string& error);
+  // The same with only the readings of `rows` (0 to 20, ascending, none
+  // twice), the others left empty: for a caller that reads no other.
+  std::vector<StripRecord> OfReadings(RecordId processorId, const std::vector<std::size_t>& rows,
+                                      std::string& error);
   // Its newest `count` strips, newest first.
   std::vector<StripRecord> Newest(RecordId processorId, std::size_t count, std::string& error);
   // Those of the ids that are strips of the processor, in the ids' order.
@@ -42,8 +46,13 @@ class SqliteStrips {
   explicit SqliteStrips(sqlite3* db) : db_(db) {}
   sqlite3_stmt* Statement(sqlite3_stmt*& statement, const char* sql, const char* what, std::string& error);
   std::string Failure(const char* what) const;
-  // Appends the rows the statement steps to; false with `error` on a failure.
-  bool Rows(sqlite3_stmt* statement, std::vector<StripRecord>& out, const char* what, std::string& error);
+  // Room in `out` for the processor's strips; false with `error` on a failure.
+  bool Reserve(RecordId processorId, std::vector<StripRecord>& out, const char* what, std::string& error);
+  // Appends the rows the statement steps to, the columns after the strip's
+  // fields being the readings of `readings`; false with `error` on a failure.
+  bool Rows(sqlite3_stmt* statement, std::vector<StripRecord>& out, const char* what, std::string& error,
+            const std::vector<std::size_t>& readings = AllReadings());
+  static const std::vector<std::size_t>& AllReadings();
 
   sqlite3* db_;
   sqlite3_stmt* count_ = nullptr;

@@ -78,21 +78,38 @@ void StripTable::Close() {
   postgres_.reset();
 }
 
+namespace {
+
+// SQLite gives the time order from its unique index, byte for byte; the
+// strips of one time are put in order here, which spares SQLite a sort of
+// every row.
+void OrderWithinTimes(std::vector<StripRecord>& strips) {
+  for (auto first = strips.begin(); first != strips.end();) {
+    const auto last =
+        std::find_if(first + 1, strips.end(), [&](const StripRecord& s) { return s.takenAt != first->takenAt; });
+    if (last - first > 1) std::sort(first, last, InRecordOrder);
+    first = last;
+  }
+}
+
+}  // namespace
+
+std::vector<StripRecord> StripTable::OfReadings(RecordId processorId, const std::vector<std::size_t>& rows) {
+  if (!sqlite_) return Of(processorId);
+  std::string& error = connection_.Error();
+  error.clear();
+  std::vector<StripRecord> out = sqlite_->OfReadings(processorId, rows, error);
+  OrderWithinTimes(out);
+  return out;
+}
+
 std::vector<StripRecord> StripTable::Of(RecordId processorId) {
   std::string& error = connection_.Error();
   error.clear();
   std::vector<StripRecord> out;
   if (sqlite_) {
-    // SQLite gives the time order from its unique index, byte for byte; the
-    // strips of one time are put in order here, which spares SQLite a sort
-    // of every row.
     out = sqlite_->Of(processorId, error);
-    for (auto first = out.begin(); first != out.end();) {
-      const auto last =
-          std::find_if(first + 1, out.end(), [&](const StripRecord& s) { return s.takenAt != first->takenAt; });
-      if (last - first > 1) std::sort(first, last, InRecordOrder);
-      first = last;
-    }
+    OrderWithinTimes(out);
     return out;
   }
   QSqlQuery q(connection_.Db());

@@ -29,6 +29,10 @@ class StripTable {
 
   // The processor's strips in the order of the record: time, file name, id.
   std::vector<StripRecord> Of(RecordId processorId);
+  // The same with at least the readings of `rows` (0 to 20, ascending, none
+  // twice): on SQLite the others are left empty, for a caller that reads
+  // no other.
+  std::vector<StripRecord> OfReadings(RecordId processorId, const std::vector<std::size_t>& rows);
   // The processor's newest strips, at most `count`, in the record's order and
   // never part of a time's strips: every strip after the first returned is
   // returned. `all` says whether they are every strip it has.

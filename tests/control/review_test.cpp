@@ -181,6 +181,42 @@ TEST(ReviewPending, WaitsFromTheEndOfTheLastSignedPeriod) {
   EXPECT_EQ(PendingFor(h, {Signed("2026-12-01", "2026-12-11")}, {}, "2026-12-11").fromDay, "");
 }
 
+// The overview's counts are PendingFor's: with no signature, signed in
+// part, another processor's signature, signed to today or beyond it, today
+// before the first strip, and with the action written.
+TEST(ReviewPending, TheTallyCountsWhatPendingForLists) {
+  SignatureRecord others = Signed("2026-12-01", "2026-12-09");
+  others.processorId = 2;
+  const struct {
+    const char* what;
+    std::vector<SignatureRecord> signatures;
+    std::string today;
+    bool noteOnSix;
+    int strips;
+    int withoutAction;
+  } cases[] = {
+      {"none signed", {}, "2026-12-11", false, 8, 1},
+      {"signed to the 7th", {Signed("2026-12-01", "2026-12-07")}, "2026-12-11", false, 3, 1},
+      {"signed to the 8th", {Signed("2026-12-01", "2026-12-08")}, "2026-12-11", false, 2, 0},
+      {"another's signature", {others}, "2026-12-11", false, 8, 1},
+      {"signed to today", {Signed("2026-12-01", "2026-12-11")}, "2026-12-11", false, 0, 0},
+      {"signed beyond today", {Signed("2026-12-01", "2026-12-20")}, "2026-12-11", false, 0, 0},
+      {"today before the first strip", {}, "2026-11-30", false, 0, 0},
+      {"today within the strips", {}, "2026-12-08", false, 6, 1},
+      {"the action written", {}, "2026-12-11", true, 8, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessorHistory h = December(c.noteOnSix);
+    const PendingReview listed = PendingFor(h, c.signatures, {}, c.today);
+    const PendingTally tally = PendingTallyFor(h, c.signatures, c.today);
+    EXPECT_EQ(tally.strips, int(listed.strips.size()));
+    EXPECT_EQ(tally.withoutAction, listed.withoutAction);
+    EXPECT_EQ(tally.strips, c.strips);
+    EXPECT_EQ(tally.withoutAction, c.withoutAction);
+  }
+}
+
 // A changed signature shows until later ones, of either meaning, take in
 // every day of its period; each case: the later periods, whether it shows.
 TEST(SignedChanges, AChangedPeriodShowsUntilSignedAgainByCase) {

@@ -167,25 +167,31 @@ namespace densilab {
 namespace {
 
 // The import lists a folder as the Densilab window's file list does: the
-// same names in the same order, whatever else the folder holds.
+// same names in the same order, whatever else the folder holds; names of
+// ASCII alone and folders with others in them alike.
 TEST(QtStripSource, AFolderListsAsTheWindowsFileList) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QDir dir(folder.path());
-  for (const char* name : {"b.qcw", "A.QCW", "c.Qcw", ".oculta.qcw", "10.qcw", "9.qcw", "ñu.qcw", "Z.qcw",
-                           "_x.qcw", "notas.txt", "qcw", ".qcw", "tira.qcw.bak"}) {
-    QFile file(dir.filePath(QString::fromUtf8(name)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  for (const char* other : {"ñu.qcw", "nu.qcw"}) {
+    SCOPED_TRACE(other);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    for (const char* name : {"b.qcw", "A.QCW", "c.Qcw", ".oculta.qcw", "10.qcw", "9.qcw", other, "Z.qcw",
+                             "_x.qcw", "[.qcw", "notas.txt", "qcw", ".qcw", "tira.qcw.bak"}) {
+      QFile file(dir.filePath(QString::fromUtf8(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("carpeta.qcw")));  // a folder is no strip
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("b.qcw")), dir.filePath(QStringLiteral("enlace.qcw"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("falta")), dir.filePath(QStringLiteral("roto.qcw"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("carpeta.qcw")), dir.filePath(QStringLiteral("a_carpeta.qcw"))));
+    ASSERT_EQ(::mkfifo(dir.filePath(QStringLiteral("tubo.qcw")).toLocal8Bit().constData(), 0600), 0);
+    std::vector<std::string> window;
+    for (const QString& name : StripFileNames(folder.path())) window.push_back(name.toStdString());
+    const std::vector<std::string> listed = QtStripSource().StripFilesIn(folder.path().toStdString());
+    EXPECT_EQ(listed, window);
+    EXPECT_EQ(listed.size(), 14u);
   }
-  ASSERT_TRUE(dir.mkdir(QStringLiteral("carpeta.qcw")));  // a folder is no strip
-  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("b.qcw")), dir.filePath(QStringLiteral("enlace.qcw"))));
-  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("falta")), dir.filePath(QStringLiteral("roto.qcw"))));
-  ASSERT_EQ(::mkfifo(dir.filePath(QStringLiteral("tubo.qcw")).toLocal8Bit().constData(), 0600), 0);
-  std::vector<std::string> window;
-  for (const QString& name : StripFileNames(folder.path())) window.push_back(name.toStdString());
-  const std::vector<std::string> listed = QtStripSource().StripFilesIn(folder.path().toStdString());
-  EXPECT_EQ(listed, window);
-  EXPECT_EQ(listed.size(), 13u);
 }
 
 }  // namespace

@@ -500,20 +500,33 @@ TEST_P(SchemaRaceTest, ASecondProgramWaitsForTheSchemaBeingBuiltThenUsesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaRaceTest, ::testing::Values(Backend::Postgres), testing::BackendName);
 
-// Each revision runs in one transaction with its version: one that fails
-// leaves the database at the revision before, usable.
+// An existing record climbs a revision a transaction: one that fails leaves
+// it at the revision before, usable. A new record is built in one
+// transaction: a failure leaves nothing, and the next program builds it whole.
 TEST_P(RecordStoreTest, AFailedRevisionLeavesTheLastGoodOne) {
   std::vector<SchemaRevision> revisions = SchemaRevisions();
   revisions.push_back({CurrentSchemaVersion() + 1, "half a change",
                        {"CREATE TABLE half (x INTEGER)", "CREATE TABLE half (x INTEGER)"}});
   RecordStore::Options options;
   options.revisions = &revisions;
-  const std::string error = store.Open(address, options);
-  EXPECT_NE(error.find("revisión " + std::to_string(CurrentSchemaVersion() + 1)), std::string::npos) << error;
-  RecordStore current;
-  ASSERT_EQ(OpenAgain(current), "");
-  EXPECT_EQ(current.SchemaVersion(), CurrentSchemaVersion());
-  EXPECT_TRUE(current.Processors().All().empty());
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "an existing record" : "a new one");
+    std::string error;
+    const DatabaseAddress where = databases.Make(GetParam(), error);
+    ASSERT_EQ(error, "");
+    if (existing) {
+      RecordStore first;
+      ASSERT_EQ(first.Open(where), "");
+    }
+    RecordStore failing;
+    error = failing.Open(where, options);
+    EXPECT_NE(error.find("revisión " + std::to_string(CurrentSchemaVersion() + 1)), std::string::npos) << error;
+    RecordStore current;
+    ASSERT_EQ(current.Open(where), "");
+    EXPECT_EQ(current.SchemaVersion(), CurrentSchemaVersion());
+    EXPECT_EQ(current.Created(), !existing);
+    EXPECT_TRUE(current.Processors().All().empty());
+  }
 }
 
 // A record of every earlier revision, built by the migrations themselves and
