@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QPen>
 #include <QObject>
+#include <QPen>
 #include <QPointF>
 #include <QPointer>
 #include <array>
