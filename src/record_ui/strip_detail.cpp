@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 
@@ -170,19 +171,28 @@ QGroupBox* StripDetail::CreateResultsBox() {
 }
 
 
-// The readings and results become selectable once the pointer first comes
-// over the detail, before any click can select them: a selectable label keeps
-// a text document of its own, made, laid out and painted, where a plain one,
-// of the same size and the same pixels, draws its text; some forty of them
-// were a tenth of the window's first paint.
-void StripDetail::enterEvent(QEnterEvent* event) {
-  if (!valuesSelectable_) {
-    valuesSelectable_ = true;
-    for (QLabel* value : readings_) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QLabel* value : results_labels_) {
-      if (value != nullptr) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
+// The readings and results are made selectable once the detail's first frame
+// is on the screen, or the pointer comes over it before that: a selectable
+// label keeps a text document of its own, made, laid out and painted, where
+// a plain one of the same size draws its text (in a row of an odd height a
+// pixel lower, for that one frame); some forty of them were a tenth of the
+// window's first paint.
+void StripDetail::MakeValuesSelectable() {
+  if (valuesSelectable_) return;
+  valuesSelectable_ = true;
+  for (QLabel* value : readings_) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* value : results_labels_) {
+    if (value != nullptr) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
+}
+
+void StripDetail::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!valuesSelectable_) QTimer::singleShot(0, this, &StripDetail::MakeValuesSelectable);
+}
+
+void StripDetail::enterEvent(QEnterEvent* event) {
+  MakeValuesSelectable();
   QWidget::enterEvent(event);
 }
 

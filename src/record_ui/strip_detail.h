@@ -61,6 +61,7 @@ class StripDetail : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The parts of the detail, made in the order the focus passes them.
@@ -69,6 +70,7 @@ class StripDetail : public QWidget {
   QGroupBox* CreateResultsBox();
 
   void UseCauses();
+  void MakeValuesSelectable();
 
   StripPlot plot_;
   Saver saver_;
@@ -88,7 +90,7 @@ class StripDetail : public QWidget {
   QLabel* editError_ = nullptr;
   std::array<QLabel*, ReadingTable::kRows> readings_{};
   std::array<QLabel*, kResultFieldCount> results_labels_{};
-  bool valuesSelectable_ = false;  // the readings' and results' labels, from the pointer's first visit
+  bool valuesSelectable_ = false;  // the readings' and results' labels, from the first frame or the pointer
 };
 
 }  // namespace densilab
