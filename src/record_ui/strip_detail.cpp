@@ -22,6 +22,13 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// Drawn again at once: a selectable label draws its text by a document of
+// its own, in a row of an odd height a pixel apart from the plain label's.
+void MakeSelectable(QLabel& label) {
+  label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label.update();
+}
+
 struct MethodRow {
   const char* caption;
   std::optional<MethodResult> fields;
@@ -174,15 +181,14 @@ QGroupBox* StripDetail::CreateResultsBox() {
 // The readings and results are made selectable once the detail's first frame
 // is on the screen, or the pointer comes over it before that: a selectable
 // label keeps a text document of its own, made, laid out and painted, where
-// a plain one of the same size draws its text (in a row of an odd height a
-// pixel lower, for that one frame); some forty of them were a tenth of the
-// window's first paint.
+// a plain one of the same size draws its text; some forty of them were a
+// tenth of the window's first paint.
 void StripDetail::MakeValuesSelectable() {
   if (valuesSelectable_) return;
   valuesSelectable_ = true;
-  for (QLabel* value : readings_) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* value : readings_) MakeSelectable(*value);
   for (QLabel* value : results_labels_) {
-    if (value != nullptr) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (value != nullptr) MakeSelectable(*value);
   }
 }
 
