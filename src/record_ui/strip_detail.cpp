@@ -194,7 +194,8 @@ void StripDetail::MakeValuesSelectable() {
 
 void StripDetail::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  if (!valuesSelectable_) QTimer::singleShot(0, this, &StripDetail::MakeValuesSelectable);
+  // On a timer rather than queued: after all the frame itself queued.
+  if (!valuesSelectable_) QTimer::singleShot(1, this, &StripDetail::MakeValuesSelectable);
 }
 
 void StripDetail::enterEvent(QEnterEvent* event) {
