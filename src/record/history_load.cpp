@@ -7,24 +7,26 @@
 #include "record/record_store.h"
 
 namespace densilab {
+namespace {
+
+// Whether the store's last read failed, its error then taken into `out`.
+template <typename Load>
+bool Failed(RecordStore& store, Load& out) {
+  if (store.Error().empty()) return false;
+  out.error = store.Error();
+  return true;
+}
+
+}  // namespace
 
 HistoryLoad LoadHistory(RecordStore& store, const Processor& processor) {
   HistoryLoad out;
   std::vector<StripRecord> strips = store.Strips().Of(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   std::vector<BaselineRecord> baselines = store.Baselines().Of(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   std::vector<EventRecord> events = store.Events().Of(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   out.history = ComputeHistory(processor, std::move(strips), std::move(baselines), std::move(events));
   return out;
 }
@@ -37,27 +39,15 @@ namespace {
 HistoryLoad LoadControlHistory(RecordStore& store, const Processor& processor) {
   HistoryLoad out;
   std::vector<BaselineRecord> baselines = store.Baselines().Of(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   std::vector<EventRecord> events = store.Events().Of(processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   const std::set<RecordId> named = NamedStrips(baselines, events);
   const std::vector<StripRecord> whole = store.Strips().ByIds(processor.id, {named.begin(), named.end()});
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   std::vector<StripRecord> strips =
       store.Strips().OfReadings(processor.id, ControlReadings(baselines, whole, processor.settings));
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   std::map<RecordId, const StripRecord*> wholeById;
   for (const StripRecord& s : whole) wholeById[s.id] = &s;
   for (StripRecord& s : strips) {
@@ -101,10 +91,7 @@ OverviewLoad OverviewWithReview(RecordStore& store, const ProcessorHistory& hist
   // The counts need the signed periods alone: what changed since a
   // signature (the change log) is no part of them.
   const std::vector<SignatureRecord> signatures = store.Signatures().Of(history.processor.id);
-  if (!store.Error().empty()) {
-    out.error = store.Error();
-    return out;
-  }
+  if (Failed(store, out)) return out;
   ProcessorOverview overview = OverviewOf(history, today);
   // What `review pending` lists, counted by the same rule.
   const PendingTally pending = PendingTallyFor(history, signatures, today);
