@@ -74,7 +74,10 @@ StripDetail::StripDetail(QWidget* parent) : QWidget(parent), plot_(devicePixelRa
   layout->addStretch();
 }
 
-StripDetail::~StripDetail() = default;
+// The operator's field, a child destroyed after this class's members, would
+// say its editing finished as it loses the focus on the way out, and the
+// save would run on what is gone.
+StripDetail::~StripDetail() { QObject::disconnect(operator_, nullptr, this, nullptr); }
 
 // The log's part of the strip: who read it and what was done about it.
 QWidget* StripDetail::CreateLogBox() {
