@@ -37,9 +37,7 @@ OverviewsLoading::OverviewsLoading(RecordStore& store, std::vector<Processor> pr
   const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
   const std::size_t connections = store_.Address().kind == DatabaseAddress::Kind::Sqlite ? cores : 4;
   const DatabaseAddress address = store_.Address();  // read here, on the caller's thread
-  // Only where a thread reads one processor after another: a lone history a
-  // thread would only leave its pad unused, resident.
-  if (processors_.size() > connections) PadThreadArenas();
+  PadThreadArenas();
   for (std::size_t t = 0; t < std::min(processors_.size(), connections); ++t) {
     threads_.emplace_back([this, address] {
       RecordStore own;
