@@ -9,7 +9,8 @@ namespace densilab {
 // afresh for every processor. Once called (before the threads begin), an
 // arena grows and keeps 8 MB beyond what it holds, and blocks up to 32 MB (a
 // history of many years) come from the arenas rather than a mapping of their
-// own; the peak stays what the histories hold. Nothing where the C library
+// own. The arenas then keep somewhat more than they hold (some 14 MB over
+// ten histories), for a start a third faster. Nothing where the C library
 // is not glibc.
 void PadThreadArenas();
 
