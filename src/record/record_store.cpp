@@ -104,6 +104,10 @@ std::string RecordStore::Open(const DatabaseAddress& address, const Options& opt
         !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
       return where + SqlErrorText(query.lastError());
     }
+    // A read left open holds its shared lock: a write begun beside another
+    // program's would then be refused at once (SQLite waits for no lock
+    // that could wait for it) rather than after the busy timeout.
+    query.finish();
   } else if (!query.exec(QStringLiteral("SET lock_timeout = %1").arg(options.busyTimeoutMs)) ||
              !query.exec(QStringLiteral("SELECT current_user")) || !query.next()) {
     return where + SqlErrorText(query.lastError());

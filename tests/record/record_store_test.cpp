@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -527,6 +528,29 @@ TEST_P(RecordStoreTest, AFailedRevisionLeavesTheLastGoodOne) {
     EXPECT_EQ(current.Created(), !existing);
     EXPECT_TRUE(current.Processors().All().empty());
   }
+}
+
+// Two programs opening one new database at once: the schema is built once,
+// whole, by one of them, and the other opens what it built.
+TEST_P(RecordStoreTest, TwoProgramsOpeningANewDatabaseAtOnceBuildItOnce) {
+  std::array<std::string, 2> errors{"not opened", "not opened"};
+  std::array<bool, 2> created{};
+  std::array<int, 2> versions{};
+  std::vector<std::thread> programs;
+  for (std::size_t i = 0; i < 2; ++i) {
+    programs.emplace_back([&, i] {
+      RecordStore program;
+      errors[i] = OpenAgain(program);
+      created[i] = program.Created();
+      versions[i] = program.SchemaVersion();
+    });
+  }
+  for (std::thread& program : programs) program.join();
+  EXPECT_EQ(errors[0], "");
+  EXPECT_EQ(errors[1], "");
+  EXPECT_NE(created[0], created[1]);
+  EXPECT_EQ(versions[0], CurrentSchemaVersion());
+  EXPECT_EQ(versions[1], CurrentSchemaVersion());
 }
 
 // A record of every earlier revision, built by the migrations themselves and
